@@ -1,0 +1,32 @@
+// The fly-through camera: held keys (w s a d q z) move the eye along the
+// camera's own axes, drags turn the view, roll is removed every frame, and the
+// view is built from a copy of the orientation smoothed with a 0.1 s time
+// constant. oglCameraLookAt advances it once per frame and multiplies the
+// viewing transform onto the current GL matrix.
+#pragma once
+
+#include "qel/vector.h"
+
+struct cameraFrame {
+    qel::Vector3dT<float> right;
+    qel::Vector3dT<float> up;
+    qel::Vector3dT<float> back; // the camera looks along -back
+};
+
+extern qel::Vector3dT<float> camera; // eye position
+extern cameraFrame camera_orient;    // the sharp orientation
+extern bool correct_head_tilt;
+extern unsigned char key_down[256];
+extern int key_down_count;
+extern bool key_first_down;
+extern int mouse_down_count;
+extern int mouse_x, mouse_y;
+
+// Registers the four callbacks on the current GLUT window; key repeat off.
+void oglCameraInit();
+void camera_keyboard(unsigned char key, int x, int y);
+void camera_keyboardUp(unsigned char key, int x, int y);
+void camera_mouse(int button, int state, int x, int y);
+void camera_motion(int x, int y);
+// Moves the eye at speed units per second and applies gluLookAt.
+void oglCameraLookAt(float speed);

@@ -1,0 +1,16 @@
+// The window's callbacks and start-up: main_display clears the frame and hands
+// the selected technique to the world; main_reshape keeps the 3D viewport
+// clear of the strip. umbrarium_start runs every start-up step short of the
+// GLUT main loop, so tests and tools build the program exactly as main does.
+#pragma once
+
+class drawWorld;
+
+extern drawWorld* mainObject;
+
+void main_display();
+void main_reshape(int w, int h);
+
+// Opens the window, makes the world, docks and fills the strip, installs the
+// camera; returns the main window's id.
+int umbrarium_start(int* argc, char** argv);

@@ -1,0 +1,38 @@
+// The control strip's live settings: plain globals that the strip's controls
+// write directly and every other part reads when it needs them, the name
+// tables of the list boxes, and the relabelling of the three detail boxes.
+#pragma once
+
+#include "qel/vector.h"
+
+class stripCheckbox;
+class stripPanel;
+
+extern int shadow_mode;    // index into shadow_mode_names; starts at 4, "Shadow Volumes"
+extern int shadow_detail1; // the three per-technique detail switches, 0 or 1
+extern int shadow_detail2;
+extern int shadow_detail3;
+extern int shadowmap_res; // index into shadowmap_res_names
+extern int model_mode;    // index into model_mode_names
+extern int model_anim;    // index into model_anim_names
+extern qel::mat4 gui_modelMat; // "Model:" rotation ball, GL order
+extern qel::mat4 light1Mat;    // "Light:" rotation ball, GL order
+extern int win_h;              // main window height at the last reshape; 0 before
+
+// Null-terminated; an entry's index is the value its list box stores.
+extern const char* shadow_mode_names[];
+extern const char* shadowmap_res_names[];
+extern const char* model_mode_names[];
+extern const char* model_anim_names[];
+
+// The three "Detail" check boxes, set once when the strip is built.
+extern stripCheckbox* check_detail1;
+extern stripCheckbox* check_detail2;
+extern stripCheckbox* check_detail3;
+
+// Adds a list box bound to live, with the items of names, showing *live.
+void make_list(stripPanel* glui, const char* label, int* live, const char** names);
+// Relabels box, only if the text differs from its current label.
+void setname(stripCheckbox* box, const char* text);
+// Relabels check_detail1..3, in that order.
+void set_shadow_detail_names(const char* name1, const char* name2, const char* name3);

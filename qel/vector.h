@@ -1,0 +1,139 @@
+// Small value types for 3D math: qel::Vector3dT<T> (float or double),
+// qel::Vector4dT<float> and the 4 x 4 float matrix qel::mat4.
+//
+// Points are row vectors multiplied from the left (p' = p * M), so rows 0..2
+// hold the linear part and row 3 the translation. A mat4's 16 floats in memory
+// order are therefore exactly the column-major array glLoadMatrixf takes.
+// Evaluation orders are fixed (sums left to right, division as one reciprocal
+// and a multiply) so results are reproducible bit for bit.
+#pragma once
+
+#include <cmath>
+
+namespace qel {
+
+template <class T> class Vector3dT {
+public:
+    T x, y, z;
+
+    Vector3dT() = default;
+    Vector3dT(T x_, T y_, T z_) : x(x_), y(y_), z(z_) {}
+    template <class U>
+    explicit Vector3dT(const Vector3dT<U>& o)
+        : x(static_cast<T>(o.x)), y(static_cast<T>(o.y)), z(static_cast<T>(o.z)) {}
+
+    T& operator[](int i) { return (&x)[i]; }
+    const T& operator[](int i) const { return (&x)[i]; }
+
+    Vector3dT operator+(const Vector3dT& b) const { return Vector3dT(x + b.x, y + b.y, z + b.z); }
+    Vector3dT operator-(const Vector3dT& b) const { return Vector3dT(x - b.x, y - b.y, z - b.z); }
+    Vector3dT operator-() const { return Vector3dT(-x, -y, -z); }
+    Vector3dT& operator+=(const Vector3dT& b) {
+        x += b.x;
+        y += b.y;
+        z += b.z;
+        return *this;
+    }
+    Vector3dT& operator-=(const Vector3dT& b) {
+        x -= b.x;
+        y -= b.y;
+        z -= b.z;
+        return *this;
+    }
+    Vector3dT operator*(T s) const { return Vector3dT(x * s, y * s, z * s); }
+    Vector3dT& operator*=(T s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    Vector3dT operator/(T s) const { return *this * (T(1) / s); }
+    Vector3dT& operator/=(T s) { return *this *= (T(1) / s); }
+};
+
+template <class T> inline Vector3dT<T> operator*(T s, const Vector3dT<T>& v) { return v * s; }
+
+template <class T> inline T dot(const Vector3dT<T>& a, const Vector3dT<T>& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+template <class T> inline Vector3dT<T> cross(const Vector3dT<T>& a, const Vector3dT<T>& b) {
+    return Vector3dT<T>(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+template <class T> inline T length(const Vector3dT<T>& v) { return std::sqrt(dot(v, v)); }
+
+// Unit copy of v, by one reciprocal square root. A zero vector is not guarded
+// and comes out non-finite.
+template <class T> inline Vector3dT<T> normalize(const Vector3dT<T>& v) {
+    T r = T(1) / std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return v * r;
+}
+
+template <class T> class Vector4dT {
+public:
+    T x, y, z, w;
+
+    Vector4dT() = default;
+    Vector4dT(T x_, T y_, T z_, T w_) : x(x_), y(y_), z(z_), w(w_) {}
+
+    T& operator[](int i) { return (&x)[i]; }
+    const T& operator[](int i) const { return (&x)[i]; }
+
+    Vector4dT operator+(const Vector4dT& b) const {
+        return Vector4dT(x + b.x, y + b.y, z + b.z, w + b.w);
+    }
+    Vector4dT operator-(const Vector4dT& b) const {
+        return Vector4dT(x - b.x, y - b.y, z - b.z, w - b.w);
+    }
+    Vector4dT& operator+=(const Vector4dT& b) { return *this = *this + b; }
+    Vector4dT& operator-=(const Vector4dT& b) { return *this = *this - b; }
+    Vector4dT operator*(T s) const { return Vector4dT(x * s, y * s, z * s, w * s); }
+};
+
+class mat4 {
+public:
+    Vector4dT<float> row[4];
+
+    // The zero matrix.
+    mat4() : row{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}} {}
+
+    static mat4 identity() {
+        mat4 m;
+        for (int i = 0; i < 4; i++)
+            m[i][i] = 1.0f;
+        return m;
+    }
+
+    Vector4dT<float>& operator[](int r) { return row[r]; }
+    const Vector4dT<float>& operator[](int r) const { return row[r]; }
+
+    // The 16 floats for the GL.
+    float* data() { return &row[0].x; }
+    const float* data() const { return &row[0].x; }
+
+    // (A * B)[i][j] = sum over k of A[i][k] * B[k][j]; p * (A * B) = (p * A) * B.
+    mat4 operator*(const mat4& b) const {
+        mat4 r;
+        for (int i = 0; i < 4; i++)
+            for (int j = 0; j < 4; j++)
+                r[i][j] = row[i][0] * b[0][j] + row[i][1] * b[1][j] + row[i][2] * b[2][j] +
+                          row[i][3] * b[3][j];
+        return r;
+    }
+};
+
+// Row vector times matrix, four components, no perspective division.
+inline Vector4dT<float> operator*(const Vector4dT<float>& v, const mat4& m) {
+    Vector4dT<float> r;
+    for (int j = 0; j < 4; j++)
+        r[j] = v.x * m[0][j] + v.y * m[1][j] + v.z * m[2][j] + v.w * m[3][j];
+    return r;
+}
+
+// The point (p.x, p.y, p.z, 1) times m.
+inline Vector4dT<float> operator*(const Vector3dT<float>& p, const mat4& m) {
+    return Vector4dT<float>(p.x, p.y, p.z, 1.0f) * m;
+}
+
+} // namespace qel

@@ -1,0 +1,37 @@
+// One body of the scene: its state, how it is drawn as the model kind chosen
+// in the control strip, and one time step of its fall, bounce and tumble.
+// A plain value type, copied into the world's list.
+#pragma once
+
+#include "qel/vector.h"
+
+class drawWorld;
+class silhoutteConsumer;
+
+class drawObject {
+public:
+    double radius;                 // scale of the unit model, height above the ground at contact
+    qel::Vector3dT<double> pos;    // centre, in the scene's model frame
+    qel::Vector3dT<double> vel;    // units per second
+    qel::Vector3dT<double> color;  // red, green, blue
+    qel::Vector3dT<double> orient[3]; // rows of the rotation from the model's frame to the scene's
+    qel::Vector3dT<double> spin;   // x turns row 0 toward row 2, y row 1 toward row 2; z turns nothing
+
+    // Draws the body with the current GL state; leaves the modelview matrix as it was.
+    void draw(const drawWorld& world) const;
+    // Advances rotation, velocity and position by dt seconds, bouncing on the ground.
+    void animate(const drawWorld& world, double dt);
+    // Hands one closed 17-point loop, the outline toward the light L, to out.
+    void getSilhouette(const drawWorld& world, const qel::Vector3dT<float>& L,
+                       silhoutteConsumer& out) const;
+};
+
+// Keeps row 0's direction and rebuilds rows 1 and 2 from it; changedRow1 enters
+// only the first cross product.
+void reorthonormalize(qel::Vector3dT<double> orient[3], const qel::Vector3dT<double>& changedRow1);
+
+// The unit models of the four kinds.
+void drawSphere();
+void drawTeapot();
+void drawTorus();
+void drawPlane();

@@ -1,0 +1,36 @@
+// The scene: ground, bodies, the light direction, the matrices taken from the
+// control strip, the animation clock and the shared lighting program. draw()
+// is one frame from the world's side; the shadow techniques draw through
+// drawScene / drawObjects and read the public fields.
+#pragma once
+
+#include "qel/vector.h"
+#include "scene/object.h"
+
+#include <vector>
+
+class shadowMethod;
+class oglReadback;
+
+class drawWorld {
+public:
+    qel::Vector3dT<float> lightDir; // toward the light, world coordinates; set every frame
+    qel::mat4 flatten;              // planar shadow onto z = groundHeight + 0.002
+    double groundHeight = 0;        // z of the ground plane
+    qel::mat4 modelMat;             // object-to-world, copied from the model ball each frame
+    oglReadback* readback;          // read-back buffer of the shadow maps, owned, never freed
+    std::vector<drawObject> objects;
+
+    drawWorld();
+    drawWorld(const drawWorld&) = delete;
+    drawWorld& operator=(const drawWorld&) = delete;
+
+    // One frame with the given technique.
+    void draw(shadowMethod& shadow);
+    void drawScene() const;
+    void drawGround() const;
+    // Loads modelMat into the current matrix, draws every body, loads the identity.
+    void drawObjects() const;
+    // Replaces objects with the twenty bodies of seed 1.
+    void initObjects();
+};

@@ -1,0 +1,28 @@
+// Projected planar shadows: each body drawn a second time, squashed flat onto
+// the ground along the light. Without the stencil buffer the squashed layers
+// are blended straight in, so overlaps come out darker; with it they are only
+// counted, and every counted pixel is darkened once by a full-viewport quad.
+// Only the ground receives shadows.
+#pragma once
+
+#include "qel/vector.h"
+
+#include "shadows/method.h"
+
+class projectedShadows : public shadowMethod {
+public:
+    void draw(const drawWorld& world) override;
+    // Draws the bodies through m (appended to the projection) in translucent black.
+    virtual void squishAndDraw(const drawWorld& world, const qel::mat4& m);
+};
+
+class projectedStencilShadows : public projectedShadows {
+public:
+    void draw(const drawWorld& world) override;
+    // Counts squashed layers in the stencil buffer, then darkens the counted pixels.
+    virtual void stencilSquish(const drawWorld& world, const qel::mat4& m);
+};
+
+// Black of the given alpha over the whole viewport, wherever the caller's
+// stencil test passes; expects program 0 and leaves the depth test on.
+void screenQuad(double alpha);

@@ -1,0 +1,1 @@
+// Shadow-map light view; filled in by its owner.

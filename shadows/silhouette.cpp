@@ -1,0 +1,1 @@
+// Silhouette extraction; filled in by its owner.

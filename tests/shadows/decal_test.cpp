@@ -1,0 +1,1 @@
+// Tests of the decal code; filled in by its owner.

@@ -1,0 +1,1 @@
+// Tests of the map_params code; filled in by its owner.

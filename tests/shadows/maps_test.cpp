@@ -1,0 +1,1 @@
+// Tests of the maps code; filled in by its owner.

@@ -1,0 +1,1 @@
+// Tests of the projected code; filled in by its owner.

@@ -1,0 +1,1 @@
+// Tests of the silhouette code; filled in by its owner.

@@ -1,0 +1,1 @@
+// Tests of the volumes code; filled in by its owner.

@@ -1,0 +1,28 @@
+// Test support for tests of the running program: the real start-up
+// (umbrarium_start: window, world, control strip, camera) once per test
+// process, and real frames through main_display with their pixels read back.
+#pragma once
+
+#include "support/gl_window.h"
+
+#include "qel/vector.h"
+
+#include <vector>
+
+class AppTest : public ::testing::Test {
+protected:
+    // Starts the program on first use; then puts the live settings back to their
+    // start values, the camera at its start pose, the window at 900 x 750, and
+    // the world's bodies back to the twenty built from seed 1.
+    void SetUp() override;
+
+    // Runs main_display `frames` times: the real frame, swap included.
+    void renderFrame(int frames = 1);
+    // A pixel of the frame last presented, window coordinates from the bottom left.
+    RGBA framePixel(int x, int y);
+    // A rectangle of the frame last presented, RGBA rows bottom first.
+    std::vector<unsigned char> frameArea(int x, int y, int w, int h);
+    // Window coordinates of a world point under the current camera (valid while
+    // the smoothed view has caught up with the sharp one, e.g. with no drags).
+    qel::Vector3dT<double> worldToWindow(const qel::Vector3dT<double>& world);
+};

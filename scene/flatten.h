@@ -5,7 +5,8 @@
 #include "qel/vector.h"
 
 // Light directions whose z component is smaller than this in magnitude are
-// treated as having exactly this z (with their sign; 0 counts as positive).
+// treated as having exactly this z (with their sign; 0 of either sign counts
+// as positive).
 // A light parallel to the ground would otherwise divide by zero; with the guard
 // the shadows stretch 10^4 heights away instead of becoming non-finite.
 constexpr float kMinLightZ = 1e-4f;

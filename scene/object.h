@@ -8,6 +8,10 @@
 class drawWorld;
 class silhoutteConsumer;
 
+namespace qel {
+class Random;
+}
+
 class drawObject {
 public:
     double radius;                 // scale of the unit model, height above the ground at contact
@@ -25,6 +29,9 @@ public:
     void getSilhouette(const drawWorld& world, const qel::Vector3dT<float>& L,
                        silhoutteConsumer& out) const;
 };
+
+// One body from 16 draws of r's nextFloat, plus 3 for each rejected velocity.
+drawObject makeBody(qel::Random& r);
 
 // Keeps row 0's direction and rebuilds rows 1 and 2 from it; changedRow1 enters
 // only the first cross product.

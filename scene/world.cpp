@@ -1,0 +1,127 @@
+// The world (world.h): building the bodies, one frame from the world's side,
+// and the ground and objects the techniques draw through.
+#include "scene/world.h"
+
+#include "app/camera.h"
+#include "app/settings.h"
+#include "ogl/check.h"
+#include "ogl/program.h"
+#include "ogl/readback.h"
+#include "qel/random.h"
+#include "scene/flatten.h"
+#include "shadows/method.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+
+// The bodies are the same on every run.
+static const int kBodyCount = 20;
+static const int kBodySeed = 1;
+// The flattening plane sits this far above the ground, to win the depth test.
+static const double kShadowLift = 0.002;
+// A stall (a moved window, a slow frame) advances the animation at most this far.
+static const double kMaxAnimStep = 0.1;
+// "Slow" runs at this fraction of real time.
+static const double kSlowFactor = 0.01;
+
+static const char* kLightingVertex =
+    "/* Vertex program */\nuniform mat4 clipFmWorld;\nvarying vec4 color;\nvarying vec3 "
+    "normal;\nvoid main(void) { \n\tvec4 world=gl_ModelViewMatrix*gl_Vertex; /* world coords */ "
+    "\n\tgl_Position=gl_ProjectionMatrix*world; "
+    "\n\tcolor=gl_Color;\n\tnormal=normalize(gl_NormalMatrix*gl_Normal);\n}\n";
+static const char* kLightingFragment =
+    "/* Fragment program-- usual per-pixel lighting */\nvarying vec4 color;\nvarying vec3 "
+    "normal;\nuniform vec3 lightDir;\nvoid main(void) { \n\tvec3 N=normalize(normal);\n\tfloat "
+    "dotNL=clamp(dot(N,lightDir),0.0,1.0);\n\tgl_FragColor=color*(0.1+0.8*dotNL);\n\tgl_"
+    "FragColor.a=1.0;\n}\n";
+
+drawWorld::drawWorld() : readback(new oglReadback) { initObjects(); }
+
+void drawWorld::initObjects() {
+    objects.clear();
+    qel::Random48 random(kBodySeed);
+    for (int i = 0; i < kBodyCount; i++)
+        objects.push_back(makeBody(random));
+}
+
+static double clockSeconds() { return glutGet(GLUT_ELAPSED_TIME) * 0.001; }
+
+void drawWorld::draw(shadowMethod& shadow) {
+    static oglProgramObject* simpleP = nullptr;
+    static double lastAnim = 0;
+    static bool firstFrame = true;
+
+    oglCheck("start drawWorld::draw");
+    // The light ball's image of +z: the identity puts the light overhead.
+    const float* light = light1Mat.data();
+    lightDir = qel::Vector3dT<float>(light[8], light[9], light[10]);
+    flatten = make_flatten(groundHeight + kShadowLift, lightDir);
+    modelMat = gui_modelMat;
+
+    // The camera lives in the projection matrix, so the modelview matrix
+    // takes models to world coordinates, which the shaders rely on.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(70.0, double(glutGet(GLUT_WINDOW_WIDTH)) / double(glutGet(GLUT_WINDOW_HEIGHT)),
+                   0.1, 1000.0);
+    oglCameraLookAt(1.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    oglCheck("before uploading simple program");
+    if (!simpleP)
+        simpleP = oglProgramFromStrings(kLightingVertex, kLightingFragment);
+    glUseProgramObjectARB(simpleP->handle);
+    oglCheck("during uploading simple program");
+    glUniform3fvARB(glGetUniformLocationARB(simpleP->handle, "lightDir"), 1, &lightDir.x);
+    oglCheck("after uploading simple program");
+
+    shadow.draw(*this);
+    oglCheck("after shadow.draw");
+    glUseProgramObjectARB(0);
+
+    if (firstFrame) {
+        lastAnim = clockSeconds();
+        firstFrame = false;
+    }
+    double dt = clockSeconds() - lastAnim;
+    if (dt > kMaxAnimStep)
+        dt = kMaxAnimStep;
+    lastAnim = clockSeconds();
+    if (model_anim != 0) {
+        if (model_anim == 2)
+            dt = dt * kSlowFactor;
+        if (dt > 0)
+            for (drawObject& o : objects)
+                o.animate(*this, dt);
+    }
+
+    glutPostRedisplay();
+    oglCheck("end drawWorld::draw");
+}
+
+void drawWorld::drawScene() const {
+    drawGround();
+    drawObjects();
+}
+
+void drawWorld::drawGround() const {
+    glColor3f(0.6f, 0.6f, 0.6f);
+    glNormal3f(0, 0, 1);
+    glDisable(GL_TEXTURE_2D);
+    // One undivided quad from -20 to 21, counter-clockwise seen from above.
+    glBegin(GL_QUAD_STRIP);
+    glVertex3f(-20, -20, 0);
+    glVertex3f(21, -20, 0);
+    glVertex3f(-20, 21, 0);
+    glVertex3f(21, 21, 0);
+    glEnd();
+}
+
+void drawWorld::drawObjects() const {
+    glLoadMatrixf(modelMat.data());
+    for (const drawObject& o : objects)
+        o.draw(*this);
+    glLoadIdentity();
+}

@@ -1,0 +1,267 @@
+// The bodies: building them from seed 1, their time step, and how they are
+// drawn (through the real GL).
+#include "scene/object.h"
+
+#include "app/settings.h"
+#include "qel/random.h"
+#include "scene/world.h"
+
+#include "support/gl_window.h"
+
+#include <GL/glew.h>
+#include <cmath>
+
+namespace {
+
+using V3d = qel::Vector3dT<double>;
+
+// A Random48 that counts the draws of its bits.
+class CountingRandom : public qel::Random48 {
+public:
+    int draws = 0;
+    CountingRandom() : qel::Random48(1) {}
+    int next(int bits) override {
+        draws++;
+        return qel::Random48::next(bits);
+    }
+};
+
+void expectOrthonormal(const V3d orient[3]) {
+    for (int i = 0; i < 3; i++) {
+        EXPECT_NEAR(qel::length(orient[i]), 1.0, 1e-12);
+        for (int j = i + 1; j < 3; j++)
+            EXPECT_NEAR(qel::dot(orient[i], orient[j]), 0.0, 1e-12);
+    }
+    // Right-handed: row 2 = row 0 x row 1.
+    EXPECT_NEAR(qel::dot(qel::cross(orient[0], orient[1]), orient[2]), 1.0, 1e-12);
+}
+
+drawObject restingBody() {
+    drawObject o{};
+    o.radius = 0.1;
+    o.pos = V3d(0, 0, 1.0);
+    o.vel = V3d(0, 0, 0);
+    o.color = V3d(1, 1, 1);
+    o.orient[0] = V3d(1, 0, 0);
+    o.orient[1] = V3d(0, 1, 0);
+    o.orient[2] = V3d(0, 0, 1);
+    o.spin = V3d(0, 0, 0);
+    return o;
+}
+
+TEST(Bodies, FirstBodyFromSeedOne) {
+    qel::Random48 r(1);
+    drawObject o = makeBody(r);
+    EXPECT_NEAR(o.radius, 0.173088, 1e-6);
+    EXPECT_NEAR(o.pos.x, 0.407440, 1e-6);
+    EXPECT_NEAR(o.pos.y, 0.410081, 1e-6);
+    EXPECT_NEAR(o.pos.z, 1.273561, 1e-6);
+    EXPECT_NEAR(o.vel.x, 0.970064, 1e-6);
+    EXPECT_NEAR(o.vel.y, -0.240958, 1e-6);
+    EXPECT_NEAR(o.vel.z, -0.030259, 1e-6);
+    EXPECT_NEAR(o.color.x, 0.294057, 1e-6);
+    EXPECT_NEAR(o.color.y, 0.159340, 1e-6);
+    EXPECT_NEAR(o.color.z, 0.347518, 1e-6);
+    EXPECT_NEAR(o.spin.x, 0.864463, 1e-6);
+    EXPECT_NEAR(o.spin.y, 0.506484, 1e-6);
+    EXPECT_NEAR(o.spin.z, 0.369003, 1e-6);
+}
+
+TEST(Bodies, FirstBodyAcceptsItsSixthVelocityCandidate) {
+    CountingRandom r;
+    makeBody(r);
+    EXPECT_EQ(r.draws, 16 + 5 * 3);
+}
+
+TEST(Bodies, TwentyBodiesTake380DrawsAndStayInTheirRanges) {
+    CountingRandom r;
+    for (int i = 0; i < 20; i++) {
+        drawObject o = makeBody(r);
+        EXPECT_GE(o.radius, 0.1);
+        EXPECT_LT(o.radius, 0.2);
+        EXPECT_GE(o.pos.z, 1.1);
+        EXPECT_LT(o.pos.z, 2.2);
+        EXPECT_GE(o.pos.x, 0.0);
+        EXPECT_LT(o.pos.x, 1.0);
+        EXPECT_NEAR(qel::length(o.vel), 1.0, 1e-12);
+        expectOrthonormal(o.orient);
+    }
+    EXPECT_EQ(r.draws, 380);
+}
+
+TEST(Bodies, TheWorldHoldsTheTwentyBodiesOfSeedOne) {
+    drawWorld world; // its constructor makes no GL call
+    ASSERT_EQ(world.objects.size(), 20u);
+    qel::Random48 r(1);
+    for (const drawObject& o : world.objects) {
+        drawObject expected = makeBody(r);
+        EXPECT_EQ(o.pos.x, expected.pos.x);
+        EXPECT_EQ(o.orient[2].y, expected.orient[2].y);
+    }
+    world.objects.resize(3);
+    world.initObjects();
+    EXPECT_EQ(world.objects.size(), 20u);
+}
+
+TEST(Animation, DroppedBodyBouncesAtTheFloor) {
+    drawWorld world;
+    drawObject o = restingBody();
+    double before = 0;
+    for (int step = 0; step < 1000; step++) {
+        before = o.vel.z + 0.01 * -9.8; // the speed just before the bounce test
+        o.animate(world, 0.01);
+        if (o.vel.z > 0)
+            break;
+    }
+    ASSERT_GT(o.vel.z, 0) << "never bounced";
+    EXPECT_EQ(o.pos.z, 0.1);
+    EXPECT_DOUBLE_EQ(o.vel.z, before * -0.93 * 0.98);
+}
+
+TEST(Animation, BodyOnTheFloorStaysAndLosesTwoPercentAStep) {
+    drawWorld world;
+    drawObject o = restingBody();
+    o.pos.z = 0.1;
+    o.vel = V3d(1, 0, 0);
+    double speed = 1;
+    for (int step = 0; step < 10; step++) {
+        o.animate(world, 0.01);
+        speed *= 0.98;
+        EXPECT_EQ(o.pos.z, 0.1);
+        EXPECT_DOUBLE_EQ(o.vel.x, speed);
+    }
+}
+
+TEST(Animation, SpinTurnsRowZeroTowardRowTwo) {
+    drawWorld world;
+    drawObject o = restingBody();
+    o.pos.z = 5; // far from the floor
+    o.spin = V3d(1, 0, 0);
+    o.animate(world, 0.01);
+    V3d row0 = qel::normalize(V3d(1, 0, 0.01));
+    V3d row2 = qel::normalize(V3d(-0.01, 0, 1));
+    for (int i = 0; i < 3; i++) {
+        EXPECT_NEAR(o.orient[0][i], row0[i], 1e-12);
+        EXPECT_NEAR(o.orient[2][i], row2[i], 1e-12);
+    }
+    expectOrthonormal(o.orient);
+}
+
+TEST(Animation, BounceDampsAndFlipsTheSpin) {
+    drawWorld world;
+    drawObject o = restingBody();
+    o.pos.z = 0.1;
+    o.spin = V3d(1, 2, 3);
+    o.animate(world, 0.001);
+    EXPECT_DOUBLE_EQ(o.spin.x, 0.4);
+    EXPECT_DOUBLE_EQ(o.spin.y, -0.8);
+    EXPECT_DOUBLE_EQ(o.spin.z, 1.2);
+}
+
+// Drawing, through the real GL: an orthographic view straight down the z axis
+// of the scene, so window position is world x and y.
+class BodyDrawing : public GLTest {
+protected:
+    static constexpr double kHalf = 2.0; // the view spans -2..2 in x and y
+    void SetUp() override {
+        GLTest::SetUp();
+        glViewport(0, 0, 900, 750);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-kHalf * 900 / 750, kHalf * 900 / 750, -kHalf, kHalf, -10, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        model_mode = 0;
+    }
+    void TearDown() override {
+        model_mode = 0;
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+    // Window pixel of world point (x, y).
+    static int px(double x) { return int(450 + x / (kHalf * 900 / 750) * 450); }
+    static int py(double y) { return int(375 + y / kHalf * 375); }
+    bool lit(double x, double y) { return readPixel(px(x), py(y)).r > 0; }
+};
+
+TEST_F(BodyDrawing, PlaneIsASquareOfTwiceTheRadiusAtPos) {
+    drawWorld world;
+    drawObject o = restingBody();
+    o.pos = V3d(0.5, -0.25, 0);
+    o.radius = 0.4;
+    model_mode = 3;
+    o.draw(world);
+    EXPECT_TRUE(lit(0.5, -0.25));
+    EXPECT_TRUE(lit(0.5 + 0.37, -0.25 + 0.37));
+    EXPECT_TRUE(lit(0.5 - 0.37, -0.25 - 0.37));
+    EXPECT_FALSE(lit(0.5 + 0.43, -0.25));
+    EXPECT_FALSE(lit(0.5, -0.25 - 0.43));
+    // It faces along its own z: the colour is the body's, unlit.
+    EXPECT_TRUE(colorNear(readPixel(px(0.5), py(-0.25)), RGBA{255, 255, 255, 255}, 1));
+}
+
+TEST_F(BodyDrawing, OrientTurnsTheModel) {
+    drawWorld world;
+    drawObject o = restingBody();
+    o.radius = 0.5;
+    // Turned 45 degrees about z: the square's corners now lie on the axes.
+    double c = std::sqrt(0.5);
+    o.orient[0] = V3d(c, -c, 0);
+    o.orient[1] = V3d(c, c, 0);
+    model_mode = 3;
+    o.draw(world);
+    EXPECT_TRUE(lit(0.68, 0));  // beyond the unturned edge at 0.5
+    EXPECT_TRUE(lit(0, 0.68));
+    EXPECT_FALSE(lit(0.45, 0.45)); // the unturned corner is now outside
+}
+
+TEST_F(BodyDrawing, EveryModelKindDrawsSomethingDifferent) {
+    drawWorld world;
+    drawObject o = restingBody();
+    o.pos = V3d(0, 0, 0);
+    o.radius = 1.0;
+    std::vector<std::vector<unsigned char>> pictures;
+    for (int mode = 0; mode < 4; mode++) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        model_mode = mode;
+        o.draw(world);
+        pictures.push_back(readArea(0, 0, 900, 750));
+        size_t covered = 0;
+        for (size_t i = 0; i < pictures.back().size(); i += 4)
+            covered += pictures.back()[i] > 0;
+        EXPECT_GT(covered, 1000u) << "model kind " << mode << " drew nothing";
+    }
+    for (int a = 0; a < 4; a++)
+        for (int b = a + 1; b < 4; b++)
+            EXPECT_NE(pictures[a], pictures[b]) << "kinds " << a << " and " << b;
+    // The torus has a hole at its centre, the sphere does not.
+    model_mode = 2;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    o.draw(world);
+    EXPECT_FALSE(lit(0, 0));
+    EXPECT_TRUE(lit(0.5, 0));
+}
+
+TEST_F(BodyDrawing, UnknownModelKindDrawsNothingAndKeepsTheMatrixStack) {
+    drawWorld world;
+    drawObject o = restingBody();
+    o.pos = V3d(0, 0, 0);
+    o.radius = 1.0;
+    GLint depthBefore = 0, depthAfter = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
+    for (int mode : {-1, 4, 99}) {
+        model_mode = mode;
+        o.draw(world);
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthAfter);
+        EXPECT_EQ(depthAfter, depthBefore);
+        EXPECT_FALSE(lit(0, 0));
+    }
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    for (int i = 0; i < 16; i++)
+        EXPECT_EQ(m[i], (i % 5 == 0) ? 1.0f : 0.0f);
+}
+
+} // namespace

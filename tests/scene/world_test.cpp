@@ -9,6 +9,7 @@
 #include "support/app_fixture.h"
 
 #include <GL/glew.h>
+#include <GL/freeglut.h>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -19,8 +20,6 @@ using V3d = qel::Vector3dT<double>;
 
 // A ground point well away from the bodies, in front of the start camera.
 const V3d kOpenGround(-1.0, 3.0, 0.0);
-
-RGBA groundPixel(AppTest& t, const V3d& p);
 
 class World : public AppTest {
 protected:
@@ -73,12 +72,7 @@ TEST_F(World, LightAndModelMatricesComeFromTheStripEachFrame) {
 TEST_F(World, AspectIsTheWholeWindowsWidthOverHeight) {
     shadow_mode = 0;
     for (int width : {900, 600}) {
-        glutReshapeWindow(width, 750);
-        for (int i = 0; i < 20 && glutGet(GLUT_WINDOW_WIDTH) != width; i++) {
-            glutMainLoopEvent();
-            sleepSeconds(0.02);
-        }
-        ASSERT_EQ(glutGet(GLUT_WINDOW_WIDTH), width);
+        resizeWindow(width, 750);
         renderFrame();
         // Looking along +y with +z up: clip x grows with world x by f / aspect,
         // clip y with world z by f.

@@ -16,6 +16,8 @@ protected:
     // the world's bodies back to the twenty built from seed 1.
     void SetUp() override;
 
+    // Resizes the main window, waits for the X server and runs the reshape.
+    void resizeWindow(int w, int h);
     // Runs main_display `frames` times: the real frame, swap included.
     void renderFrame(int frames = 1);
     // A pixel of the frame last presented, window coordinates from the bottom left.

@@ -1,9 +1,110 @@
-// TEMPORARY link placeholder: replaced wholesale by the technique's own implementation.
+// Projected planar shadows: every body drawn a second time through the
+// flattening matrix, squashed onto the ground along the light. Exact for a
+// flat ground and nothing else: only the ground receives shadows. Without the
+// stencil buffer the black layers are blended straight in, cheap but darker
+// wherever layers overlap (both sides of a closed body, neighbouring bodies);
+// with it the layers are only counted, and every counted pixel is darkened
+// once by a quad over the viewport, at the price of a second pass.
 #include "shadows/projected.h"
 
+#include "app/settings.h"
+#include "ogl/program.h"
 #include "scene/world.h"
 
-void projectedShadows::draw(const drawWorld& world) { world.drawScene(); }
-void projectedShadows::squishAndDraw(const drawWorld&, const qel::mat4&) {}
-void projectedStencilShadows::draw(const drawWorld& world) { world.drawScene(); }
-void projectedStencilShadows::stencilSquish(const drawWorld&, const qel::mat4&) {}
+#include <GL/glew.h>
+
+// Alpha of the darkening quad: a covered pixel keeps a fifth of its colour.
+static const double kShadowAlpha = 0.8;
+
+void projectedShadows::draw(const drawWorld& world) {
+    set_shadow_detail_names("", "", "Enable depth writes");
+    world.drawScene();
+    squishAndDraw(world, world.flatten);
+}
+
+void projectedShadows::squishAndDraw(const drawWorld& world, const qel::mat4& m) {
+    // The camera times the flattening: what is drawn in world coordinates lands flat.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMultMatrixf(m.data());
+    glMatrixMode(GL_MODELVIEW);
+
+    static oglProgramObject* p = oglProgramFromStrings(
+        "/* Vertex program */\nvoid main(void) { "
+        "gl_Position=gl_ProjectionMatrix*(gl_ModelViewMatrix*gl_Vertex); }\n",
+        "/* Fragment program */\nvoid main(void) { gl_FragColor=vec4(0.0,0.0,0.0,0.7);}\n");
+    glUseProgramObjectARB(p->handle);
+
+    // Without depth writes every layer that passes the depth test is blended
+    // in; with them a later layer at the plane's depth fails GL_LESS, so
+    // mostly only the first one on each pixel is.
+    bool depthWrites = shadow_detail3 != 0;
+    if (!depthWrites)
+        glDepthMask(GL_FALSE);
+    world.drawObjects();
+    if (!depthWrites)
+        glDepthMask(GL_TRUE);
+
+    glUseProgramObjectARB(0);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void projectedStencilShadows::draw(const drawWorld& world) {
+    set_shadow_detail_names("Show double-shadow locations", "Show stencil buffer",
+                            "Enable depth writes");
+    world.drawScene();
+    stencilSquish(world, world.flatten);
+}
+
+void projectedStencilShadows::stencilSquish(const drawWorld& world, const qel::mat4& m) {
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+
+    // Count the squashed layers that pass the depth test, touching no colour.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 255);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    squishAndDraw(world, m);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    if (!shadow_detail2) {
+        // Darken every counted pixel once; or, to show where exactly two
+        // layers met, everything but those.
+        glStencilFunc(GL_NOTEQUAL, shadow_detail1 ? 2 : 0, 255);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        screenQuad(kShadowAlpha);
+    }
+    glDisable(GL_STENCIL_TEST);
+}
+
+void screenQuad(double alpha) {
+    glColor4f(0, 0, 0, float(alpha));
+    glDisable(GL_DEPTH_TEST);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+
+    // Clip coordinates straight through: the whole viewport, on the near plane.
+    glBegin(GL_QUAD_STRIP);
+    glVertex3i(1, -1, -1);
+    glVertex3i(1, 1, -1);
+    glVertex3i(-1, -1, -1);
+    glVertex3i(-1, 1, -1);
+    glEnd();
+
+    // Popping the attributes brings lighting and the matrix mode back.
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+    glEnable(GL_DEPTH_TEST);
+}

@@ -1,8 +1,175 @@
-// TEMPORARY link placeholder: replaced wholesale by the technique's own implementation.
+// Depth shadow maps (maps.h). The light's view of the bodies is rendered into
+// an off-screen frame buffer of the map's size, so neither the window's size
+// nor the control strip can spoil it; a driver without frame-buffer objects
+// renders it into the window's top-left square instead. The depth goes into
+// the texture on the GL side, and only the debug mesh reads it into memory.
 #include "shadows/maps.h"
 
+#include "app/settings.h"
+#include "ogl/framebuffer.h"
+#include "ogl/program.h"
+#include "ogl/readback.h"
+#include "ogl/texture.h"
 #include "scene/world.h"
+#include "shadows/depth_mesh.h"
+#include "shadows/map_params.h"
 
-void shadowMaps::draw(const drawWorld& world) { world.drawScene(); }
-void shadowMaps::makeShadowMap(const drawWorld&, const shadowMapParameters&, oglTexture*&) {}
-void shadowMaps::drawWithShadows(const drawWorld&, const shadowMapParameters&) {}
+#include <GL/glew.h>
+
+namespace {
+
+// Subtracted from every point's depth before the comparison, so that lit
+// surfaces do not shadow themselves.
+constexpr float kDepthBias = 0.002f;
+
+// The map from shadow-map coordinates to clip coordinates (x = 2s - 1 and so
+// on), in row-vector form: the box fills the viewport, its top at the near end.
+const qel::mat4 kClipFmTex = [] {
+    qel::mat4 m;
+    m[0] = qel::Vector4dT<float>(2, 0, 0, 0);
+    m[1] = qel::Vector4dT<float>(0, 2, 0, 0);
+    m[2] = qel::Vector4dT<float>(0, 0, 2, 0);
+    m[3] = qel::Vector4dT<float>(-1, -1, -1, 1);
+    return m;
+}();
+
+// Where the light's view is rendered: the lower-left corner of its square in
+// an off-screen frame buffer, or in the window when frame is null.
+struct lightTarget {
+    oglFramebuffer* frame;
+    int x, y;
+};
+
+// The target for a map of size texels; the frame buffer is made on first use
+// and remade when the size changes.
+lightTarget lightTargetFor(int size) {
+    static oglFramebuffer* frame = nullptr;
+    if (!oglFramebuffer::available())
+        return {nullptr, 0, win_h - size};
+    if (!frame || frame->width != size) {
+        delete frame;
+        frame = new oglFramebuffer(size, size);
+    }
+    return {frame, 0, 0};
+}
+
+// The light pass's depths in memory, xres x yres, rows bottom first.
+const unsigned short* lightDepth(const drawWorld& world, const shadowMapParameters& view) {
+    const lightTarget target = lightTargetFor(view.xres);
+    if (!target.frame)
+        return reinterpret_cast<const unsigned short*>(world.readback->getData());
+    const oglFramebufferBindings saved = oglFramebuffer::current();
+    target.frame->bind();
+    const unsigned char* data = world.readback->getData();
+    oglFramebuffer::bind(saved);
+    return reinterpret_cast<const unsigned short*>(data);
+}
+
+// "Show light-source view": the light pass's picture in the window's top-left
+// square. Without a frame buffer the pass has drawn it there already.
+void showLightView(const shadowMapParameters& view) {
+    const lightTarget target = lightTargetFor(view.xres);
+    if (target.frame)
+        target.frame->blitColour(0, win_h - view.yres);
+}
+
+} // namespace
+
+void shadowMaps::draw(const drawWorld& world) {
+    set_shadow_detail_names("Show shadow map", "Show light-source view",
+                            "Show shadow-map coordinates");
+    shadowMapParameters view(world.lightDir, qel::Vector3dT<float>(1.5f, 1.5f, 3.0f),
+                             world.groundHeight);
+    if (shadow_detail3) {
+        view.renderCoords(world);
+        return;
+    }
+    makeShadowMap(world, view, shadowTex);
+    if (shadow_detail2)
+        showLightView(view);
+    else
+        drawWithShadows(world, view);
+}
+
+void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters& view,
+                               oglTexture*& tex) {
+    static oglProgramObject* const shP = oglProgramFromStrings(
+        "/* Vertex program */\nuniform mat4 clipFmWorld;\nvoid main(void) { \n\tvec4 "
+        "world=gl_ModelViewMatrix*gl_Vertex; /* world coords */ \n\tgl_Position=clipFmWorld*world; "
+        "\n}\n",
+        "/* Fragment program-- all we need is depth; might as well draw purple objects! */\nvoid "
+        "main(void) { gl_FragColor=vec4(1.0,0.0,1.0,1.0);}\n");
+    static int last_size = 0;
+    const lightTarget target = lightTargetFor(view.xres);
+
+    // The frame-buffer bindings are not on the attribute stack. They change
+    // before the push so that the pop puts back the off-screen buffer's own
+    // draw and read buffers, not the window's.
+    oglFramebufferBindings saved{0, 0};
+    if (target.frame) {
+        saved = oglFramebuffer::current();
+        target.frame->bind();
+    }
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glViewport(target.x, target.y, view.xres, view.yres);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glUseProgramObjectARB(shP->handle);
+    const qel::mat4 clipFmWorld = view.texFmWorld * kClipFmTex;
+    glUniformMatrix4fvARB(glGetUniformLocationARB(shP->handle, "clipFmWorld"), 1, GL_FALSE,
+                          clipFmWorld.data());
+    world.drawObjects();
+    glUseProgramObjectARB(0);
+
+    world.readback->read(target.x, target.y, view.xres, view.yres, oglReadback::depthbuf);
+    if (!tex) {
+        last_size = view.xres;
+        tex = world.readback->makeTex();
+    } else if (view.xres != last_size) {
+        last_size = view.xres;
+        glDeleteTextures(1, &tex->handle);
+        delete tex;
+        tex = world.readback->makeTex();
+    }
+    world.readback->readTex(tex);
+
+    glPopAttrib();
+    if (target.frame)
+        oglFramebuffer::bind(saved);
+}
+
+void shadowMaps::drawWithShadows(const drawWorld& world, const shadowMapParameters& view) {
+    static oglProgramObject* const camP = oglProgramFromStrings(
+        "/* Vertex program */\nuniform mat4 texFmWorld;\nvarying vec4 shadowCoords, "
+        "color;\nvarying vec3 normal;\nvoid main(void) { \n\tvec4 "
+        "world=gl_ModelViewMatrix*gl_Vertex; /* world coords */ "
+        "\n\tgl_Position=gl_ProjectionMatrix*world; \n\tshadowCoords = "
+        "texFmWorld*world;\n\tcolor=gl_Color;\n\tnormal=normalize(gl_NormalMatrix*gl_Normal);\n}\n",
+        "/* Fragment program-- use shadow map to determine shadowed points */\nvarying vec4 "
+        "shadowCoords, color;\nvarying vec3 normal;\nuniform vec3 lightDir;\nuniform "
+        "sampler2DShadow shadowMap;\nvoid main(void) { \n\tfloat "
+        "shadow=shadow2D(shadowMap,vec3(shadowCoords)).x;\n// usual per-pixel lighting\n\tvec3 "
+        "N=normalize(normal);\n\tfloat "
+        "dotNL=clamp(dot(N,lightDir),0.0,1.0);\n\tgl_FragColor=color*(0.1+0.8*shadow*dotNL);"
+        "\n\tgl_FragColor.a=1.0;\n}\n");
+    // The light pass's depths are fetched before anything else is drawn.
+    const unsigned short* depth = shadow_detail1 ? lightDepth(world, view) : nullptr;
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgramObjectARB(camP->handle);
+    glUniform3fvARB(glGetUniformLocationARB(camP->handle, "lightDir"), 1, &world.lightDir.x);
+    qel::mat4 biased = view.texFmWorld;
+    biased.data()[14] -= kDepthBias; // the constant term of r
+    glUniformMatrix4fvARB(glGetUniformLocationARB(camP->handle, "texFmWorld"), 1, GL_FALSE,
+                          biased.data());
+    glUniform1iARB(glGetUniformLocationARB(camP->handle, "shadowMap"), 0);
+    glBindTexture(GL_TEXTURE_2D, shadowTex->handle);
+    oglTextureType(oglTexture_linear, GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    world.drawScene();
+    glUseProgramObjectARB(0);
+
+    if (depth)
+        drawDepthMesh(view, depth);
+}

@@ -78,7 +78,7 @@ TEST_F(World, AspectIsTheWholeWindowsWidthOverHeight) {
         // clip y with world z by f.
         GLfloat p[16];
         glGetFloatv(GL_PROJECTION_MATRIX, p);
-        EXPECT_NEAR(p[8] / p[0], double(width) / 750.0, 1e-4);
+        EXPECT_NEAR(p[9] / p[0], double(width) / 750.0, 1e-4);
     }
 }
 

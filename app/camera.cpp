@@ -1,0 +1,146 @@
+// The fly-through camera of camera.h: its globals, the four input callbacks
+// and the per-frame update with key moves, roll removal and smoothing.
+#include "app/camera.h"
+
+#include <GL/freeglut.h>
+
+#include <cmath>
+#include <cstdlib>
+
+qel::Vector3dT<float> camera(0, 0, 0);
+// Level, looking along +y with +z up.
+cameraFrame camera_orient = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+bool correct_head_tilt = true;
+unsigned char key_down[256];
+int key_down_count = 0;
+bool key_first_down = false;
+int mouse_down_count = 0;
+int mouse_x = 0, mouse_y = 0;
+
+// Radians of turn per pixel of drag.
+static const float kTurnPerPixel = 0.005f;
+// The smoothed view trails the sharp one with this rate, 1 / (0.1 s).
+static const float kSmoothingRate = 10.0f;
+// Even a zero time step closes this much of the gap.
+static const float kMinSmoothing = 0.01f;
+
+void oglCameraInit() {
+    glutMouseFunc(camera_mouse);
+    glutMotionFunc(camera_motion);
+    glutKeyboardFunc(camera_keyboard);
+    glutKeyboardUpFunc(camera_keyboardUp);
+    // A held key then sends one press and one release.
+    glutSetKeyRepeat(GLUT_KEY_REPEAT_OFF);
+}
+
+void camera_keyboard(unsigned char key, int, int) {
+    key_down[key] = true;
+    key_down_count++;
+    if (key_down_count == 1)
+        key_first_down = true;
+    glutPostRedisplay();
+}
+
+void camera_keyboardUp(unsigned char key, int, int) {
+    key_down[key] = false;
+    key_down_count--;
+    if (key_down_count < 0)
+        key_down_count = 0;
+}
+
+void camera_mouse(int, int state, int x, int y) {
+    mouse_x = x;
+    mouse_y = y;
+    if (state == GLUT_DOWN) {
+        mouse_down_count++;
+    } else {
+        mouse_down_count--;
+        if (mouse_down_count < 0)
+            mouse_down_count = 0;
+    }
+    glutPostRedisplay();
+}
+
+void camera_motion(int x, int y) {
+    cameraFrame& o = camera_orient;
+    float g = (y - mouse_y) * kTurnPerPixel;
+    float h = (x - mouse_x) * (-kTurnPerPixel);
+    qel::Vector3dT<float> r = o.right + h * o.back;
+    o.up = qel::normalize(o.up + g * o.back);
+    o.back = qel::normalize(qel::cross(r, o.up));
+    o.right = qel::normalize(qel::cross(o.up, o.back));
+    mouse_x = x;
+    mouse_y = y;
+}
+
+// The three axes of a frame, for what is done to each alike.
+static qel::Vector3dT<float> cameraFrame::*const kAxes[] = {&cameraFrame::right, &cameraFrame::up,
+                                                            &cameraFrame::back};
+
+// The held keys that move the eye, in the order they are applied: along
+// which sharp axis, and which way.
+struct keyMove {
+    unsigned char key;
+    qel::Vector3dT<float> cameraFrame::*axis;
+    float sign;
+};
+static const keyMove kKeyMoves[] = {
+    {'w', &cameraFrame::back, -1}, {'s', &cameraFrame::back, 1}, {'a', &cameraFrame::right, -1},
+    {'d', &cameraFrame::right, 1}, {'q', &cameraFrame::up, 1},   {'z', &cameraFrame::up, -1},
+};
+static const unsigned char kEscape = 27;
+
+// Keeps the right axis horizontal with its heading, rebuilding up and back from it.
+static void removeRoll(cameraFrame& o) {
+    qel::Vector3dT<float> r(o.right.x, o.right.y, 0);
+    o.up = qel::normalize(qel::cross(o.back, r));
+    o.back = qel::normalize(qel::cross(r, o.up));
+    o.right = qel::normalize(qel::cross(o.up, o.back));
+}
+
+void oglCameraLookAt(float speed) {
+    static float display_last_t = 0;
+    static cameraFrame slow_orient;
+    static bool first = true;
+
+    // The time is taken after the GL has finished the previous frame's work.
+    glFinish();
+    float t = glutGet(GLUT_ELAPSED_TIME) * 0.001f;
+    float dt;
+    if (key_first_down) {
+        key_first_down = false;
+        dt = 0;
+    } else {
+        dt = t - display_last_t;
+    }
+    display_last_t = t;
+    if (key_down_count > 0 || mouse_down_count > 0)
+        glutPostRedisplay();
+
+    cameraFrame& o = camera_orient;
+    float d = dt * speed;
+    for (const keyMove& m : kKeyMoves)
+        if (key_down[m.key])
+            camera += (m.sign * d) * o.*m.axis;
+    if (key_down[kEscape])
+        exit(0);
+
+    if (correct_head_tilt)
+        removeRoll(o);
+    if (first) {
+        slow_orient = o;
+        first = false;
+    }
+
+    float f = 1 - std::exp(-kSmoothingRate * dt);
+    if (f < kMinSmoothing)
+        f = kMinSmoothing;
+    else if (f > 1)
+        f = 1;
+    for (qel::Vector3dT<float> cameraFrame::*axis : kAxes)
+        slow_orient.*axis = slow_orient.*axis + (o.*axis - slow_orient.*axis) * f;
+
+    qel::Vector3dT<double> eye(camera), back(slow_orient.back), up(slow_orient.up);
+    qel::Vector3dT<double> centre = eye - back;
+    gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);
+}

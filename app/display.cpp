@@ -1,0 +1,100 @@
+// Start-up, frame dispatch and reshape of display.h: the window, the world,
+// the docked control strip with its eleven controls, the camera, and the
+// technique table that main_display fills on its first call.
+#include "app/display.h"
+
+#include "app/camera.h"
+#include "app/settings.h"
+#include "ogl/check.h"
+#include "scene/world.h"
+#include "shadows/decal.h"
+#include "shadows/maps.h"
+#include "shadows/method.h"
+#include "shadows/projected.h"
+#include "shadows/volumes.h"
+#include "ui/controls.h"
+#include "ui/master.h"
+#include "ui/rotation.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+
+#include <memory>
+#include <vector>
+
+drawWorld* mainObject = nullptr;
+
+// One technique per entry of shadow_mode_names.
+static const size_t kTechniqueCount = 6;
+
+void main_display() {
+    static std::vector<shadowMethod*> shadows;
+    if (shadows.empty()) {
+        // Reserved first, so no append below can throw and lose an object.
+        shadows.reserve(kTechniqueCount);
+        shadows.push_back(new noShadows);
+        std::unique_ptr<decalShadows> decal(new decalShadows);
+        decal->blobTex = makeBlobTexture();
+        shadows.push_back(decal.release());
+        shadows.push_back(new projectedShadows);
+        shadows.push_back(new projectedStencilShadows);
+        shadows.push_back(new shadowVolumes);
+        shadows.push_back(new shadowMaps);
+    }
+    Check("Entering display routine");
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    Check("About to draw");
+    mainObject->draw(*shadows[shadow_mode]);
+    Check("Done drawing");
+    // The strip is part of the window's picture, so it goes over every frame.
+    strip_master.draw();
+    Check("Drawing control strip");
+    glutSwapBuffers();
+}
+
+void main_reshape(int, int h) {
+    win_h = h;
+    Check("Before glViewport");
+    int x, y, vw, vh;
+    strip_master.get_viewport_area(&x, &y, &vw, &vh);
+    glViewport(x, y, vw, vh);
+    Check("After glViewport");
+}
+
+int umbrarium_start(int* argc, char** argv) {
+    glutInitWindowSize(900, 750);
+    glutInit(argc, argv);
+    glutInitDisplayMode(50); // GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL
+    int window = glutCreateWindow("Umbrarium");
+    glewInit();
+    mainObject = new drawWorld;
+
+    stripPanel* glui = strip_master.create_subwindow(window);
+    glui->set_main_gfx_window(window);
+    glutDisplayFunc(main_display);
+    strip_master.set_glutReshapeFunc(main_reshape);
+
+    make_list(glui, "Shadows:", &shadow_mode, shadow_mode_names);
+    check_detail1 = new stripCheckbox(glui, "Detail 1:", &shadow_detail1);
+    check_detail2 = new stripCheckbox(glui, "Detail 2:", &shadow_detail2);
+    check_detail3 = new stripCheckbox(glui, "Detail 3:", &shadow_detail3);
+    make_list(glui, "Resolution:", &shadowmap_res, shadowmap_res_names);
+    new stripColumn(glui, true);
+    new stripRotation(glui, "Model:", gui_modelMat.data());
+    make_list(glui, "Type:", &model_mode, model_mode_names);
+    make_list(glui, "Animate:", &model_anim, model_anim_names);
+    new stripColumn(glui, false);
+    new stripRotation(glui, "Light:", light1Mat.data());
+
+    oglCameraInit();
+    // The camera has registered its pointer callbacks; the strip now takes
+    // the pointer over and hands the camera what happens outside the strip.
+    strip_master.route_input(camera_mouse, camera_motion);
+    camera = qel::Vector3dT<float>(0.3f, -1.5f, 1.0f);
+    return window;
+}

@@ -1,0 +1,45 @@
+// The live settings with their start values, the list boxes' name tables,
+// and the building and relabelling helpers of settings.h.
+#include "app/settings.h"
+
+#include "ui/controls.h"
+
+int shadow_mode = 4; // "Shadow Volumes"
+int shadow_detail1 = 0;
+int shadow_detail2 = 0;
+int shadow_detail3 = 0;
+int shadowmap_res = 0;
+int model_mode = 0;
+int model_anim = 0;
+qel::mat4 gui_modelMat = qel::mat4::identity();
+qel::mat4 light1Mat = qel::mat4::identity();
+int win_h = 0;
+
+const char* shadow_mode_names[] = {
+    "None",        "Decal", "Projected (no stencil)", "Projected (stencil)", "Shadow Volumes",
+    "Shadow Maps", nullptr};
+const char* shadowmap_res_names[] = {"High", "Med", "Low", nullptr};
+const char* model_mode_names[] = {"Sphere", "Teapot", "Torus", "Plane", nullptr};
+const char* model_anim_names[] = {"Off", "Fast", "Slow", nullptr};
+
+stripCheckbox* check_detail1 = nullptr;
+stripCheckbox* check_detail2 = nullptr;
+stripCheckbox* check_detail3 = nullptr;
+
+void make_list(stripPanel* glui, const char* label, int* live, const char** names) {
+    stripListbox* box = new stripListbox(glui, label, live);
+    for (int i = 0; names[i]; i++)
+        box->add_item(i, names[i]);
+    box->do_selection(*live);
+}
+
+void setname(stripCheckbox* box, const char* text) {
+    if (box->name != text)
+        box->set_name(text);
+}
+
+void set_shadow_detail_names(const char* name1, const char* name2, const char* name3) {
+    setname(check_detail1, name1);
+    setname(check_detail2, name2);
+    setname(check_detail3, name3);
+}

@@ -1,0 +1,270 @@
+// The fly-through camera (app/camera.h) in the running program: key moves
+// at one unit per second of measured time, the zero step after the first
+// key, counts that never go negative, drags turning the sharp view, roll
+// removal, the smoothing factor seen through the view it produces, and
+// Escape ending the process.
+#include "support/app_fixture.h"
+
+#include "app/camera.h"
+#include "ui/master.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+using V = qel::Vector3dT<float>;
+
+namespace {
+
+// One camera update as the frame makes it, with the GLUT clock read just
+// before and after, so the update's own clock reading lies in [before, after].
+struct timedUpdate {
+    int before, after; // milliseconds
+};
+
+timedUpdate update() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    timedUpdate t;
+    t.before = glutGet(GLUT_ELAPSED_TIME);
+    oglCameraLookAt(1.0f);
+    t.after = glutGet(GLUT_ELAPSED_TIME);
+    glMatrixMode(GL_MODELVIEW);
+    return t;
+}
+
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The view direction of the last update: gluLookAt's third row is the
+// normalised back axis of the view it was given.
+V viewBack() {
+    float m[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    return V(m[2], m[6], m[10]);
+}
+
+// The heading of a direction about +z, counter-clockwise seen from above.
+double heading(const V& v) {
+    return std::atan2(double(v.y), double(v.x));
+}
+
+void expectFrame(const cameraFrame& f) {
+    const float kTol = 1e-5f;
+    EXPECT_NEAR(qel::length(f.right), 1, kTol);
+    EXPECT_NEAR(qel::length(f.up), 1, kTol);
+    EXPECT_NEAR(qel::length(f.back), 1, kTol);
+    V c = qel::cross(f.right, f.up);
+    EXPECT_NEAR(c.x, f.back.x, kTol);
+    EXPECT_NEAR(c.y, f.back.y, kTol);
+    EXPECT_NEAR(c.z, f.back.z, kTol);
+}
+
+} // namespace
+
+class Camera : public AppTest {};
+
+struct keyCase {
+    unsigned char key;
+    V direction; // of the move in the start orientation
+};
+
+TEST_F(Camera, HeldKeysMoveOneUnitPerSecondAlongTheCameraAxes) {
+    // Start orientation: right +x, up +z, back -y.
+    const keyCase cases[] = {{'w', V(0, 1, 0)}, {'s', V(0, -1, 0)}, {'a', V(-1, 0, 0)},
+                             {'d', V(1, 0, 0)}, {'q', V(0, 0, 1)},  {'z', V(0, 0, -1)},
+                             {'W', V(0, 0, 0)}, {'x', V(0, 0, 0)}};
+    for (const keyCase& c : cases) {
+        SCOPED_TRACE(std::string("key ") + char(c.key));
+        camera = V(0.3f, -1.5f, 1.0f);
+        update();
+        camera_keyboard(c.key, 0, 0);
+        EXPECT_TRUE(key_first_down);
+        update();
+        EXPECT_EQ(camera.x, 0.3f) << "the frame after the first press moves nothing";
+        EXPECT_EQ(camera.y, -1.5f);
+        EXPECT_EQ(camera.z, 1.0f);
+        timedUpdate a = update();
+        sleepMs(60);
+        timedUpdate b = update();
+        camera_keyboardUp(c.key, 0, 0);
+        V moved = camera - V(0.3f, -1.5f, 1.0f);
+        // Along the axis only, by the time between the two clock readings.
+        float along = qel::dot(moved, c.direction);
+        EXPECT_GE(along,
+                  (b.before - a.after) * 0.001f * qel::dot(c.direction, c.direction) - 1e-4f);
+        EXPECT_LE(along,
+                  (b.after - a.before) * 0.001f * qel::dot(c.direction, c.direction) + 1e-4f);
+        V across = moved - c.direction * along;
+        EXPECT_LT(qel::length(across), 1e-5f);
+    }
+}
+
+TEST_F(Camera, WalkingCoversTheElapsedTimeWhateverTheFrameRate) {
+    const struct { int frames, msPerFrame; } rates[] = {{12, 15}, {3, 60}, {1, 180}};
+    for (const auto& rate : rates) {
+        SCOPED_TRACE(std::to_string(rate.frames) + " frames of " + std::to_string(rate.msPerFrame) +
+                     " ms");
+        camera = V(0.3f, -1.5f, 1.0f);
+        // A long pause before the press turns into no jump.
+        sleepMs(100);
+        camera_keyboard('w', 0, 0);
+        timedUpdate first = update();
+        EXPECT_EQ(camera.y, -1.5f);
+        timedUpdate last = first;
+        for (int i = 0; i < rate.frames; i++) {
+            sleepMs(rate.msPerFrame);
+            last = update();
+        }
+        camera_keyboardUp('w', 0, 0);
+        float walked = camera.y + 1.5f;
+        EXPECT_GE(walked, (last.before - first.after) * 0.001f - 1e-4f);
+        EXPECT_LE(walked, (last.after - first.before) * 0.001f + 1e-4f);
+        EXPECT_EQ(camera.x, 0.3f);
+        EXPECT_EQ(camera.z, 1.0f);
+    }
+}
+
+TEST_F(Camera, UnmatchedReleasesKeepTheCountsAtZero) {
+    camera_keyboardUp('w', 0, 0);
+    camera_keyboardUp('w', 0, 0);
+    EXPECT_EQ(key_down_count, 0);
+    camera_mouse(GLUT_LEFT_BUTTON, GLUT_UP, 100, 100);
+    EXPECT_EQ(mouse_down_count, 0);
+    // Also when the release reaches the camera through the strip's routing.
+    strip_mouse(GLUT_LEFT_BUTTON, GLUT_UP, 100, 100);
+    EXPECT_EQ(mouse_down_count, 0);
+    // Counting still works from zero afterwards.
+    camera_keyboard('a', 0, 0);
+    camera_keyboard('d', 0, 0);
+    EXPECT_EQ(key_down_count, 2);
+    camera_keyboardUp('a', 0, 0);
+    camera_keyboardUp('d', 0, 0);
+    camera_keyboardUp('d', 0, 0);
+    EXPECT_EQ(key_down_count, 0);
+    camera_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 10, 20);
+    EXPECT_EQ(mouse_down_count, 1);
+    EXPECT_EQ(mouse_x, 10);
+    EXPECT_EQ(mouse_y, 20);
+    camera_mouse(GLUT_LEFT_BUTTON, GLUT_UP, 10, 20);
+    EXPECT_EQ(mouse_down_count, 0);
+}
+
+TEST_F(Camera, AHorizontalDragTurnsTheSharpViewByArctanOfItsLength) {
+    for (int n : {1, 10, 60, 250, -40}) {
+        SCOPED_TRACE(std::to_string(n) + " pixels");
+        camera_orient = cameraFrame{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+        camera_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
+        camera_motion(400 + n, 300);
+        camera_mouse(GLUT_LEFT_BUTTON, GLUT_UP, 400 + n, 300);
+        // Dragging right turns the view left, counter-clockwise from above.
+        V view = -camera_orient.back;
+        double turned = heading(view) - heading(V(0, 1, 0));
+        EXPECT_NEAR(turned, std::atan(0.005 * n), 1e-5);
+        EXPECT_NEAR(camera_orient.right.z, 0, 1e-6) << "a level view stays level";
+        expectFrame(camera_orient);
+        EXPECT_EQ(mouse_x, 400 + n);
+    }
+}
+
+TEST_F(Camera, AVerticalDragTiltsTheViewAndLeavesRightUnchanged) {
+    for (int n : {5, 80, -120}) {
+        SCOPED_TRACE(std::to_string(n) + " pixels down");
+        camera_orient = cameraFrame{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+        camera_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
+        camera_motion(400, 300 + n);
+        camera_mouse(GLUT_LEFT_BUTTON, GLUT_UP, 400, 300 + n);
+        EXPECT_NEAR(camera_orient.right.x, 1, 1e-6);
+        EXPECT_NEAR(camera_orient.right.y, 0, 1e-6);
+        EXPECT_NEAR(camera_orient.right.z, 0, 1e-6);
+        // Dragging down tilts the view up, by arctan of 0.005 per pixel.
+        V view = -camera_orient.back;
+        EXPECT_NEAR(std::atan2(view.z, view.y), std::atan(0.005 * n), 1e-5);
+        expectFrame(camera_orient);
+    }
+}
+
+TEST_F(Camera, RollIsRemovedInTheSameFrame) {
+    // Look up, then drag sideways: the right axis tilts.
+    camera_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
+    camera_motion(400, 400);
+    camera_motion(500, 400);
+    camera_mouse(GLUT_LEFT_BUTTON, GLUT_UP, 500, 400);
+    V right = camera_orient.right, back = camera_orient.back;
+    ASSERT_GT(std::fabs(right.z), 0.01f) << "the drag was meant to roll the camera";
+    update();
+    EXPECT_NEAR(camera_orient.right.z, 0, 1e-6);
+    EXPECT_NEAR(heading(camera_orient.right), heading(right), 1e-5) << "heading kept";
+    EXPECT_GT(qel::dot(camera_orient.back, back), 0.99f);
+    expectFrame(camera_orient);
+    // A level frame comes out unchanged.
+    cameraFrame level = camera_orient;
+    update();
+    for (int i = 0; i < 3; i++) {
+        EXPECT_NEAR(camera_orient.right[i], level.right[i], 1e-6);
+        EXPECT_NEAR(camera_orient.up[i], level.up[i], 1e-6);
+        EXPECT_NEAR(camera_orient.back[i], level.back[i], 1e-6);
+    }
+}
+
+// The smoothing factor an update applied, from the view it produced: the
+// smoothed back axis went from b0 toward b1 by f, so the view's back
+// direction is parallel to b0 + f (b1 - b0).
+static double observedFactor(const V& b0, const V& b1) {
+    qel::Vector3dT<double> seen(viewBack()), from(b0), gap = qel::Vector3dT<double>(b1) - from;
+    qel::Vector3dT<double> c0 = qel::cross(seen, from), c1 = qel::cross(seen, gap);
+    return -qel::dot(c0, c1) / qel::dot(c1, c1);
+}
+
+// The time step of the measured update: -1 for the zero step that follows
+// a first key press, else the milliseconds slept before it.
+class Smoothing : public AppTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Smoothing, TheSmoothedViewClosesTheGapByTheFactorOfItsTimeStep) {
+    timedUpdate before = update();
+    V b0 = camera_orient.back;
+    // A sharp turn of arctan(0.5) to the left.
+    camera_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
+    camera_motion(500, 300);
+    camera_mouse(GLUT_LEFT_BUTTON, GLUT_UP, 500, 300);
+    V b1 = camera_orient.back;
+    double low, high;
+    if (GetParam() < 0) {
+        camera_keyboard('x', 0, 0);
+        update();
+        camera_keyboardUp('x', 0, 0);
+        low = high = 0.01;
+    } else {
+        sleepMs(GetParam());
+        timedUpdate after = update();
+        // 1 - e^(-10 dt) for the shortest and the longest dt the clock allows.
+        low = 1 - std::exp(-10 * (after.before - before.after) * 0.001);
+        high = 1 - std::exp(-10 * (after.after - before.before) * 0.001);
+    }
+    double f = observedFactor(b0, b1);
+    EXPECT_GE(f, low - 1e-4);
+    EXPECT_LE(f, high + 1e-4);
+    // The named values: 0.01 for no time, 0.632 for a tenth of a second
+    // (more if the sleep overran), practically 1 for a second.
+    if (GetParam() == 100) {
+        EXPECT_GT(f, 0.632 - 1e-3);
+    } else if (GetParam() == 1000) {
+        EXPECT_GT(f, 0.9999);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Camera, Smoothing, ::testing::Values(-1, 100, 1000));
+
+TEST_F(Camera, EscapeEndsTheProcessWithStatusZeroAtTheNextFrame) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            camera_keyboard(27, 0, 0);
+            renderFrame(1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

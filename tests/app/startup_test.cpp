@@ -1,0 +1,205 @@
+// Start-up as main runs it (umbrarium_start), observed before any frame and
+// without the app fixture, which would reset what is to be checked: the
+// window, the live settings' start values, the strip's eleven controls in
+// order with their labels and bindings, the camera's start pose and the
+// viewport of the first reshape.
+#include "app/camera.h"
+#include "app/display.h"
+#include "app/settings.h"
+#include "scene/world.h"
+#include "ui/controls.h"
+#include "ui/master.h"
+#include "ui/rotation.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+static void noDisplay() {}
+
+// Starts the program once and waits for the window's first reshape, with
+// no frame drawn.
+static int started() {
+    static int window = 0;
+    if (window || !std::getenv("DISPLAY"))
+        return window;
+    static int argc = 1;
+    static char name[] = "umbrarium";
+    static char* argv[] = {name, nullptr};
+    window = umbrarium_start(&argc, argv);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    glutDisplayFunc(noDisplay);
+    while (win_h == 0 && std::chrono::steady_clock::now() < deadline) {
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    glutDisplayFunc(main_display);
+    return window;
+}
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(started(), 0) << "needs an X display (xvfb-run)"; }
+};
+
+TEST_F(Startup, OpensTheWindowWithDepthStencilAndDoubleBuffering) {
+    EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), 900);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), 750);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_DOUBLEBUFFER), 1);
+    EXPECT_GT(glutGet(GLUT_WINDOW_DEPTH_SIZE), 0);
+    EXPECT_GE(glutGet(GLUT_WINDOW_STENCIL_SIZE), 8);
+    EXPECT_NE(mainObject, nullptr);
+    EXPECT_EQ(mainObject->objects.size(), 20u);
+    // GLEW is loaded: the shader-object entry points exist.
+    EXPECT_NE(glUseProgramObjectARB, nullptr);
+}
+
+TEST_F(Startup, LiveSettingsHoldTheirStartValues) {
+    EXPECT_EQ(shadow_mode, 4);
+    EXPECT_EQ(shadow_detail1, 0);
+    EXPECT_EQ(shadow_detail2, 0);
+    EXPECT_EQ(shadow_detail3, 0);
+    EXPECT_EQ(shadowmap_res, 0);
+    EXPECT_EQ(model_mode, 0);
+    EXPECT_EQ(model_anim, 0);
+    for (int i = 0; i < 16; i++) {
+        EXPECT_EQ(gui_modelMat.data()[i], i % 5 == 0 ? 1.0f : 0.0f) << "model ball, element " << i;
+        EXPECT_EQ(light1Mat.data()[i], i % 5 == 0 ? 1.0f : 0.0f) << "light ball, element " << i;
+    }
+}
+
+TEST_F(Startup, TheCameraStandsAtItsStartPose) {
+    EXPECT_EQ(camera.x, 0.3f);
+    EXPECT_EQ(camera.y, -1.5f);
+    EXPECT_EQ(camera.z, 1.0f);
+    const float start[3][3] = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+    const qel::Vector3dT<float>* axes[3] = {&camera_orient.right, &camera_orient.up,
+                                            &camera_orient.back};
+    for (int a = 0; a < 3; a++)
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ((*axes[a])[i], start[a][i]) << "axis " << a << ", component " << i;
+    EXPECT_TRUE(correct_head_tilt);
+    EXPECT_EQ(key_down_count, 0);
+    EXPECT_EQ(mouse_down_count, 0);
+    EXPECT_FALSE(key_first_down);
+}
+
+// What the strip must hold, in creation order.
+struct expectedControl {
+    enum kind { listbox, checkbox, column, rotation } type;
+    const char* label; // list and check boxes, rotation balls
+    const char* shown; // list boxes: the entry shown
+    const void* live;
+};
+
+TEST_F(Startup, TheStripHoldsTheElevenControlsInOrder) {
+    const expectedControl expected[] = {
+        {expectedControl::listbox, "Shadows:", "Shadow Volumes", &shadow_mode},
+        {expectedControl::checkbox, "Detail 1:", nullptr, &shadow_detail1},
+        {expectedControl::checkbox, "Detail 2:", nullptr, &shadow_detail2},
+        {expectedControl::checkbox, "Detail 3:", nullptr, &shadow_detail3},
+        {expectedControl::listbox, "Resolution:", "High", &shadowmap_res},
+        {expectedControl::column, "separator", nullptr, nullptr},
+        {expectedControl::rotation, "Model:", nullptr, gui_modelMat.data()},
+        {expectedControl::listbox, "Type:", "Sphere", &model_mode},
+        {expectedControl::listbox, "Animate:", "Off", &model_anim},
+        {expectedControl::column, "no separator", nullptr, nullptr},
+        {expectedControl::rotation, "Light:", nullptr, light1Mat.data()},
+    };
+    ASSERT_NE(strip_master.panel, nullptr);
+    const std::vector<stripControl*>& controls = strip_master.panel->controls;
+    ASSERT_EQ(controls.size(), std::size(expected));
+    for (size_t i = 0; i < controls.size(); i++) {
+        const expectedControl& e = expected[i];
+        SCOPED_TRACE("control " + std::to_string(i + 1) + ", " + e.label);
+        EXPECT_EQ(controls[i]->parent, strip_master.panel);
+        switch (e.type) {
+        case expectedControl::listbox: {
+            auto* box = dynamic_cast<stripListbox*>(controls[i]);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->name, e.label);
+            EXPECT_EQ(box->live, e.live);
+            EXPECT_STREQ(box->shownText(), e.shown);
+            break;
+        }
+        case expectedControl::checkbox: {
+            auto* box = dynamic_cast<stripCheckbox*>(controls[i]);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->name, e.label);
+            EXPECT_EQ(box->live, e.live);
+            EXPECT_EQ(*box->live, 0);
+            break;
+        }
+        case expectedControl::column: {
+            auto* column = dynamic_cast<stripColumn*>(controls[i]);
+            ASSERT_NE(column, nullptr);
+            EXPECT_EQ(column->separator, std::string(e.label) == "separator");
+            break;
+        }
+        case expectedControl::rotation: {
+            auto* ball = dynamic_cast<stripRotation*>(controls[i]);
+            ASSERT_NE(ball, nullptr);
+            EXPECT_EQ(ball->name, e.label);
+            EXPECT_EQ(ball->live, e.live);
+            break;
+        }
+        }
+    }
+    EXPECT_EQ(controls[1], static_cast<stripControl*>(check_detail1));
+    EXPECT_EQ(controls[2], static_cast<stripControl*>(check_detail2));
+    EXPECT_EQ(controls[3], static_cast<stripControl*>(check_detail3));
+}
+
+TEST_F(Startup, ListBoxesOfferTheirNameTablesWithIndicesAsIds) {
+    const std::pair<const char*, const char**> tables[] = {{"Shadows:", shadow_mode_names},
+                                                           {"Resolution:", shadowmap_res_names},
+                                                           {"Type:", model_mode_names},
+                                                           {"Animate:", model_anim_names}};
+    for (const auto& [label, names] : tables) {
+        stripListbox* box = nullptr;
+        for (stripControl* c : strip_master.panel->controls)
+            if (auto* l = dynamic_cast<stripListbox*>(c); l && l->name == label)
+                box = l;
+        ASSERT_NE(box, nullptr) << label;
+        size_t n = 0;
+        while (names[n])
+            n++;
+        ASSERT_EQ(box->items.size(), n) << label;
+        for (size_t i = 0; i < n; i++) {
+            EXPECT_EQ(box->items[i].id, int(i)) << label;
+            EXPECT_EQ(box->items[i].text, names[i]) << label;
+        }
+    }
+}
+
+TEST_F(Startup, TheFirstReshapeKeepsTheViewportClearOfTheStrip) {
+    EXPECT_EQ(win_h, 750);
+    int strip = strip_master.panel->height();
+    EXPECT_GT(strip, 0);
+    EXPECT_LT(strip, 750 / 3) << "the strip is as high as its controls need, no more";
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 0);
+    EXPECT_EQ(viewport[1], strip);
+    EXPECT_EQ(viewport[2], 900);
+    EXPECT_EQ(viewport[3], 750 - strip);
+}
+
+TEST_F(Startup, TheStripIsAsHighBeforeTheFirstFrameAsItIsDrawn) {
+    // The first reshape comes before any frame; its viewport must already
+    // leave out the strip as the frames will draw it.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    int before = strip_master.panel->height();
+    main_display();
+    EXPECT_EQ(strip_master.panel->height(), before);
+    EXPECT_EQ(viewport[1], before);
+    // As high as its tallest column: a rotation ball with its label above
+    // it and two list boxes below.
+    EXPECT_GE(before, int(kRotationBallSize + 3 * stripFrameHeight()));
+}

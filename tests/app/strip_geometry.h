@@ -1,0 +1,51 @@
+// Where the strip's controls are, for tests that click them as a person
+// would: window pixels from the top left, as GLUT reports the pointer.
+// Derived from the strip's layout rules (columns of controls stacked with
+// the ImGui style's spacing, from the strip's top left), valid after a frame.
+#pragma once
+
+#include "ui/master.h"
+#include "ui/panel.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <imgui.h>
+
+// Top edge of the strip in the current window.
+inline int stripTop() {
+    return glutGet(GLUT_WINDOW_HEIGHT) - strip_master.panel->height();
+}
+
+// Centre height of row `row` of the strip's first column.
+inline int firstColumnRowY(int row) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    return stripTop() +
+           int(style.WindowPadding.y + row * (stripFrameHeight() + style.ItemSpacing.y) +
+               stripFrameHeight() / 2);
+}
+
+// Centre of the check box in the first column's row.
+inline int checkboxX() {
+    return int(ImGui::GetStyle().WindowPadding.x + stripFrameHeight() / 2);
+}
+
+// A point inside the drop-down of the first column's list box labelled label.
+inline int listboxX(const char* label) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    return int(style.WindowPadding.x + ImGui::CalcTextSize(label).x + style.ItemSpacing.x + 20);
+}
+
+// Centre height of item `item` of the menu of the list box in row `row`,
+// with `items` entries. The menu opens below the box if it fits on the
+// window (less ImGui's safe-area margin), else above it.
+inline int menuItemY(int row, int item, int items) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    float boxTop = firstColumnRowY(row) - stripFrameHeight() / 2;
+    float boxBottom = boxTop + stripFrameHeight();
+    float step = stripFontSize() + style.ItemSpacing.y;
+    float menuHeight = items * step - style.ItemSpacing.y + 2 * style.WindowPadding.y;
+    bool below =
+        boxBottom + menuHeight <= glutGet(GLUT_WINDOW_HEIGHT) - style.DisplaySafeAreaPadding.y;
+    float menuTop = below ? boxBottom : boxTop - menuHeight;
+    return int(menuTop + style.WindowPadding.y + item * step + stripFontSize() / 2);
+}

@@ -1,0 +1,211 @@
+// The running-program fixture of app_fixture.h. The program starts once per
+// process; every test then begins from the start-up state of the settings,
+// the camera and the window, with the world's bodies rebuilt.
+#include "support/app_fixture.h"
+
+#include "app/camera.h"
+#include "app/display.h"
+#include "app/settings.h"
+#include "scene/world.h"
+#include "ui/master.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+static const int kWidth = 900, kHeight = 750;
+// Camera updates of zero time step that bring the smoothed view onto the
+// sharp one: each closes 1 % of the gap, so this many leave less than 1e-10.
+static const int kSettlingSteps = 2300;
+// How long to wait for the X server to carry out a resize.
+static const std::chrono::seconds kResizeTimeout(20);
+
+static void noDisplay() {}
+
+// The 8-bit value of the channel that mask selects in an X pixel.
+static unsigned char channel(unsigned long pixel, unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        shift++;
+    }
+    unsigned long value = (pixel >> shift) & mask;
+    return static_cast<unsigned char>(mask ? value * 255 / mask : 0);
+}
+
+// Handles pending window events without drawing: the display callback is
+// parked for the duration, so frames run only when a test asks for them.
+static void pumpEvents() {
+    glutDisplayFunc(noDisplay);
+    glutMainLoopEvent();
+    glutDisplayFunc(main_display);
+}
+
+static int startProgram() {
+    static int window = 0;
+    if (window)
+        return window;
+    if (!std::getenv("DISPLAY")) {
+        ADD_FAILURE() << "Tests of the running program need an X display: run them through "
+                         "scripts/test, or as xvfb-run -a -s '-screen 0 1280x1024x24' ctest";
+        return 0;
+    }
+    static int argc = 1;
+    static char name[] = "umbrarium";
+    static char* argv[] = {name, nullptr};
+    window = umbrarium_start(&argc, argv);
+    keepGLDriverLoaded();
+    // Test processes run side by side on one X server, their windows on top
+    // of each other. Redirected, the window keeps its pixels to itself, so
+    // reading them back sees this program's frame and no other's.
+    Display* display = glXGetCurrentDisplay();
+    int event, error;
+    if (!XCompositeQueryExtension(display, &event, &error)) {
+        ADD_FAILURE() << "the X server lacks the Composite extension the frame read-back needs";
+        return window = 0;
+    }
+    XCompositeRedirectWindow(display, glXGetCurrentDrawable(), CompositeRedirectManual);
+    // Wholly on the screen, where the X server serves every pixel of it.
+    glutPositionWindow(0, 0);
+    return window;
+}
+
+// Resizes the window, waits until the X server has done it, and runs the
+// reshape handler (which GLUT skips when the size did not change).
+static void resizeWindow(int w, int h) {
+    glutReshapeWindow(w, h);
+    auto deadline = std::chrono::steady_clock::now() + kResizeTimeout;
+    do {
+        pumpEvents();
+        if (glutGet(GLUT_WINDOW_WIDTH) == w && glutGet(GLUT_WINDOW_HEIGHT) == h)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (std::chrono::steady_clock::now() < deadline);
+    ASSERT_EQ(glutGet(GLUT_WINDOW_WIDTH), w) << "the window was not resized";
+    ASSERT_EQ(glutGet(GLUT_WINDOW_HEIGHT), h) << "the window was not resized";
+    strip_reshape(w, h);
+}
+
+static void resetSettings() {
+    shadow_mode = 4;
+    shadow_detail1 = shadow_detail2 = shadow_detail3 = 0;
+    shadowmap_res = model_mode = model_anim = 0;
+    gui_modelMat = qel::mat4::identity();
+    light1Mat = qel::mat4::identity();
+}
+
+static void resetCamera() {
+    camera = qel::Vector3dT<float>(0.3f, -1.5f, 1.0f);
+    camera_orient = cameraFrame{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+    std::memset(key_down, 0, sizeof key_down);
+    key_down_count = 0;
+    mouse_down_count = 0;
+    // The smoothed view is the camera's own; zero steps draw it onto the
+    // sharp one without moving the eye.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    for (int i = 0; i < kSettlingSteps; i++) {
+        key_first_down = true;
+        oglCameraLookAt(1.0f);
+    }
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    key_first_down = false;
+}
+
+void AppTest::SetUp() {
+    int window = startProgram();
+    ASSERT_NE(window, 0);
+    glutSetWindow(window);
+    resetSettings();
+    resetCamera();
+    resizeWindow(kWidth, kHeight);
+    mainObject->initObjects();
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+void AppTest::resizeWindow(int w, int h) {
+    ::resizeWindow(w, h);
+}
+
+void AppTest::renderFrame(int frames) {
+    for (int i = 0; i < frames; i++) {
+        pumpEvents();
+        main_display();
+    }
+}
+
+std::vector<unsigned char> AppTest::frameArea(int x, int y, int w, int h) {
+    // The frame as presented is what the X server holds for the window:
+    // Mesa's software rasteriser reads GL_FRONT back as black after a swap,
+    // so the pixels come from the (redirected) window itself. The swap's
+    // image reaches the server on this same connection before the request
+    // below.
+    glFinish();
+    Display* display = glXGetCurrentDisplay();
+    GLXDrawable window = glXGetCurrentDrawable();
+    int windowWidth = glutGet(GLUT_WINDOW_WIDTH), windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > windowWidth || y + h > windowHeight) {
+        ADD_FAILURE() << "the rectangle " << w << " x " << h << " at (" << x << ", " << y
+                      << ") does not lie inside the " << windowWidth << " x " << windowHeight
+                      << " window";
+        return pixels;
+    }
+    XImage* image = XGetImage(display, window, x, windowHeight - y - h, unsigned(w), unsigned(h),
+                              AllPlanes, ZPixmap);
+    if (!image) {
+        ADD_FAILURE() << "the window's pixels could not be read from the X server";
+        return pixels;
+    }
+    // X rows run top down; the GL's, and this function's, bottom up.
+    for (int row = 0; row < h; row++)
+        for (int col = 0; col < w; col++) {
+            unsigned long p = XGetPixel(image, col, h - 1 - row);
+            unsigned char* out = &pixels[(static_cast<size_t>(row) * w + col) * 4];
+            out[0] = channel(p, image->red_mask);
+            out[1] = channel(p, image->green_mask);
+            out[2] = channel(p, image->blue_mask);
+            out[3] = 255; // a window has no alpha to present
+        }
+    XDestroyImage(image);
+    return pixels;
+}
+
+RGBA AppTest::framePixel(int x, int y) {
+    std::vector<unsigned char> p = frameArea(x, y, 1, 1);
+    return RGBA{p[0], p[1], p[2], p[3]};
+}
+
+qel::Vector3dT<double> AppTest::worldToWindow(const qel::Vector3dT<double>& world) {
+    // The frame's own projection: perspective over the whole window times the view.
+    double w = glutGet(GLUT_WINDOW_WIDTH), h = glutGet(GLUT_WINDOW_HEIGHT);
+    qel::Vector3dT<double> eye(camera), back(camera_orient.back), up(camera_orient.up);
+    qel::Vector3dT<double> centre = eye - back;
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPerspective(70.0, w / h, 0.1, 1000.0);
+    gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);
+    GLdouble projection[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glPopMatrix();
+    glMatrixMode(mode);
+
+    const GLdouble identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    qel::Vector3dT<double> out;
+    gluProject(world.x, world.y, world.z, identity, projection, viewport, &out.x, &out.y, &out.z);
+    return out;
+}

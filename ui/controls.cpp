@@ -1,0 +1,96 @@
+// List box, check box and column break of controls.h, as ImGui widgets.
+#include "ui/controls.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+stripListbox::stripListbox(stripPanel* parent, const char* label, int* live_)
+    : stripControl(parent), name(label), live(live_) {}
+
+void stripListbox::add_item(int id, const char* text) {
+    items.push_back(item{id, text});
+}
+
+void stripListbox::do_selection(int id) {
+    *live = id;
+}
+
+const char* stripListbox::shownText() const {
+    for (const item& i : items)
+        if (i.id == *live)
+            return i.text.c_str();
+    return "";
+}
+
+float stripListbox::height() const {
+    return stripFrameHeight();
+}
+
+void stripListbox::draw() {
+    ImGui::PushID(this);
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(name.c_str());
+    ImGui::SameLine();
+    // As wide as the longest item, with room for the arrow.
+    float widest = 0;
+    for (const item& i : items)
+        widest = std::max(widest, ImGui::CalcTextSize(i.text.c_str()).x);
+    ImGui::SetNextItemWidth(widest + ImGui::GetStyle().FramePadding.x * 2 + stripFrameHeight());
+    if (ImGui::BeginCombo("##items", shownText())) {
+        for (size_t n = 0; n < items.size(); n++) {
+            ImGui::PushID(int(n));
+            bool selected = items[n].id == *live;
+            if (ImGui::Selectable(items[n].text.c_str(), selected) && !selected) {
+                *live = items[n].id;
+                parent->changed();
+            }
+            if (selected)
+                ImGui::SetItemDefaultFocus();
+            ImGui::PopID();
+        }
+        ImGui::EndCombo();
+    }
+    ImGui::PopID();
+}
+
+stripCheckbox::stripCheckbox(stripPanel* parent, const char* label, int* live_)
+    : stripControl(parent), live(live_) {
+    set_name(label);
+}
+
+void stripCheckbox::set_name(const char* text) {
+    name = text;
+    // ImGui shows what precedes "###" and takes the widget's id from the
+    // rest only, so relabelling never makes it a different widget.
+    widgetLabel = name + "###box";
+    // The strip is part of the main window's picture.
+    parent->changed();
+}
+
+float stripCheckbox::height() const {
+    return stripFrameHeight();
+}
+
+void stripCheckbox::draw() {
+    ImGui::PushID(this);
+    if (ImGui::CheckboxFlags(widgetLabel.c_str(), live, 1))
+        parent->changed();
+    ImGui::PopID();
+}
+
+stripColumn::stripColumn(stripPanel* parent, bool separator_)
+    : stripControl(parent), separator(separator_) {}
+
+void stripColumn::draw() {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    // The bar spans the strip's content, between the window paddings.
+    float h = float(parent->height()) - 2 * style.WindowPadding.y;
+    ImVec2 top = ImGui::GetCursorScreenPos();
+    if (separator) {
+        float x = top.x + style.ItemSpacing.x;
+        ImGui::GetWindowDrawList()->AddLine(ImVec2(x, top.y), ImVec2(x, top.y + h),
+                                            ImGui::GetColorU32(ImGuiCol_Separator));
+    }
+    ImGui::Dummy(ImVec2(style.ItemSpacing.x * 2, h));
+}

@@ -1,0 +1,60 @@
+// The strip's plain controls: the list box (a drop-down of items with ids,
+// showing the item whose id its variable holds), the check box (an int that
+// is 0 or 1, with a replaceable label) and the column break (optionally drawn
+// as a vertical separator bar).
+#pragma once
+
+#include "ui/panel.h"
+
+#include <string>
+#include <vector>
+
+class stripListbox : public stripControl {
+public:
+    struct item {
+        int id;
+        std::string text;
+    };
+
+    std::string name; // the label left of the box
+    int* live;
+    std::vector<item> items;
+
+    stripListbox(stripPanel* parent, const char* label, int* live);
+    void add_item(int id, const char* text);
+    // Stores id in the live variable, so the box shows the item with that id.
+    void do_selection(int id);
+    // The text of the item whose id the live variable holds; "" if none has.
+    const char* shownText() const;
+
+    float height() const override;
+    void draw() override;
+};
+
+class stripCheckbox : public stripControl {
+public:
+    std::string name; // the label right of the box; may be empty
+    int* live;        // 0 or 1
+
+    stripCheckbox(stripPanel* parent, const char* label, int* live);
+    // Replaces the label and has the strip redrawn; the box keeps its state
+    // and its identity.
+    void set_name(const char* text);
+
+    float height() const override;
+    void draw() override;
+
+private:
+    std::string widgetLabel; // name plus an id suffix that does not depend on it
+};
+
+class stripColumn : public stripControl {
+public:
+    bool separator; // draw a vertical bar between the columns
+
+    stripColumn(stripPanel* parent, bool separator);
+
+    float height() const override { return 0; }
+    void draw() override;
+    bool isColumn() const override { return true; }
+};

@@ -1,0 +1,183 @@
+// The strip's glue to the main window (master.h): ImGui set-up, layout on
+// reshape, the viewport query, pointer routing and the strip's drawing.
+#include "ui/master.h"
+
+#include "ui/panel.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <imgui.h>
+#include <backends/imgui_impl_glut.h>
+#include <backends/imgui_impl_opengl2.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+stripMaster strip_master;
+
+void strip_reshape(int w, int h) {
+    strip_master.reshape(w, h);
+}
+void strip_mouse(int button, int state, int x, int y) {
+    strip_master.mouse(button, state, x, y);
+}
+void strip_motion(int x, int y) {
+    strip_master.motion(x, y);
+}
+void strip_passive_motion(int x, int y) {
+    strip_master.passiveMotion(x, y);
+}
+
+stripPanel* stripMaster::create_subwindow(int window_) {
+    if (panel) {
+        fprintf(stderr, "The control strip is already docked in window %d; there is only one.\n",
+                window);
+        abort();
+    }
+    window = window_;
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    // The program writes no files: no saved window layout, no log.
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.Fonts->AddFontDefault();
+    // Built now, so the font's size, and with it the strip's height, is
+    // known at the window's first reshape, before any frame.
+    io.Fonts->Build();
+    ImGui::StyleColorsLight();
+    ImGui_ImplGLUT_Init();
+    ImGui_ImplOpenGL2_Init();
+    panel = new stripPanel;
+    // Laid out for the window's size now, so the strip can be drawn even
+    // before the window's first reshape arrives.
+    width = glutGet(GLUT_WINDOW_WIDTH);
+    height = glutGet(GLUT_WINDOW_HEIGHT);
+    ImGui_ImplGLUT_ReshapeFunc(width, height);
+    return panel;
+}
+
+void stripMaster::set_glutReshapeFunc(void (*func)(int, int)) {
+    userReshape = func;
+    glutReshapeFunc(strip_reshape);
+}
+
+void stripMaster::reshape(int w, int h) {
+    if (userReshape)
+        userReshape(w, h);
+    width = w;
+    height = h;
+    ImGui_ImplGLUT_ReshapeFunc(w, h);
+}
+
+void stripMaster::get_viewport_area(int* x, int* y, int* w, int* h) const {
+    int strip = panel ? panel->height() : 0;
+    int windowWidth = glutGet(GLUT_WINDOW_WIDTH), windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
+    *x = 0;
+    *y = strip;
+    *w = windowWidth > 0 ? windowWidth : 0;
+    *h = windowHeight - strip > 0 ? windowHeight - strip : 0;
+}
+
+void stripMaster::route_input(mouseFunc viewMouse_, motionFunc viewMotion_) {
+    viewMouse = viewMouse_;
+    viewMotion = viewMotion_;
+    glutMouseFunc(strip_mouse);
+    glutMotionFunc(strip_motion);
+    glutPassiveMotionFunc(strip_passive_motion);
+}
+
+bool stripMaster::inStrip(int y) const {
+    return panel && y >= height - panel->height();
+}
+
+void stripMaster::mouse(int button, int state, int x, int y) {
+    if (state == GLUT_DOWN) {
+        if (dragOwner == owner::none)
+            dragOwner = inStrip(y) || (panel && panel->popupOpen) ? owner::strip : owner::view;
+        buttonsHeld++;
+    }
+    owner to = dragOwner;
+    if (to == owner::none) // a release whose press this window never saw
+        to = inStrip(y) ? owner::strip : owner::view;
+    if (state != GLUT_DOWN && buttonsHeld > 0 && --buttonsHeld == 0)
+        dragOwner = owner::none;
+
+    if (to == owner::strip) {
+        pending.push_back(pointerEvent{true, button, state, x, y});
+        glutPostRedisplay();
+    } else if (viewMouse) {
+        viewMouse(button, state, x, y);
+    }
+}
+
+void stripMaster::motion(int x, int y) {
+    if (dragOwner == owner::view) {
+        if (viewMotion)
+            viewMotion(x, y);
+    } else {
+        passiveMotion(x, y);
+    }
+}
+
+void stripMaster::passiveMotion(int x, int y) {
+    // Only the latest position matters between two button events.
+    if (!pending.empty() && !pending.back().isButton)
+        pending.back() = pointerEvent{false, 0, 0, x, y};
+    else
+        pending.push_back(pointerEvent{false, 0, 0, x, y});
+    glutPostRedisplay();
+}
+
+void stripMaster::feedPending() {
+    // This ImGui samples the mouse once per frame, so a press and its release
+    // arriving together would cancel out. Each frame therefore takes either
+    // the moves up to the next button event or that one button event alone.
+    if (!pending.empty() && pending.front().isButton) {
+        const pointerEvent& e = pending.front();
+        ImGui_ImplGLUT_MouseFunc(e.button, e.state, e.x, e.y);
+        pending.pop_front();
+        if (!pending.empty())
+            glutPostRedisplay();
+        return;
+    }
+    while (!pending.empty() && !pending.front().isButton) {
+        ImGui_ImplGLUT_MotionFunc(pending.front().x, pending.front().y);
+        pending.pop_front();
+    }
+    if (!pending.empty())
+        glutPostRedisplay();
+}
+
+void stripMaster::draw() {
+    // Back up everything ImGui's fixed-function renderer may touch.
+    GLhandleARB program = glGetHandleARB(GL_PROGRAM_OBJECT_ARB);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    const GLenum kStacks[] = {GL_PROJECTION, GL_MODELVIEW, GL_TEXTURE};
+    for (GLenum stack : kStacks) {
+        glMatrixMode(stack);
+        glPushMatrix();
+    }
+
+    // Set up: ImGui draws with the fixed-function pipeline.
+    glUseProgramObjectARB(0);
+    feedPending();
+    ImGui_ImplOpenGL2_NewFrame();
+    ImGui_ImplGLUT_NewFrame(); // begins the ImGui frame
+    double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    panel->draw(width, height, now);
+    ImGui::Render();
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+
+    // Restore.
+    for (int i = 2; i >= 0; i--) {
+        glMatrixMode(kStacks[i]);
+        glPopMatrix();
+    }
+    glPopClientAttrib();
+    glPopAttrib();
+    glUseProgramObjectARB(program);
+}

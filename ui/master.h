@@ -1,0 +1,76 @@
+// The strip's place in the main window. There is one strip, docked along the
+// window's bottom edge, so the glue lives in one global, strip_master: it
+// sets up Dear ImGui with its GLUT and OpenGL2 backends, lays the strip out
+// when the window is reshaped, tells the 3D drawing which part of the window
+// is its own, routes the pointer between the strip and the 3D view, and
+// draws the strip over the finished frame.
+//
+// Pointer routing. GLUT has one mouse and one motion callback per window, and
+// the camera registers its own directly with GLUT. The strip therefore takes
+// the pointer over afterwards (route_input, given the camera's callbacks):
+// its own callbacks replace them and forward to them whatever is not the
+// strip's. A press inside the strip, or anywhere while one of its menus is
+// open, belongs to the strip; any other press belongs to the 3D view. The
+// owner keeps every motion and release until the last button is up, so a
+// drag stays where it began. Keys are not the strip's: the camera's key
+// callbacks stay installed as they were.
+#pragma once
+
+#include <deque>
+
+class stripPanel;
+
+class stripMaster {
+public:
+    using mouseFunc = void (*)(int button, int state, int x, int y);
+    using motionFunc = void (*)(int x, int y);
+
+    stripPanel* panel = nullptr; // the docked strip
+    int window = 0;              // the main window it is docked in
+    int width = 0, height = 0;   // the main window's size at the last layout
+
+    // Docks a new strip along the bottom of window, which must be current.
+    stripPanel* create_subwindow(int window);
+    // Installs the reshape handler: func runs first, then the strip lays itself out.
+    void set_glutReshapeFunc(void (*func)(int w, int h));
+    // The part of the current window above the strip: x 0, y the strip's
+    // height, the window's width and its height less the strip's, each
+    // raised to 0 if it would be negative.
+    void get_viewport_area(int* x, int* y, int* w, int* h) const;
+    // Takes the window's pointer over, forwarding to the 3D view's callbacks.
+    void route_input(mouseFunc viewMouse, motionFunc viewMotion);
+    // Draws the strip over the current frame and leaves the GL state as it found it.
+    void draw();
+
+    // The routing, called by the GLUT callbacks below.
+    void mouse(int button, int state, int x, int y);
+    void motion(int x, int y);
+    void passiveMotion(int x, int y);
+    void reshape(int w, int h);
+
+private:
+    enum class owner { none, strip, view };
+    struct pointerEvent {
+        bool isButton;
+        int button, state, x, y;
+    };
+
+    void (*userReshape)(int, int) = nullptr;
+    mouseFunc viewMouse = nullptr;
+    motionFunc viewMotion = nullptr;
+    owner dragOwner = owner::none;
+    int buttonsHeld = 0; // presses of the current owner not yet released
+    // Pointer events for ImGui, fed to it at the start of the strip's frames.
+    std::deque<pointerEvent> pending;
+
+    bool inStrip(int y) const;
+    void feedPending();
+};
+
+extern stripMaster strip_master;
+
+// The GLUT callbacks that strip_master installs on the main window.
+void strip_reshape(int w, int h);
+void strip_mouse(int button, int state, int x, int y);
+void strip_motion(int x, int y);
+void strip_passive_motion(int x, int y);

@@ -1,0 +1,87 @@
+// Layout and drawing of the strip (panel.h): columns of controls side by
+// side, each as high as its controls, the strip as high as its tallest column.
+#include "ui/panel.h"
+
+#include <GL/freeglut.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+stripControl::stripControl(stripPanel* parent_) : parent(parent_) {
+    parent->controls.push_back(this);
+}
+
+float stripFontSize() {
+    // The font is built with the strip, before the first frame.
+    ImGuiIO& io = ImGui::GetIO();
+    return io.FontDefault ? io.FontDefault->FontSize : io.Fonts->Fonts[0]->FontSize;
+}
+
+float stripFrameHeight() {
+    return stripFontSize() + 2 * ImGui::GetStyle().FramePadding.y;
+}
+
+void stripPanel::set_main_gfx_window(int window) {
+    mainWindow = window;
+}
+
+void stripPanel::changed() const {
+    if (mainWindow)
+        glutPostWindowRedisplay(mainWindow);
+}
+
+int stripPanel::height() const {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    float tallest = 0, column = 0;
+    int inColumn = 0;
+    for (const stripControl* c : controls) {
+        if (c->isColumn()) {
+            column = 0;
+            inColumn = 0;
+            continue;
+        }
+        column += (inColumn++ ? style.ItemSpacing.y : 0) + c->height();
+        tallest = std::max(tallest, column);
+    }
+    return int(std::ceil(tallest + 2 * style.WindowPadding.y));
+}
+
+void stripPanel::draw(int width, int windowHeight, double now) {
+    const ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                    ImGuiWindowFlags_NoSavedSettings |
+                                    ImGuiWindowFlags_NoBringToFrontOnFocus |
+                                    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+    float h = float(height());
+    ImGui::SetNextWindowPos(ImVec2(0, float(windowHeight) - h));
+    ImGui::SetNextWindowSize(ImVec2(float(width), h));
+    ImGui::Begin("##strip", nullptr, kFlags);
+
+    ImGui::BeginGroup();
+    for (stripControl* c : controls) {
+        if (c->isColumn()) {
+            ImGui::EndGroup();
+            ImGui::SameLine();
+            c->draw();
+            ImGui::SameLine();
+            ImGui::BeginGroup();
+        } else {
+            c->draw();
+        }
+    }
+    ImGui::EndGroup();
+
+    meter.tick(now);
+    char readout[64];
+    snprintf(readout, sizeof readout, "%.0f fps  %.1f ms", meter.framesPerSecond(),
+             meter.frameTime * 1000);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    ImGui::SetCursorPos(
+        ImVec2(float(width) - style.WindowPadding.x - ImGui::CalcTextSize(readout).x,
+               style.WindowPadding.y));
+    ImGui::TextUnformatted(readout);
+
+    popupOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup);
+    ImGui::End();
+}

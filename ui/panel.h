@@ -1,0 +1,52 @@
+// The control strip: a panel of controls stacked top-down in columns, each
+// bound to a live variable that it writes directly, drawn with Dear ImGui as
+// one undecorated window across the bottom of the main window. Controls are
+// made with the panel as their parent and join it in creation order; the
+// panel owns them for the rest of the run.
+#pragma once
+
+#include "ui/frame_rate.h"
+
+#include <vector>
+
+class stripPanel;
+
+// One control of the strip.
+class stripControl {
+public:
+    stripPanel* parent;
+
+    virtual ~stripControl() = default;
+    // Pixels the control takes from the top of its column.
+    virtual float height() const = 0;
+    // Emits the control's widgets at the current ImGui cursor.
+    virtual void draw() = 0;
+    // True for the column breaks, which take no room in a column.
+    virtual bool isColumn() const { return false; }
+
+protected:
+    // Appends the control to parent's controls.
+    explicit stripControl(stripPanel* parent);
+};
+
+class stripPanel {
+public:
+    std::vector<stripControl*> controls; // creation order; never freed
+    int mainWindow = 0;                  // redrawn whenever a control changes its variable
+    frameRateMeter meter;                // the frame-rate readout at the right end
+    bool popupOpen = false;              // a list box's menu was open in the last frame
+
+    // The window whose picture depends on the live variables.
+    void set_main_gfx_window(int window);
+    // A control changed its live variable: ask the main window to redisplay.
+    void changed() const;
+    // Height in pixels: the tallest column and the window padding above and below.
+    int height() const;
+    // Emits the strip as an ImGui window across the bottom of a window of
+    // width x windowHeight pixels; now (seconds) feeds the frame-rate readout.
+    void draw(int width, int windowHeight, double now);
+};
+
+// Sizes of the strip's text and widgets, from the ImGui style and font.
+float stripFontSize();
+float stripFrameHeight();

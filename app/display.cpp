@@ -28,7 +28,9 @@ drawWorld* mainObject = nullptr;
 static const size_t kTechniqueCount = 6;
 
 void main_display() {
-    static std::vector<shadowMethod*> shadows;
+    // The table and its objects live until the process ends; made on the
+    // heap and never destroyed, they stay reachable to the very end.
+    static std::vector<shadowMethod*>& shadows = *new std::vector<shadowMethod*>;
     if (shadows.empty()) {
         // Reserved first, so no append below can throw and lose an object.
         shadows.reserve(kTechniqueCount);

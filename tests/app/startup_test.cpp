@@ -3,6 +3,8 @@
 // window, the live settings' start values, the strip's eleven controls in
 // order with their labels and bindings, the camera's start pose and the
 // viewport of the first reshape.
+#include "support/gl_window.h"
+
 #include "app/camera.h"
 #include "app/display.h"
 #include "app/settings.h"
@@ -32,6 +34,7 @@ static int started() {
     static char name[] = "umbrarium";
     static char* argv[] = {name, nullptr};
     window = umbrarium_start(&argc, argv);
+    keepGLDriverLoaded();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     glutDisplayFunc(noDisplay);
     while (win_h == 0 && std::chrono::steady_clock::now() < deadline) {

@@ -16,10 +16,8 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
-#include <chrono>
 #include <cmath>
 #include <random>
-#include <thread>
 
 namespace {
 
@@ -73,17 +71,6 @@ bool isIdentity(const qel::mat4& m) {
         if (m.data()[i] != (i % 5 == 0 ? 1.0f : 0.0f))
             return false;
     return true;
-}
-
-// Resizes the real window and lets GLUT deliver the reshape.
-void resizeTo(int w, int h) {
-    glutReshapeWindow(w, h);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while ((glutGet(GLUT_WINDOW_WIDTH) != w || glutGet(GLUT_WINDOW_HEIGHT) != h || win_h != h) &&
-           std::chrono::steady_clock::now() < deadline) {
-        pendingRedisplays();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
 }
 
 } // namespace
@@ -207,7 +194,7 @@ TEST_F(Strip, TheViewportIsTheWindowAboveTheStripAtAnyHeight) {
     const int strip = strip_master.panel->height();
     for (int h : {750, 420, strip + 1, strip, strip - 1, strip / 2}) {
         SCOPED_TRACE("window height " + std::to_string(h));
-        resizeTo(900, h);
+        resizeWindow(900, h);
         ASSERT_EQ(glutGet(GLUT_WINDOW_HEIGHT), h);
         EXPECT_EQ(win_h, h);
         int expected[4] = {0, strip, 900, std::max(0, h - strip)};

@@ -78,9 +78,9 @@ static int startProgram() {
     return window;
 }
 
-// Resizes the window, waits until the X server has done it, and runs the
-// reshape handler (which GLUT skips when the size did not change).
-static void resizeWindow(int w, int h) {
+// Waits until the X server has resized the window, then runs the reshape
+// handler, which GLUT skips when the size did not change.
+void AppTest::resizeWindow(int w, int h) {
     glutReshapeWindow(w, h);
     auto deadline = std::chrono::steady_clock::now() + kResizeTimeout;
     do {
@@ -130,10 +130,6 @@ void AppTest::SetUp() {
     resizeWindow(kWidth, kHeight);
     mainObject->initObjects();
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-}
-
-void AppTest::resizeWindow(int w, int h) {
-    ::resizeWindow(w, h);
 }
 
 void AppTest::renderFrame(int frames) {

@@ -44,12 +44,7 @@ void main_display() {
         shadows.push_back(new shadowMaps);
     }
     Check("Entering display routine");
-    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_DEPTH_TEST);
+    begin_frame();
     Check("About to draw");
     mainObject->draw(*shadows[shadow_mode]);
     Check("Done drawing");
@@ -57,6 +52,16 @@ void main_display() {
     strip_master.draw();
     Check("Drawing control strip");
     glutSwapBuffers();
+}
+
+void begin_frame() {
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Set anew every frame, so a technique that changes them leaves no trace.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void main_reshape(int, int h) {

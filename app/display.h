@@ -9,6 +9,9 @@ class drawWorld;
 extern drawWorld* mainObject;
 
 void main_display();
+// Clears colour, depth and stencil and sets the blending and depth test that
+// every frame starts from (the first steps of main_display).
+void begin_frame();
 void main_reshape(int w, int h);
 
 // Opens the window, makes the world, docks and fills the strip, installs the

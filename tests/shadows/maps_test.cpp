@@ -158,19 +158,6 @@ protected:
         shadow_mode = kShadowMapMode;
     }
 
-    // One frame drawn with a technique object of the test's own, in the state
-    // the display callback sets up; read it back with readPixel.
-    void frameWith(shadowMethod& technique) {
-        glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_DEPTH_TEST);
-        mainObject->draw(technique);
-        ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    }
-
     // Width, height and depth bits of a texture's level 0.
     void textureSize(const oglTexture* tex, int& width, int& height, int& depthBits) {
         GLint w = 0, h = 0, d = 0;
@@ -199,7 +186,7 @@ TEST_F(ShadowMaps, TheMapIsADepthTextureRemadeWhenTheResolutionChanges) {
     const int steps[][2] = {{0, 512}, {0, 512}, {1, 128}, {1, 128}, {2, 32}, {0, 512}};
     for (const auto& step : steps) {
         shadowmap_res = step[0];
-        frameWith(maps);
+        drawWith(maps);
         ASSERT_NE(maps.shadowTex, nullptr);
         EXPECT_TRUE(glIsTexture(maps.shadowTex->handle));
         int width = 0, height = 0, depthBits = 0;
@@ -215,7 +202,7 @@ TEST_F(ShadowMaps, TheMapHoldsTheBodiesHeightSeenFromTheLight) {
     // point over it, 1 where there is none.
     place({body(V3d(0, 0.8, 0.5), 0.2), body(V3d(-0.9, -0.6, 1.2), 0.15)});
     testShadowMaps maps;
-    frameWith(maps);
+    drawWith(maps);
     const std::vector<float> depth = mapDepths(maps.shadowTex, 512);
     auto at = [&](double x, double y) {
         const int i = int((y + 1.5) / 3 * 512), j = int((x + 1.5) / 3 * 512);
@@ -392,22 +379,22 @@ TEST_F(ShadowMaps, CoordinateViewOverridesTheOtherSwitchesAndMakesNoMap) {
     expectTechniqueContract();
 
     testShadowMaps maps;
-    frameWith(maps);
+    drawWith(maps);
     EXPECT_EQ(maps.shadowTex, nullptr);
 }
 
 TEST_F(ShadowMaps, CoordinateViewRunsNoDepthPass) {
     place({body(V3d(0, 0.8, 0.5), 0.2)});
     testShadowMaps maps;
-    frameWith(maps);
+    drawWith(maps);
     ASSERT_NE(maps.shadowTex, nullptr);
     const std::vector<float> before = mapDepths(maps.shadowTex, 512);
     place({body(V3d(-0.7, -0.4, 0.5), 0.2)});
     shadow_detail3 = 1;
-    frameWith(maps);
+    drawWith(maps);
     EXPECT_EQ(mapDepths(maps.shadowTex, 512), before);
     shadow_detail3 = 0;
-    frameWith(maps);
+    drawWith(maps);
     EXPECT_NE(mapDepths(maps.shadowTex, 512), before);
 }
 
@@ -436,7 +423,7 @@ TEST_F(ShadowMaps, ASmallWindowGivesTheSameShadowsAndMap) {
     std::vector<float> fullMap;
     {
         testShadowMaps maps;
-        frameWith(maps);
+        drawWith(maps);
         fullMap = mapDepths(maps.shadowTex, 512);
     }
     renderFrame();
@@ -456,7 +443,7 @@ TEST_F(ShadowMaps, ASmallWindowGivesTheSameShadowsAndMap) {
         EXPECT_NEAR(full[k], k < 4 ? kShadowGrey : groundGrey(), 3) << "offset " << k;
     }
     testShadowMaps maps;
-    frameWith(maps);
+    drawWith(maps);
     EXPECT_EQ(mapDepths(maps.shadowTex, 512), fullMap);
 }
 
@@ -470,7 +457,7 @@ TEST_F(ShadowMaps, EverySwitchLeavesTheStateItFound) {
         shadow_detail2 = on[1];
         shadow_detail3 = on[2];
         const std::array<GLint, 4> viewport = viewportBox();
-        frameWith(maps);
+        drawWith(maps);
         EXPECT_EQ(viewportBox(), viewport);
         GLint read = -1, draw = -1, depthFunc = 0;
         glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);

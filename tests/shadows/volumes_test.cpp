@@ -82,14 +82,9 @@ protected:
     // After one real frame, a frame of the world drawn with the given
     // technique, outside the table of the display callback but in the entry
     // state the callback gives; the result stays in the back buffer.
-    void drawWith(shadowMethod& technique) {
+    void drawAfterARealFrame(shadowMethod& technique) {
         renderFrame();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_DEPTH_TEST);
-        mainObject->draw(technique);
-        ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        drawWith(technique);
     }
     RGBA backPixelAt(const V3d& p) {
         int x, y;
@@ -401,7 +396,7 @@ TEST_F(Volumes, CountingPassesRunInOrderWithTheirStencilAndDepthState) {
         SCOPED_TRACE(::testing::Message() << "show " << c.show << ", depth-fail " << c.depthFail);
         setDetails(c.show, c.depthFail, 0);
         PassRecorder recorder;
-        drawWith(recorder);
+        drawAfterARealFrame(recorder);
         ASSERT_EQ(recorder.passes.size(), size_t(2));
         const GLint ops[2] = {GL_INCR, GL_DECR};
         const unsigned int faces[2] = {c.first, c.second};
@@ -475,7 +470,7 @@ TEST_F(Volumes, EachFaceRequestCullsAsTheTableSays) {
         FaceProbe probe;
         probe.faces = c.faces;
         probe.presetCull = c.presetCull;
-        drawWith(probe);
+        drawAfterARealFrame(probe);
         EXPECT_TRUE(colorNear(backPixelAt(kThroughA), yellowed(g, c.through), 3));
         EXPECT_TRUE(colorNear(backPixelAt(kDiscA), yellowed(g, c.disc), 3));
         EXPECT_FALSE(probe.cullAfter);

@@ -132,6 +132,12 @@ void AppTest::SetUp() {
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+void AppTest::drawWith(shadowMethod& technique) {
+    begin_frame();
+    mainObject->draw(technique);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 void AppTest::renderFrame(int frames) {
     for (int i = 0; i < frames; i++) {
         pumpEvents();

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class shadowMethod;
+
 class AppTest : public ::testing::Test {
 protected:
     // Starts the program on first use; then puts the live settings back to their
@@ -20,6 +22,10 @@ protected:
     void resizeWindow(int w, int h);
     // Runs main_display `frames` times: the real frame, swap included.
     void renderFrame(int frames = 1);
+    // One frame of the world drawn with a technique object of the test's own
+    // (not one of the display's table), from the state every frame starts
+    // from; not presented: read it from the back buffer with readPixel.
+    void drawWith(shadowMethod& technique);
     // A pixel of the frame last presented, window coordinates from the bottom left.
     RGBA framePixel(int x, int y);
     // A rectangle of the frame last presented, RGBA rows bottom first.

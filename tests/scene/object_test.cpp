@@ -36,6 +36,13 @@ void expectOrthonormal(const V3d orient[3]) {
     EXPECT_NEAR(qel::dot(qel::cross(orient[0], orient[1]), orient[2]), 1.0, 1e-12);
 }
 
+// The world, for its ground height; like the program's, it lives to the end
+// (it owns a read-back buffer that it never gives back).
+const drawWorld& world() {
+    static const drawWorld* w = new drawWorld;
+    return *w;
+}
+
 drawObject restingBody() {
     drawObject o{};
     o.radius = 0.1;
@@ -90,26 +97,25 @@ TEST(Bodies, TwentyBodiesTake380DrawsAndStayInTheirRanges) {
 }
 
 TEST(Bodies, TheWorldHoldsTheTwentyBodiesOfSeedOne) {
-    drawWorld world; // its constructor makes no GL call
-    ASSERT_EQ(world.objects.size(), 20u);
+    static drawWorld* scene = new drawWorld; // its constructor makes no GL call
+    ASSERT_EQ(scene->objects.size(), 20u);
     qel::Random48 r(1);
-    for (const drawObject& o : world.objects) {
+    for (const drawObject& o : scene->objects) {
         drawObject expected = makeBody(r);
         EXPECT_EQ(o.pos.x, expected.pos.x);
         EXPECT_EQ(o.orient[2].y, expected.orient[2].y);
     }
-    world.objects.resize(3);
-    world.initObjects();
-    EXPECT_EQ(world.objects.size(), 20u);
+    scene->objects.resize(3);
+    scene->initObjects();
+    EXPECT_EQ(scene->objects.size(), 20u);
 }
 
 TEST(Animation, DroppedBodyBouncesAtTheFloor) {
-    drawWorld world;
     drawObject o = restingBody();
     double before = 0;
     for (int step = 0; step < 1000; step++) {
         before = o.vel.z + 0.01 * -9.8; // the speed just before the bounce test
-        o.animate(world, 0.01);
+        o.animate(world(), 0.01);
         if (o.vel.z > 0)
             break;
     }
@@ -119,13 +125,12 @@ TEST(Animation, DroppedBodyBouncesAtTheFloor) {
 }
 
 TEST(Animation, BodyOnTheFloorStaysAndLosesTwoPercentAStep) {
-    drawWorld world;
     drawObject o = restingBody();
     o.pos.z = 0.1;
     o.vel = V3d(1, 0, 0);
     double speed = 1;
     for (int step = 0; step < 10; step++) {
-        o.animate(world, 0.01);
+        o.animate(world(), 0.01);
         speed *= 0.98;
         EXPECT_EQ(o.pos.z, 0.1);
         EXPECT_DOUBLE_EQ(o.vel.x, speed);
@@ -133,11 +138,10 @@ TEST(Animation, BodyOnTheFloorStaysAndLosesTwoPercentAStep) {
 }
 
 TEST(Animation, SpinTurnsRowZeroTowardRowTwo) {
-    drawWorld world;
     drawObject o = restingBody();
     o.pos.z = 5; // far from the floor
     o.spin = V3d(1, 0, 0);
-    o.animate(world, 0.01);
+    o.animate(world(), 0.01);
     V3d row0 = qel::normalize(V3d(1, 0, 0.01));
     V3d row2 = qel::normalize(V3d(-0.01, 0, 1));
     for (int i = 0; i < 3; i++) {
@@ -148,11 +152,10 @@ TEST(Animation, SpinTurnsRowZeroTowardRowTwo) {
 }
 
 TEST(Animation, BounceDampsAndFlipsTheSpin) {
-    drawWorld world;
     drawObject o = restingBody();
     o.pos.z = 0.1;
     o.spin = V3d(1, 2, 3);
-    o.animate(world, 0.001);
+    o.animate(world(), 0.001);
     EXPECT_DOUBLE_EQ(o.spin.x, 0.4);
     EXPECT_DOUBLE_EQ(o.spin.y, -0.8);
     EXPECT_DOUBLE_EQ(o.spin.z, 1.2);
@@ -187,12 +190,11 @@ protected:
 };
 
 TEST_F(BodyDrawing, PlaneIsASquareOfTwiceTheRadiusAtPos) {
-    drawWorld world;
     drawObject o = restingBody();
     o.pos = V3d(0.5, -0.25, 0);
     o.radius = 0.4;
     model_mode = 3;
-    o.draw(world);
+    o.draw(world());
     EXPECT_TRUE(lit(0.5, -0.25));
     EXPECT_TRUE(lit(0.5 + 0.37, -0.25 + 0.37));
     EXPECT_TRUE(lit(0.5 - 0.37, -0.25 - 0.37));
@@ -203,7 +205,6 @@ TEST_F(BodyDrawing, PlaneIsASquareOfTwiceTheRadiusAtPos) {
 }
 
 TEST_F(BodyDrawing, OrientTurnsTheModel) {
-    drawWorld world;
     drawObject o = restingBody();
     o.radius = 0.5;
     // Turned 45 degrees about z: the square's corners now lie on the axes.
@@ -211,14 +212,13 @@ TEST_F(BodyDrawing, OrientTurnsTheModel) {
     o.orient[0] = V3d(c, -c, 0);
     o.orient[1] = V3d(c, c, 0);
     model_mode = 3;
-    o.draw(world);
+    o.draw(world());
     EXPECT_TRUE(lit(0.68, 0));  // beyond the unturned edge at 0.5
     EXPECT_TRUE(lit(0, 0.68));
     EXPECT_FALSE(lit(0.45, 0.45)); // the unturned corner is now outside
 }
 
 TEST_F(BodyDrawing, EveryModelKindDrawsSomethingDifferent) {
-    drawWorld world;
     drawObject o = restingBody();
     o.pos = V3d(0, 0, 0);
     o.radius = 1.0;
@@ -226,7 +226,7 @@ TEST_F(BodyDrawing, EveryModelKindDrawsSomethingDifferent) {
     for (int mode = 0; mode < 4; mode++) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         model_mode = mode;
-        o.draw(world);
+        o.draw(world());
         pictures.push_back(readArea(0, 0, 900, 750));
         size_t covered = 0;
         for (size_t i = 0; i < pictures.back().size(); i += 4)
@@ -239,13 +239,12 @@ TEST_F(BodyDrawing, EveryModelKindDrawsSomethingDifferent) {
     // The torus has a hole at its centre, the sphere does not.
     model_mode = 2;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    o.draw(world);
+    o.draw(world());
     EXPECT_FALSE(lit(0, 0));
     EXPECT_TRUE(lit(0.5, 0));
 }
 
 TEST_F(BodyDrawing, UnknownModelKindDrawsNothingAndKeepsTheMatrixStack) {
-    drawWorld world;
     drawObject o = restingBody();
     o.pos = V3d(0, 0, 0);
     o.radius = 1.0;
@@ -253,7 +252,7 @@ TEST_F(BodyDrawing, UnknownModelKindDrawsNothingAndKeepsTheMatrixStack) {
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
     for (int mode : {-1, 4, 99}) {
         model_mode = mode;
-        o.draw(world);
+        o.draw(world());
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthAfter);
         EXPECT_EQ(depthAfter, depthBefore);
         EXPECT_FALSE(lit(0, 0));

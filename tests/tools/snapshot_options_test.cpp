@@ -1,0 +1,187 @@
+// The snapshot tool's options without GL: every option lands in its field,
+// names are taken in any case, bad values are named in the message, and the
+// light and view rotations are proper rotations pointing where they say.
+#include "tools/snapshot_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using V3f = qel::Vector3dT<float>;
+const double kPi = 3.14159265358979323846;
+const float kTolerance = 1e-6f;
+
+parseOutcome parse(std::vector<const char*> args, snapshotSettings* s) {
+    args.insert(args.begin(), "umbrarium_snapshot");
+    return parseSnapshotOptions(int(args.size()), args.data(), s);
+}
+
+::testing::AssertionResult near(const V3f& a, const V3f& b) {
+    if (qel::length(a - b) <= kTolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not ("
+                                         << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
+// Column c of the rotation a GL-order matrix applies to column vectors.
+V3f column(const qel::mat4& m, int c) {
+    const float* d = m.data();
+    return V3f(d[4 * c], d[4 * c + 1], d[4 * c + 2]);
+}
+
+} // namespace
+
+TEST(SnapshotOptions, DefaultsAreTheStartUpSettings) {
+    snapshotSettings s;
+    ASSERT_EQ(parse({"--output", "a.png"}, &s).what, parseOutcome::render);
+    EXPECT_EQ(s.output, "a.png");
+    EXPECT_EQ(s.technique, 4);
+    EXPECT_EQ(s.detail[0] + s.detail[1] + s.detail[2], 0);
+    EXPECT_EQ(s.resolution, 0);
+    EXPECT_EQ(s.model, 0);
+    EXPECT_EQ(s.lightTilt, 0);
+    EXPECT_FALSE(s.eyeGiven);
+    EXPECT_FALSE(s.viewGiven);
+    EXPECT_EQ(s.steps, 0);
+}
+
+TEST(SnapshotOptions, EveryOptionLandsInItsField) {
+    snapshotSettings s;
+    parseOutcome r =
+        parse({"--technique", "maps",     "--detail1",    "--detail3", "--resolution", "low",
+               "--model",     "TORUS",    "--light-tilt", "30",        "--light-turn", "-45",
+               "--eye",       "1,-2.5,3", "--yaw",        "20",        "--pitch",      "-15",
+               "--steps",     "60",       "-o",           "out.png"},
+              &s);
+    ASSERT_EQ(r.what, parseOutcome::render) << r.message;
+    EXPECT_EQ(s.output, "out.png");
+    EXPECT_EQ(s.technique, 5);
+    EXPECT_EQ(s.detail[0], 1);
+    EXPECT_EQ(s.detail[1], 0);
+    EXPECT_EQ(s.detail[2], 1);
+    EXPECT_EQ(s.resolution, 2);
+    EXPECT_EQ(s.model, 2);
+    EXPECT_DOUBLE_EQ(s.lightTilt, 30);
+    EXPECT_DOUBLE_EQ(s.lightTurn, -45);
+    EXPECT_TRUE(s.eyeGiven);
+    EXPECT_TRUE(near(s.eye, V3f(1, -2.5f, 3)));
+    EXPECT_TRUE(s.viewGiven);
+    EXPECT_DOUBLE_EQ(s.yaw, 20);
+    EXPECT_DOUBLE_EQ(s.pitch, -15);
+    EXPECT_EQ(s.steps, 60);
+}
+
+TEST(SnapshotOptions, TechniquesByShortNameOrByTheirListEntry) {
+    const struct {
+        const char* name;
+        int mode;
+    } cases[] = {{"none", 0},
+                 {"Decal", 1},
+                 {"projected", 2},
+                 {"Projected (stencil)", 3},
+                 {"projected-stencil", 3},
+                 {"shadow volumes", 4},
+                 {"MAPS", 5}};
+    for (const auto& c : cases) {
+        snapshotSettings s;
+        parseOutcome r = parse({"--technique", c.name, "--output", "a.png"}, &s);
+        EXPECT_EQ(r.what, parseOutcome::render) << c.name << ": " << r.message;
+        EXPECT_EQ(s.technique, c.mode) << c.name;
+    }
+}
+
+TEST(SnapshotOptions, BadValuesAreNamed) {
+    const struct {
+        std::vector<const char*> args;
+        const char* message;
+    } cases[] = {
+        {{"--output", "a.png", "--bogus"}, "unknown option '--bogus'"},
+        {{"--output"}, "--output needs a value"},
+        {{"--output", ""}, "--output needs a file name"},
+        {{"--technique", "fancy", "--output", "a.png"},
+         "--technique: unknown value 'fancy' (none, decal, projected, projected-stencil, "
+         "volumes, maps)"},
+        {{"--model", "cube", "--output", "a.png"},
+         "--model: unknown value 'cube' (Sphere, Teapot, Torus, Plane)"},
+        {{"--light-tilt", "90", "--output", "a.png"},
+         "--light-tilt: 90 is out of range (0 to 89 degrees)"},
+        {{"--light-tilt", "-1", "--output", "a.png"},
+         "--light-tilt: -1 is out of range (0 to 89 degrees)"},
+        {{"--light-turn", "ten", "--output", "a.png"}, "--light-turn: 'ten' is not a number"},
+        {{"--pitch", "90", "--output", "a.png"}, "--pitch: 90 is out of range (-89 to 89 degrees)"},
+        {{"--eye", "1,2", "--output", "a.png"}, "--eye: '1,2' is not three numbers x,y,z"},
+        {{"--eye", "1,2,3,4", "--output", "a.png"}, "--eye: '1,2,3,4' is not three numbers x,y,z"},
+        {{"--eye", "0,0,1e9", "--output", "a.png"},
+         "--eye: 0,0,1e9 is out of range (each coordinate -500 to 500)"},
+        {{"--steps", "-1", "--output", "a.png"}, "--steps: -1 is out of range (0 to 100000)"},
+        {{"--steps", "2.5", "--output", "a.png"}, "--steps: '2.5' is not a whole number"},
+        {{"--steps", "10"}, "no output file: name the PNG to write with --output FILE"},
+    };
+    for (const auto& c : cases) {
+        snapshotSettings s;
+        parseOutcome r = parse(c.args, &s);
+        EXPECT_EQ(r.what, parseOutcome::error) << c.message;
+        EXPECT_EQ(r.message, c.message);
+    }
+}
+
+TEST(SnapshotOptions, HelpWinsOverEverythingAfterIt) {
+    snapshotSettings s;
+    EXPECT_EQ(parse({"--help", "--bogus"}, &s).what, parseOutcome::help);
+    EXPECT_NE(snapshotUsage("umbrarium_snapshot").find("usage: umbrarium_snapshot --output"),
+              std::string::npos);
+}
+
+TEST(SnapshotOptions, TheLightRotationPointsTheLightWhereItSays) {
+    const double tilts[] = {0, 30, 60, 89};
+    const double turns[] = {-90, 0, 45, 120, 360};
+    for (double tilt : tilts)
+        for (double turn : turns) {
+            SCOPED_TRACE("tilt " + std::to_string(tilt) + ", turn " + std::to_string(turn));
+            const qel::mat4 m = lightRotation(tilt, turn);
+            const double t = tilt * kPi / 180, f = turn * kPi / 180;
+            // The world reads the light direction from floats 8, 9 and 10.
+            EXPECT_TRUE(
+                near(column(m, 2), V3f(float(std::sin(t) * std::cos(f)),
+                                       float(std::sin(t) * std::sin(f)), float(std::cos(t)))));
+            // A pure rotation: orthonormal columns, right-handed, nothing else.
+            const V3f x = column(m, 0), y = column(m, 1), z = column(m, 2);
+            EXPECT_NEAR(qel::length(x), 1, kTolerance);
+            EXPECT_NEAR(qel::length(y), 1, kTolerance);
+            EXPECT_NEAR(qel::dot(x, y), 0, kTolerance);
+            EXPECT_TRUE(near(qel::cross(x, y), z));
+            const float* d = m.data();
+            for (int i : {3, 7, 11, 12, 13, 14})
+                EXPECT_EQ(d[i], 0) << "element " << i;
+            EXPECT_EQ(d[15], 1);
+        }
+}
+
+TEST(SnapshotOptions, TheViewFrameLooksAlongItsHeadingWithALevelRightAxis) {
+    const cameraFrame start = viewFrame(0, 0);
+    EXPECT_TRUE(near(start.right, V3f(1, 0, 0)));
+    EXPECT_TRUE(near(start.up, V3f(0, 0, 1)));
+    EXPECT_TRUE(near(start.back, V3f(0, -1, 0)));
+
+    const double yaws[] = {-170, -30, 0, 90, 200};
+    const double pitches[] = {-89, -20, 0, 45};
+    for (double yaw : yaws)
+        for (double pitch : pitches) {
+            SCOPED_TRACE("yaw " + std::to_string(yaw) + ", pitch " + std::to_string(pitch));
+            const cameraFrame f = viewFrame(yaw, pitch);
+            const double y = yaw * kPi / 180, p = pitch * kPi / 180;
+            EXPECT_TRUE(
+                near(f.back * -1.0f, V3f(float(-std::sin(y) * std::cos(p)),
+                                         float(std::cos(y) * std::cos(p)), float(std::sin(p)))));
+            EXPECT_NEAR(f.right.z, 0, kTolerance);
+            EXPECT_GT(f.up.z, 0); // never upside down
+            EXPECT_NEAR(qel::length(f.right), 1, kTolerance);
+            EXPECT_NEAR(qel::length(f.up), 1, kTolerance);
+            EXPECT_NEAR(qel::dot(f.right, f.up), 0, kTolerance);
+            EXPECT_TRUE(near(qel::cross(f.right, f.up), f.back));
+        }
+}

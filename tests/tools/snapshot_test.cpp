@@ -1,0 +1,337 @@
+// The snapshot executable, run as its own process: its PNGs are whole-window
+// pictures of 900 x 750 whose 3D view shows what the program draws (shadow
+// volumes darken the ground under the bodies and leave open ground alone,
+// fixed animation steps move the bodies the same way every run), and a bad
+// option ends it with one line on stderr and a failing status.
+#include "support/app_fixture.h"
+
+#include "app/camera.h"
+#include "app/display.h"
+#include "scene/world.h"
+#include "tools/snapshot_options.h"
+#include "ui/master.h"
+#include "ui/panel.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <imgui.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using V3d = qel::Vector3dT<double>;
+
+const int kWidth = 900, kHeight = 750;
+// The lit ground under the overhead light: 0.6 grey times 0.1 + 0.8.
+const int kGroundGrey = 138;
+// A shadow volume's darkening keeps a fifth of the colour.
+const int kShadowedGrey = 28;
+const int kTolerance = 3;
+// Window pixels kept clear of the viewport's edges when a point is sampled.
+const int kMargin = 3;
+// A line of sight counts as clear of a body when it passes this many radii
+// from its centre: the drawn sphere is a polygon, a little off the true one.
+const double kClearance = 1.1;
+
+// A scratch folder for one test, removed with everything in it afterwards.
+class scratchDir {
+public:
+    scratchDir() {
+        std::string pattern = ::testing::TempDir() + "umbrarium_snapshot_XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (mkdtemp(name.data()))
+            path = name.data();
+    }
+    ~scratchDir() {
+        if (!path.empty())
+            std::filesystem::remove_all(path);
+    }
+    std::string file(const std::string& name) const { return path + "/" + name; }
+
+    std::string path;
+};
+
+struct runResult {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the snapshot executable with args; its output streams go through files.
+runResult runSnapshot(const scratchDir& dir, const std::vector<std::string>& args) {
+    std::string command = "'" UMBRARIUM_SNAPSHOT "'";
+    for (const std::string& a : args)
+        command += " '" + a + "'";
+    command += " >'" + dir.file("stdout") + "' 2>'" + dir.file("stderr") + "'";
+    runResult r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(dir.file("stdout"));
+    r.err = slurp(dir.file("stderr"));
+    return r;
+}
+
+bool exists(const std::string& path) {
+    struct stat s;
+    return stat(path.c_str(), &s) == 0;
+}
+
+uint32_t bigEndian(const std::string& bytes, size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; i++)
+        v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+// The PNG signature and the header chunk: width, height, 8 bits, RGB.
+::testing::AssertionResult pngHeaderOf(const std::string& path, int width, int height) {
+    const std::string bytes = slurp(path);
+    const std::string signature = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 33 || bytes.compare(0, 8, signature) != 0)
+        return ::testing::AssertionFailure() << path << " does not start with a PNG signature";
+    if (bytes.compare(12, 4, "IHDR") != 0)
+        return ::testing::AssertionFailure() << path << " has no IHDR chunk first";
+    const uint32_t w = bigEndian(bytes, 16), h = bigEndian(bytes, 20);
+    const int depth = static_cast<unsigned char>(bytes[24]);
+    const int colourType = static_cast<unsigned char>(bytes[25]);
+    if (int(w) != width || int(h) != height || depth != 8 || colourType != 2)
+        return ::testing::AssertionFailure()
+               << path << " is " << w << " x " << h << ", depth " << depth << ", colour type "
+               << colourType << "; expected " << width << " x " << height << " 8-bit RGB";
+    return ::testing::AssertionSuccess();
+}
+
+// A decoded snapshot; pixels addressed in window coordinates, from the bottom left.
+struct picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb; // rows top first, as in the file
+
+    explicit picture(const std::string& path) {
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
+        if (data) {
+            rgb.assign(data, data + size_t(width) * height * 3);
+            stbi_image_free(data);
+        }
+    }
+    // Decoded, at the window's size.
+    bool whole() const {
+        return width == kWidth && height == kHeight && rgb.size() == size_t(kWidth) * kHeight * 3;
+    }
+    RGBA at(int x, int y) const {
+        const unsigned char* p = &rgb[(size_t(height - 1 - y) * width + x) * 3];
+        return RGBA{p[0], p[1], p[2], 255};
+    }
+};
+
+int grey(const RGBA& c) {
+    return (c.r + c.g + c.b) / 3;
+}
+
+} // namespace
+
+class Snapshot : public AppTest {
+protected:
+    scratchDir dir;
+
+    // Renders args into name and checks the run and the file's header.
+    void render(const std::string& name, std::vector<std::string> args) {
+        args.push_back("--output");
+        args.push_back(dir.file(name));
+        runResult r = runSnapshot(dir, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        ASSERT_TRUE(pngHeaderOf(dir.file(name), kWidth, kHeight));
+    }
+
+    int stripHeight() const { return strip_master.panel->height(); }
+
+    // The window pixel of a world point, if it lies well inside the 3D view.
+    bool inView(const V3d& p, int* x, int* y) {
+        const V3d w = worldToWindow(p);
+        *x = int(std::floor(w.x));
+        *y = int(std::floor(w.y));
+        return *x >= kMargin && *x < kWidth - kMargin && *y >= stripHeight() + kMargin &&
+               *y < kHeight - kMargin;
+    }
+
+    // Whether the eye sees the ground point past every body.
+    bool unobstructed(const V3d& ground) const {
+        const V3d eye(camera);
+        const V3d d = ground - eye;
+        for (const drawObject& o : mainObject->objects) {
+            const double t = std::fmin(1, std::fmax(0, qel::dot(o.pos - eye, d) / qel::dot(d, d)));
+            if (qel::length(eye + d * t - o.pos) < o.radius * kClearance)
+                return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(Snapshot, ShadowVolumesDarkenTheGroundUnderTheBodiesAndNowhereElse) {
+    ASSERT_NO_FATAL_FAILURE(render("none.png", {"--technique", "none"}));
+    ASSERT_NO_FATAL_FAILURE(render("volumes.png", {"--technique", "volumes"}));
+    const picture none(dir.file("none.png")), volumes(dir.file("volumes.png"));
+    ASSERT_TRUE(none.whole());
+    ASSERT_TRUE(volumes.whole());
+
+    // Under every body whose shadow spot is in view, with the light overhead.
+    int checked = 0;
+    for (const drawObject& o : mainObject->objects) {
+        int x, y;
+        const V3d below(o.pos.x, o.pos.y, 0);
+        if (!inView(below, &x, &y) || !unobstructed(below))
+            continue;
+        checked++;
+        EXPECT_NEAR(grey(none.at(x, y)), kGroundGrey, kTolerance) << "at " << x << ", " << y;
+        EXPECT_NEAR(grey(volumes.at(x, y)), kShadowedGrey, kTolerance) << "at " << x << ", " << y;
+    }
+    EXPECT_GE(checked, 10) << "too few shadow spots in view to compare";
+
+    // Open ground well away from every shadow: the same lit grey in both.
+    for (const V3d& ground : {V3d(-0.8, 0.5, 0), V3d(1.8, 1.5, 0), V3d(0.3, 4.0, 0)}) {
+        int cx, cy;
+        ASSERT_TRUE(inView(ground, &cx, &cy));
+        for (int y = cy - 3; y <= cy + 3; y++)
+            for (int x = cx - 3; x <= cx + 3; x++) {
+                EXPECT_TRUE(greyNear(none.at(x, y), kGroundGrey)) << "at " << x << ", " << y;
+                EXPECT_TRUE(colorNear(volumes.at(x, y), none.at(x, y), 1))
+                    << "at " << x << ", " << y;
+            }
+    }
+
+    // Shadows only ever darken: no pixel of the 3D view is brighter with them,
+    // and a good part of it is much darker.
+    int darker = 0, brighter = 0;
+    for (int y = stripHeight(); y < kHeight; y++)
+        for (int x = 0; x < kWidth; x++) {
+            const RGBA a = none.at(x, y), b = volumes.at(x, y);
+            brighter += b.r > a.r + 1 || b.g > a.g + 1 || b.b > a.b + 1;
+            darker += grey(b) < grey(a) - 50;
+        }
+    EXPECT_EQ(brighter, 0);
+    EXPECT_GT(darker, 5000);
+
+    // The strip is in the picture: its background at the bottom right corner.
+    const ImVec4 bg = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+    const RGBA stripColour{int(bg.x * 255 + 0.5f), int(bg.y * 255 + 0.5f), int(bg.z * 255 + 0.5f),
+                           -1};
+    EXPECT_TRUE(colorNear(none.at(kWidth - 3, 2), stripColour));
+    EXPECT_TRUE(colorNear(volumes.at(kWidth - 3, 2), stripColour));
+}
+
+TEST_F(Snapshot, AnimationStepsMoveTheBodiesAlikeInEveryRun) {
+    const int kSteps = 20;
+    const std::vector<std::string> stepped = {"--technique", "volumes", "--steps",
+                                              std::to_string(kSteps)};
+    ASSERT_NO_FATAL_FAILURE(render("first.png", stepped));
+    ASSERT_NO_FATAL_FAILURE(render("second.png", stepped));
+    ASSERT_NO_FATAL_FAILURE(render("hanging.png", {"--technique", "volumes"}));
+    const picture first(dir.file("first.png")), second(dir.file("second.png")),
+        hanging(dir.file("hanging.png"));
+    ASSERT_TRUE(first.whole());
+    ASSERT_TRUE(second.whole());
+    ASSERT_TRUE(hanging.whole());
+
+    // The 3D view is the same to the bit; only the strip's frame-rate readout may differ.
+    int differing = 0, moved = 0;
+    for (int y = stripHeight(); y < kHeight; y++)
+        for (int x = 0; x < kWidth; x++) {
+            const RGBA a = first.at(x, y), b = second.at(x, y), c = hanging.at(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b;
+            moved += a.r != c.r || a.g != c.g || a.b != c.b;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(moved, 1000);
+
+    // The shadows lie under the bodies as these fixed steps leave them.
+    for (int i = 0; i < kSteps; i++)
+        for (drawObject& o : mainObject->objects)
+            o.animate(*mainObject, kStepSeconds);
+    int checked = 0;
+    for (const drawObject& o : mainObject->objects) {
+        int x, y;
+        const V3d below(o.pos.x, o.pos.y, 0);
+        if (!inView(below, &x, &y) || !unobstructed(below))
+            continue;
+        checked++;
+        EXPECT_NEAR(grey(first.at(x, y)), kShadowedGrey, kTolerance) << "at " << x << ", " << y;
+    }
+    EXPECT_GE(checked, 5) << "too few shadow spots in view to compare";
+}
+
+TEST(SnapshotCommandLine, HelpPrintsTheUsage) {
+    scratchDir dir;
+    runResult r = runSnapshot(dir, {"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("usage: umbrarium_snapshot --output FILE.png", 0), 0u) << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(SnapshotCommandLine, ABadOptionIsNamedOnOneLineWithAFailingStatus) {
+    scratchDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const std::string png = dir.file("out.png");
+    const std::string missing = dir.file("missing/out.png");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+        std::string unwritten; // a file that must not exist afterwards
+    } cases[] = {
+        {{"--output", png, "--shadows"}, 2, "unknown option '--shadows' (see --help)", png},
+        {{"--light-tilt", "95", "--output", png},
+         2,
+         "--light-tilt: 95 is out of range (0 to 89 degrees) (see --help)",
+         png},
+        {{"--steps", "-5", "--output", png},
+         2,
+         "--steps: -5 is out of range (0 to 100000) (see --help)",
+         png},
+        {{"--technique", "raytraced", "--output", png},
+         2,
+         "--technique: unknown value 'raytraced' (none, decal, projected, projected-stencil, "
+         "volumes, maps) (see --help)",
+         png},
+        {{"--technique", "none"},
+         2,
+         "no output file: name the PNG to write with --output FILE (see --help)",
+         png},
+        {{"--output", missing},
+         1,
+         "cannot write '" + missing + "': No such file or directory",
+         missing},
+        {{"--output", dir.path}, 1, "cannot write '" + dir.path + "': Is a directory", png},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        runResult r = runSnapshot(dir, c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, "umbrarium_snapshot: " + c.message + "\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(exists(c.unwritten));
+    }
+}

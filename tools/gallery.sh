@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Renders the README's gallery into docs/images with umbrarium_snapshot: each
+# technique and each of its debug views from the start-up camera, the whole
+# window at 900 x 750 and a 300 px thumbnail of it in docs/images/thumbs.
+# Usage: tools/gallery.sh [build-dir]   (default build/; starts its own Xvfb
+# when no display is set)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+snapshot=$build/tools/umbrarium_snapshot
+images=$root/docs/images
+if [ ! -x "$snapshot" ]; then
+    echo "gallery.sh: no $snapshot; build first (scripts/build $build)" >&2
+    exit 1
+fi
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$build"
+fi
+mkdir -p "$images/thumbs"
+
+# The light leans 30 degrees toward the back left, so the shadows fall
+# forward and to the right; 60 steps of 0.01 s bring the bodies down to the
+# ground, where they lie between their first bounces.
+scene=(--light-tilt 30 --light-turn 120 --steps 60)
+# An eye under the first body, inside its shadow volume and those of the
+# bodies around it under the overhead light, looking down at the ground.
+inside=(--eye 0.41,0.41,0.6 --pitch -70)
+
+shot() {
+    local name=$1
+    shift
+    "$snapshot" --output "$images/$name.png" "$@"
+    convert "$images/$name.png" -resize 300x "$images/thumbs/$name.png"
+}
+
+shot startup
+shot none --technique none "${scene[@]}"
+shot decal --technique decal "${scene[@]}"
+shot decal-centerline --technique decal --detail1 "${scene[@]}"
+shot projected --technique projected "${scene[@]}"
+shot projected-depth-writes --technique projected --detail3 "${scene[@]}"
+shot projected-stencil --technique projected-stencil "${scene[@]}"
+shot projected-stencil-double --technique projected-stencil --detail1 "${scene[@]}"
+shot projected-stencil-buffer --technique projected-stencil --detail2 "${scene[@]}"
+shot volumes --technique volumes "${scene[@]}"
+shot volumes-shown --technique volumes --detail1 "${scene[@]}"
+shot volumes-inside-depth-pass --technique volumes "${inside[@]}"
+shot volumes-inside-depth-fail --technique volumes --detail2 "${inside[@]}"
+shot volumes-skip-back --technique volumes --detail3 "${scene[@]}"
+shot maps --technique maps "${scene[@]}"
+shot maps-mesh --technique maps --detail1 --resolution Low "${scene[@]}"
+shot maps-light-view --technique maps --detail2 "${scene[@]}"
+shot maps-coordinates --technique maps --detail3 "${scene[@]}"
+du -ch "$images"/*.png "$images"/thumbs/*.png | tail -1

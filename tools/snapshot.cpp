@@ -1,0 +1,180 @@
+// The snapshot tool, umbrarium_snapshot: starts the program as main does,
+// sets the live settings, the light ball and the camera from its options,
+// steps the bodies on a fixed clock, runs real frames and writes the last
+// one, the 3D view and the control strip, as a PNG.
+//
+// The picture is taken from the back buffer at the moment the frame is
+// presented: the build wraps glutSwapBuffers (the linker's --wrap), so the
+// program's own swap hands the finished frame over first. After a swap Mesa's
+// software rasteriser reads the front buffer back as black and leaves the
+// back buffer undefined, and the window's pixels on the X server are only
+// right while no other window covers it; the back buffer before the swap is
+// the frame itself whatever lies on the screen.
+#include "tools/png.h"
+#include "tools/session.h"
+#include "tools/snapshot_options.h"
+
+#include "app/camera.h"
+#include "app/display.h"
+#include "app/settings.h"
+#include "ogl/check.h"
+#include "ogl/framebuffer.h"
+#include "scene/world.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kTool = "umbrarium_snapshot";
+const int kChannels = 3;
+// Frames run before the picture is taken; the last is the one written. The
+// first builds the techniques and their programs, and the strip's widgets
+// settle their sizes over the first couple of frames.
+const int kFrames = 3;
+
+// Set while the next presented frame is to be kept.
+std::vector<unsigned char>* pendingCapture = nullptr;
+
+// The back buffer of the main window, RGB rows bottom first.
+void captureBackBuffer(std::vector<unsigned char>* pixels) {
+    const int w = glutGet(GLUT_WINDOW_WIDTH), h = glutGet(GLUT_WINDOW_HEIGHT);
+    // The frame is finished, so the window is bound; the bindings are put
+    // back all the same, as the program left them.
+    const bool framebuffers = oglFramebuffer::available();
+    const oglFramebufferBindings bindings =
+        framebuffers ? oglFramebuffer::current() : oglFramebufferBindings{0, 0};
+    GLint readBuffer = GL_BACK, packAlignment = 4;
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+
+    if (framebuffers)
+        oglFramebuffer::bind({0, bindings.draw});
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    pixels->assign(std::size_t(w) * h * kChannels, 0);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels->data());
+
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    glReadBuffer(GLenum(readBuffer));
+    if (framebuffers)
+        oglFramebuffer::bind(bindings);
+    oglCheck("reading the presented frame");
+}
+
+void apply(const snapshotSettings& s) {
+    shadow_mode = s.technique;
+    shadow_detail1 = s.detail[0];
+    shadow_detail2 = s.detail[1];
+    shadow_detail3 = s.detail[2];
+    shadowmap_res = s.resolution;
+    model_mode = s.model;
+    // The bodies move only by the fixed steps below, never by real time.
+    model_anim = 0;
+    light1Mat = lightRotation(s.lightTilt, s.lightTurn);
+    if (s.eyeGiven)
+        camera = s.eye;
+    // Set before the first frame, whose camera update starts the smoothed
+    // view on this orientation, so every frame looks exactly along it.
+    if (s.viewGiven)
+        camera_orient = viewFrame(s.yaw, s.pitch);
+    for (int i = 0; i < s.steps; i++)
+        for (drawObject& o : mainObject->objects)
+            o.animate(*mainObject, kStepSeconds);
+}
+
+// Why path cannot be written, or "" if it can, found without creating or
+// changing anything, so that a bad path is named before any rendering.
+std::string unwritable(const std::string& path) {
+    struct stat s;
+    if (stat(path.c_str(), &s) == 0) {
+        if (S_ISDIR(s.st_mode))
+            return std::strerror(EISDIR);
+        return access(path.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
+    }
+    if (errno != ENOENT)
+        return std::strerror(errno);
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    return access(folder.c_str(), W_OK | X_OK) == 0 ? "" : std::strerror(errno);
+}
+
+// Writes the whole of bytes to path; "" or why it failed.
+std::string writeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return std::strerror(errno);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    const int writeError = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written)
+        return std::strerror(writeError);
+    return closed ? "" : std::strerror(errno);
+}
+
+int fail(const std::string& message, int status) {
+    std::fprintf(stderr, "%s: %s\n", kTool, message.c_str());
+    return status;
+}
+
+} // namespace
+
+extern "C" void __real_glutSwapBuffers();
+
+// Every swap of the program comes here first.
+extern "C" void __wrap_glutSwapBuffers() {
+    if (pendingCapture) {
+        captureBackBuffer(pendingCapture);
+        pendingCapture = nullptr;
+    }
+    __real_glutSwapBuffers();
+}
+
+int main(int argc, char** argv) {
+    snapshotSettings settings;
+    const parseOutcome parsed = parseSnapshotOptions(argc, argv, &settings);
+    if (parsed.what == parseOutcome::help) {
+        std::fputs(snapshotUsage(kTool).c_str(), stdout);
+        return 0;
+    }
+    if (parsed.what == parseOutcome::error)
+        return fail(parsed.message + " (see --help)", 2);
+
+    const std::string whyNot = unwritable(settings.output);
+    if (!whyNot.empty())
+        return fail("cannot write '" + settings.output + "': " + whyNot, 1);
+
+    // The tool's options are not GLUT's.
+    int glutArgc = 1;
+    char* glutArgv[] = {argv[0], nullptr};
+    if (!startProgram(kTool, &glutArgc, glutArgv))
+        return 1; // startProgram has said why
+    apply(settings);
+
+    std::vector<unsigned char> pixels;
+    for (int i = 0; i < kFrames; i++) {
+        if (i == kFrames - 1)
+            pendingCapture = &pixels;
+        runFrame();
+    }
+    if (pixels.empty())
+        return fail("the last frame was not presented, so there is no picture", 1);
+
+    std::vector<unsigned char> png;
+    if (!encodePng(pixels, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), &png))
+        return fail("the PNG encoder failed", 1);
+    const std::string failure = writeFile(settings.output, png);
+    if (!failure.empty())
+        return fail("cannot write '" + settings.output + "': " + failure, 1);
+    return 0;
+}

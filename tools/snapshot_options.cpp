@@ -1,0 +1,271 @@
+// Reading and checking the snapshot tool's options (snapshot_options.h).
+#include "tools/snapshot_options.h"
+
+#include "app/settings.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+// Short names of the techniques, in the order of shadow_mode_names.
+const char* const kTechniqueKeys[] = {"none",    "decal", "projected", "projected-stencil",
+                                      "volumes", "maps",  nullptr};
+
+// Beyond this the light lies in the ground's plane and the planar shadows
+// and the shadow map's light view divide by zero.
+const double kMaxTilt = 89;
+// At a vertical view the level right axis is undefined.
+const double kMaxPitch = 89;
+// A full turn either way.
+const double kMaxTurn = 360;
+// The camera's far plane lies 1000 units away; an eye beyond this sees nothing.
+const double kMaxEye = 500;
+// 1000 s of animation, far beyond where the bodies have come to rest.
+const long kMaxSteps = 100000;
+
+struct range {
+    double lo, hi;
+};
+
+std::string lower(const std::string& s) {
+    std::string out = s;
+    for (char& c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string formatNumber(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+// Index of text in a null-terminated name table, ignoring case; -1 if absent.
+int indexIn(const char* const* names, const std::string& text) {
+    for (int i = 0; names[i]; i++)
+        if (lower(names[i]) == lower(text))
+            return i;
+    return -1;
+}
+
+std::string listOf(const char* const* names) {
+    std::string out;
+    for (int i = 0; names[i]; i++)
+        out += std::string(i ? ", " : "") + names[i];
+    return out;
+}
+
+// Walks the arguments; every reader returns false with *error set.
+class optionReader {
+public:
+    optionReader(int argc, const char* const* argv) : argc(argc), argv(argv) {}
+
+    bool more() const { return next < argc; }
+    std::string take() { return argv[next++]; }
+
+    bool value(const std::string& option, std::string* out, std::string* error) {
+        if (next >= argc) {
+            *error = option + " needs a value";
+            return false;
+        }
+        *out = argv[next++];
+        return true;
+    }
+
+    bool number(const std::string& option, range r, const char* unit, double* out,
+                std::string* error) {
+        std::string text;
+        if (!value(option, &text, error))
+            return false;
+        char* end = nullptr;
+        double v = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || !std::isfinite(v)) {
+            *error = option + ": '" + text + "' is not a number";
+            return false;
+        }
+        if (v < r.lo || v > r.hi) {
+            *error = option + ": " + text + " is out of range (" + formatNumber(r.lo) + " to " +
+                     formatNumber(r.hi) + unit + ")";
+            return false;
+        }
+        *out = v;
+        return true;
+    }
+
+    bool count(const std::string& option, long hi, int* out, std::string* error) {
+        std::string text;
+        if (!value(option, &text, error))
+            return false;
+        char* end = nullptr;
+        long v = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0') {
+            *error = option + ": '" + text + "' is not a whole number";
+            return false;
+        }
+        if (v < 0 || v > hi) {
+            *error = option + ": " + text + " is out of range (0 to " + std::to_string(hi) + ")";
+            return false;
+        }
+        *out = int(v);
+        return true;
+    }
+
+    // One of a name table's entries, by name (any case) or by its index.
+    bool choice(const std::string& option, const char* const* names, const char* const* keys,
+                int* out, std::string* error) {
+        std::string text;
+        if (!value(option, &text, error))
+            return false;
+        int i = indexIn(names, text);
+        if (i < 0 && keys)
+            i = indexIn(keys, text);
+        if (i < 0) {
+            *error =
+                option + ": unknown value '" + text + "' (" + listOf(keys ? keys : names) + ")";
+            return false;
+        }
+        *out = i;
+        return true;
+    }
+
+    bool point(const std::string& option, qel::Vector3dT<float>* out, std::string* error) {
+        std::string text;
+        if (!value(option, &text, error))
+            return false;
+        double c[3];
+        const char* p = text.c_str();
+        for (int i = 0; i < 3; i++) {
+            char* end = nullptr;
+            c[i] = std::strtod(p, &end);
+            bool separated = i < 2 ? *end == ',' : *end == '\0';
+            if (end == p || !separated || !std::isfinite(c[i])) {
+                *error = option + ": '" + text + "' is not three numbers x,y,z";
+                return false;
+            }
+            if (std::fabs(c[i]) > kMaxEye) {
+                *error = option + ": " + text + " is out of range (each coordinate -" +
+                         formatNumber(kMaxEye) + " to " + formatNumber(kMaxEye) + ")";
+                return false;
+            }
+            p = end + 1;
+        }
+        *out = qel::Vector3dT<float>(float(c[0]), float(c[1]), float(c[2]));
+        return true;
+    }
+
+private:
+    int argc;
+    const char* const* argv;
+    int next = 1;
+};
+
+} // namespace
+
+parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSettings* s) {
+    optionReader in(argc, argv);
+    parseOutcome result;
+    std::string& error = result.message;
+    bool ok = true;
+    while (ok && in.more()) {
+        const std::string option = in.take();
+        if (option == "--help" || option == "-h") {
+            result.what = parseOutcome::help;
+            return result;
+        } else if (option == "--output" || option == "-o") {
+            ok = in.value(option, &s->output, &error);
+            if (ok && s->output.empty()) {
+                error = option + " needs a file name";
+                ok = false;
+            }
+        } else if (option == "--technique") {
+            ok = in.choice(option, shadow_mode_names, kTechniqueKeys, &s->technique, &error);
+        } else if (option == "--detail1" || option == "--detail2" || option == "--detail3") {
+            s->detail[option.back() - '1'] = 1;
+        } else if (option == "--resolution") {
+            ok = in.choice(option, shadowmap_res_names, nullptr, &s->resolution, &error);
+        } else if (option == "--model") {
+            ok = in.choice(option, model_mode_names, nullptr, &s->model, &error);
+        } else if (option == "--light-tilt") {
+            ok = in.number(option, {0, kMaxTilt}, " degrees", &s->lightTilt, &error);
+        } else if (option == "--light-turn") {
+            ok = in.number(option, {-kMaxTurn, kMaxTurn}, " degrees", &s->lightTurn, &error);
+        } else if (option == "--eye") {
+            ok = in.point(option, &s->eye, &error);
+            s->eyeGiven = ok;
+        } else if (option == "--yaw") {
+            ok = in.number(option, {-kMaxTurn, kMaxTurn}, " degrees", &s->yaw, &error);
+            s->viewGiven = s->viewGiven || ok;
+        } else if (option == "--pitch") {
+            ok = in.number(option, {-kMaxPitch, kMaxPitch}, " degrees", &s->pitch, &error);
+            s->viewGiven = s->viewGiven || ok;
+        } else if (option == "--steps") {
+            ok = in.count(option, kMaxSteps, &s->steps, &error);
+        } else {
+            error = "unknown option '" + option + "'";
+            ok = false;
+        }
+    }
+    if (ok && s->output.empty()) {
+        error = "no output file: name the PNG to write with --output FILE";
+        ok = false;
+    }
+    if (!ok)
+        result.what = parseOutcome::error;
+    return result;
+}
+
+std::string snapshotUsage(const char* tool) {
+    std::ostringstream out;
+    out << "usage: " << tool << " --output FILE.png [options]\n"
+        << "Renders one frame of the program in its 900 x 750 window, the control strip\n"
+        << "included, and writes the whole window as a PNG.\n"
+        << "  --output FILE      the PNG to write (required)\n"
+        << "  --technique NAME   " << listOf(kTechniqueKeys)
+        << ", or the list's own name (default volumes)\n"
+        << "  --detail1, --detail2, --detail3\n"
+        << "                     tick the technique's three detail switches\n"
+        << "  --resolution NAME  shadow-map resolution: " << listOf(shadowmap_res_names)
+        << " (default High)\n"
+        << "  --model NAME       " << listOf(model_mode_names) << " (default Sphere)\n"
+        << "  --light-tilt DEG   light's angle from straight overhead, 0 to "
+        << formatNumber(kMaxTilt) << " (default 0)\n"
+        << "  --light-turn DEG   direction the light leans, counter-clockwise from +x\n"
+        << "  --eye X,Y,Z        eye position (default the start-up eye 0.3,-1.5,1)\n"
+        << "  --yaw DEG          view heading, counter-clockwise from +y (default 0)\n"
+        << "  --pitch DEG        view elevation above the horizon, -" << formatNumber(kMaxPitch)
+        << " to " << formatNumber(kMaxPitch) << " (default 0)\n"
+        << "  --steps N          animation steps of " << kStepSeconds
+        << " s before the picture, 0 to " << kMaxSteps << " (default 0: the bodies hang)\n"
+        << "  --help             this text\n"
+        << "The animation is stepped on that fixed clock, so a picture depends on its\n"
+        << "options alone. Needs an X display (e.g. xvfb-run -a -s '-screen 0 1280x1024x24').\n";
+    return out.str();
+}
+
+qel::mat4 lightRotation(double tiltDegrees, double turnDegrees) {
+    const double t = tiltDegrees * kPi / 180, f = turnDegrees * kPi / 180;
+    const double ct = std::cos(t), st = std::sin(t), cf = std::cos(f), sf = std::sin(f);
+    // R = Rz(turn) Ry(tilt), applied to column vectors.
+    const double r[3][3] = {{cf * ct, -sf, cf * st}, {sf * ct, cf, sf * st}, {-st, 0, ct}};
+    // GL order holds the columns one after another; a mat4's rows are those runs.
+    qel::mat4 m = qel::mat4::identity();
+    for (int column = 0; column < 3; column++)
+        for (int row = 0; row < 3; row++)
+            m[column][row] = float(r[row][column]);
+    return m;
+}
+
+cameraFrame viewFrame(double yawDegrees, double pitchDegrees) {
+    const double y = yawDegrees * kPi / 180, p = pitchDegrees * kPi / 180;
+    const qel::Vector3dT<double> look(-std::sin(y) * std::cos(p), std::cos(y) * std::cos(p),
+                                      std::sin(p));
+    const qel::Vector3dT<double> right(std::cos(y), std::sin(y), 0);
+    const qel::Vector3dT<double> up = qel::cross(right, look);
+    return cameraFrame{qel::Vector3dT<float>(right), qel::Vector3dT<float>(up),
+                       qel::Vector3dT<float>(look * -1.0)};
+}

@@ -155,7 +155,11 @@ void shadowMaps::drawWithShadows(const drawWorld& world, const shadowMapParamete
     // The light pass's depths are fetched before anything else is drawn.
     const unsigned short* depth = shadow_detail1 ? lightDepth(world, view) : nullptr;
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Drawn in the window, the light's view covers its top-left square and
+    // has to go; drawn off-screen, it left the window as the world cleared it,
+    // and a second full-window clear would cost a millisecond for nothing.
+    if (!lightTargetFor(view.xres).frame)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgramObjectARB(camP->handle);
     glUniform3fvARB(glGetUniformLocationARB(camP->handle, "lightDir"), 1, &world.lightDir.x);
     qel::mat4 biased = view.texFmWorld;

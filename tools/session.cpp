@@ -3,35 +3,19 @@
 
 #include "app/display.h"
 #include "app/settings.h"
+#include "ogl/driver.h"
 
 #include <GL/freeglut.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <dlfcn.h>
-#include <link.h>
 #include <thread>
 
 // How long the X server gets to map and lay out the new window.
 static const std::chrono::seconds kMapTimeout(5);
 
 static void noDisplay() {}
-
-// Keeps the GL driver's modules loaded until the process ends. The leak
-// checker of a sanitizer build runs after the driver would have been unloaded
-// at exit, and only with the module still there can it name the driver's own
-// lifelong allocations, which the build's suppressions list by module name.
-static void keepGLDriverLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
 
 void handleEvents() {
     glutDisplayFunc(noDisplay);
@@ -47,7 +31,7 @@ bool startProgram(const char* toolName, int* argc, char** argv) {
         return false;
     }
     umbrarium_start(argc, argv);
-    keepGLDriverLoaded();
+    oglKeepDriverLoaded();
     const auto deadline = std::chrono::steady_clock::now() + kMapTimeout;
     while (win_h == 0 && std::chrono::steady_clock::now() < deadline) {
         handleEvents();

@@ -7,6 +7,7 @@
 
 #include "app/camera.h"
 #include "app/display.h"
+#include "ogl/driver.h"
 #include "app/settings.h"
 #include "scene/world.h"
 #include "ui/controls.h"
@@ -34,7 +35,7 @@ static int started() {
     static char name[] = "umbrarium";
     static char* argv[] = {name, nullptr};
     window = umbrarium_start(&argc, argv);
-    keepGLDriverLoaded();
+    oglKeepDriverLoaded();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     glutDisplayFunc(noDisplay);
     while (win_h == 0 && std::chrono::steady_clock::now() < deadline) {

@@ -5,6 +5,7 @@
 
 #include "app/camera.h"
 #include "app/display.h"
+#include "ogl/driver.h"
 #include "app/settings.h"
 #include "scene/world.h"
 #include "ui/master.h"
@@ -62,7 +63,7 @@ static int startProgram() {
     static char name[] = "umbrarium";
     static char* argv[] = {name, nullptr};
     window = umbrarium_start(&argc, argv);
-    keepGLDriverLoaded();
+    oglKeepDriverLoaded();
     // Test processes run side by side on one X server, their windows on top
     // of each other. Redirected, the window keeps its pixels to itself, so
     // reading them back sees this program's frame and no other's.

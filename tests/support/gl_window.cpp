@@ -1,26 +1,15 @@
 // The shared test window and pixel helpers of gl_window.h.
 #include "support/gl_window.h"
 
+#include "ogl/driver.h"
+
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <cstdlib>
-#include <cstring>
-#include <dlfcn.h>
-#include <link.h>
 
 static const int kWidth = 900, kHeight = 750;
 
 static void noDisplay() {}
-
-void keepGLDriverLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
 
 int ensureTestWindow() {
     static int window = 0;
@@ -40,7 +29,7 @@ int ensureTestWindow() {
     window = glutCreateWindow("Umbrarium test");
     glutDisplayFunc(noDisplay);
     glewInit();
-    keepGLDriverLoaded();
+    oglKeepDriverLoaded();
     glViewport(0, 0, kWidth, kHeight);
     return window;
 }

@@ -15,12 +15,6 @@ struct RGBA {
 // the test (with how to run it) when there is no display.
 int ensureTestWindow();
 
-// Keeps the GL driver's modules loaded until the process ends, so that the
-// leak checker, which runs after the driver would be unloaded at exit, can
-// still name them (and the suppressions can match them). Called by every way
-// of making a test window.
-void keepGLDriverLoaded();
-
 // Base fixture for GL tests: the window exists and no GL error is pending.
 class GLTest : public ::testing::Test {
 protected:

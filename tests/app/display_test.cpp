@@ -1,6 +1,7 @@
 // Real frames of the running program (main_display): the technique table
 // built once, the detail labels each technique leaves, the picture with the
 // ground above the strip, and the GL state a frame leaves for the next.
+#include "strip_geometry.h"
 #include "support/app_fixture.h"
 
 #include "app/camera.h"
@@ -154,13 +155,7 @@ TEST_F(Display, ABodyShowsWhereTheCameraPutsIt) {
 
 TEST_F(Display, AFrameLeavesTheStateTheNextFrameReliesOn) {
     renderFrame(2);
-    const int strip = strip_master.panel->height();
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[0], 0);
-    EXPECT_EQ(viewport[1], strip);
-    EXPECT_EQ(viewport[2], 900);
-    EXPECT_EQ(viewport[3], 750 - strip);
+    expectViewportAboveStrip(900, 750);
     EXPECT_EQ(glGetHandleARB(GL_PROGRAM_OBJECT_ARB), GLhandleARB(0));
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);

@@ -3,12 +3,13 @@
 // window, the live settings' start values, the strip's eleven controls in
 // order with their labels and bindings, the camera's start pose and the
 // viewport of the first reshape.
+#include "strip_geometry.h"
 #include "support/gl_window.h"
 
 #include "app/camera.h"
 #include "app/display.h"
-#include "ogl/driver.h"
 #include "app/settings.h"
+#include "ogl/driver.h"
 #include "scene/world.h"
 #include "ui/controls.h"
 #include "ui/master.h"
@@ -186,12 +187,7 @@ TEST_F(Startup, TheFirstReshapeKeepsTheViewportClearOfTheStrip) {
     int strip = strip_master.panel->height();
     EXPECT_GT(strip, 0);
     EXPECT_LT(strip, 750 / 3) << "the strip is as high as its controls need, no more";
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[0], 0);
-    EXPECT_EQ(viewport[1], strip);
-    EXPECT_EQ(viewport[2], 900);
-    EXPECT_EQ(viewport[3], 750 - strip);
+    expectViewportAboveStrip(900, 750);
 }
 
 TEST_F(Startup, TheStripIsAsHighBeforeTheFirstFrameAsItIsDrawn) {

@@ -9,11 +9,23 @@
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
+#include <gtest/gtest.h>
 #include <imgui.h>
 
 // Top edge of the strip in the current window.
 inline int stripTop() {
     return glutGet(GLUT_WINDOW_HEIGHT) - strip_master.panel->height();
+}
+
+// Checks that the GL viewport is the window of w x h less the strip along its bottom.
+inline void expectViewportAboveStrip(int w, int h) {
+    const int strip = strip_master.panel->height();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 0);
+    EXPECT_EQ(viewport[1], strip);
+    EXPECT_EQ(viewport[2], w);
+    EXPECT_EQ(viewport[3], h - strip);
 }
 
 // Centre height of row `row` of the strip's first column.

@@ -5,8 +5,8 @@
 
 #include "app/camera.h"
 #include "app/display.h"
-#include "ogl/driver.h"
 #include "app/settings.h"
+#include "ogl/driver.h"
 #include "scene/world.h"
 #include "ui/master.h"
 

@@ -12,9 +12,9 @@ extern int shadow_mode;    // index into shadow_mode_names; starts at 4, "Shadow
 extern int shadow_detail1; // the three per-technique detail switches, 0 or 1
 extern int shadow_detail2;
 extern int shadow_detail3;
-extern int shadowmap_res; // index into shadowmap_res_names
-extern int model_mode;    // index into model_mode_names
-extern int model_anim;    // index into model_anim_names
+extern int shadowmap_res;      // index into shadowmap_res_names
+extern int model_mode;         // index into model_mode_names
+extern int model_anim;         // index into model_anim_names
 extern qel::mat4 gui_modelMat; // "Model:" rotation ball, GL order
 extern qel::mat4 light1Mat;    // "Light:" rotation ball, GL order
 extern int win_h;              // main window height at the last reshape; 0 before

@@ -13,9 +13,9 @@ public:
     int left = 0, bottom = 0; // lower-left corner, window pixels
     int width = 0, height = 0;
     buftype kind = depthbuf;
-    unsigned int pixelType = 0;   // pixel type for the kind
-    unsigned int texFormat = 0;   // texture-side pixel format for the kind
-    unsigned int texInternal = 0; // internal format of textures made for the kind
+    unsigned int pixelType = 0;    // pixel type for the kind
+    unsigned int texFormat = 0;    // texture-side pixel format for the kind
+    unsigned int texInternal = 0;  // internal format of textures made for the kind
     unsigned char* data = nullptr; // client-memory pixels, owned
     int dataBytes = 0;             // capacity of data; only ever grows
     bool viaClient = false;        // copy into textures through client memory

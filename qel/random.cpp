@@ -11,7 +11,9 @@ std::int64_t Random48::multiplier = 0x5DEECE66DLL;
 // The recurrence keeps only the low 48 bits of its state.
 static const std::uint64_t kMask48 = (std::uint64_t(1) << 48) - 1;
 
-void Random48::setSeed(int s) { seed = static_cast<std::int64_t>(s) ^ multiplier; }
+void Random48::setSeed(int s) {
+    seed = static_cast<std::int64_t>(s) ^ multiplier;
+}
 
 int Random48::next(int bits) {
     // Unsigned arithmetic gives the modulo-2^64 wrap-around without overflow.
@@ -35,7 +37,9 @@ int Random::nextInt(int n) {
     return value;
 }
 
-float Random::nextFloat() { return next(24) * 5.9604645e-08f; }
+float Random::nextFloat() {
+    return next(24) * 5.9604645e-08f;
+}
 
 double Random::nextDouble() {
     int a = next(26);

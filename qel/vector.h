@@ -51,7 +51,9 @@ public:
     Vector3dT& operator/=(T s) { return *this *= (T(1) / s); }
 };
 
-template <class T> inline Vector3dT<T> operator*(T s, const Vector3dT<T>& v) { return v * s; }
+template <class T> inline Vector3dT<T> operator*(T s, const Vector3dT<T>& v) {
+    return v * s;
+}
 
 template <class T> inline T dot(const Vector3dT<T>& a, const Vector3dT<T>& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
@@ -61,7 +63,9 @@ template <class T> inline Vector3dT<T> cross(const Vector3dT<T>& a, const Vector
     return Vector3dT<T>(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
-template <class T> inline T length(const Vector3dT<T>& v) { return std::sqrt(dot(v, v)); }
+template <class T> inline T length(const Vector3dT<T>& v) {
+    return std::sqrt(dot(v, v));
+}
 
 // Unit copy of v, by one reciprocal square root. A zero vector is not guarded
 // and comes out non-finite.

@@ -17,6 +17,7 @@ qel::mat4 make_flatten(double height, qel::Vector3dT<float> dir) {
     // GL column 2: what one unit of height moves a point by.
     m[2] = qel::Vector4dT<float>(-d.x, -d.y, 1.0f - d.z, 0.0f);
     // GL column 3: the plane's offset, each product formed in double.
-    m[3] = qel::Vector4dT<float>(float(height * d.x), float(height * d.y), float(height * d.z), 1.0f);
+    m[3] =
+        qel::Vector4dT<float>(float(height * d.x), float(height * d.y), float(height * d.z), 1.0f);
     return m;
 }

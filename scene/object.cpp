@@ -24,11 +24,17 @@ static const double kSpinDamping = 0.4;
 static const double kMaxCandidate2 = 0.25;
 static const double kMinCandidate2 = 0.2 * 0.2;
 
-void drawSphere() { glutSolidSphere(1.0, 10, 5); }
+void drawSphere() {
+    glutSolidSphere(1.0, 10, 5);
+}
 
-void drawTeapot() { glutSolidTeapot(1.0); }
+void drawTeapot() {
+    glutSolidTeapot(1.0);
+}
 
-void drawTorus() { glutSolidTorus(0.2, 0.5, 40, 60); }
+void drawTorus() {
+    glutSolidTorus(0.2, 0.5, 40, 60);
+}
 
 void drawPlane() {
     glBegin(GL_TRIANGLE_FAN);

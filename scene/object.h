@@ -14,12 +14,13 @@ class Random;
 
 class drawObject {
 public:
-    double radius;                 // scale of the unit model, height above the ground at contact
-    qel::Vector3dT<double> pos;    // centre, in the scene's model frame
-    qel::Vector3dT<double> vel;    // units per second
-    qel::Vector3dT<double> color;  // red, green, blue
+    double radius;                    // scale of the unit model, height above the ground at contact
+    qel::Vector3dT<double> pos;       // centre, in the scene's model frame
+    qel::Vector3dT<double> vel;       // units per second
+    qel::Vector3dT<double> color;     // red, green, blue
     qel::Vector3dT<double> orient[3]; // rows of the rotation from the model's frame to the scene's
-    qel::Vector3dT<double> spin;   // x turns row 0 toward row 2, y row 1 toward row 2; z turns nothing
+    qel::Vector3dT<double>
+        spin; // x turns row 0 toward row 2, y row 1 toward row 2; z turns nothing
 
     // Draws the body with the current GL state; leaves the modelview matrix as it was.
     void draw(const drawWorld& world) const;

@@ -35,7 +35,9 @@ static const char* kLightingFragment =
     "dotNL=clamp(dot(N,lightDir),0.0,1.0);\n\tgl_FragColor=color*(0.1+0.8*dotNL);\n\tgl_"
     "FragColor.a=1.0;\n}\n";
 
-drawWorld::drawWorld() : readback(new oglReadback) { initObjects(); }
+drawWorld::drawWorld() : readback(new oglReadback) {
+    initObjects();
+}
 
 void drawWorld::initObjects() {
     objects.clear();
@@ -44,7 +46,9 @@ void drawWorld::initObjects() {
         objects.push_back(makeBody(random));
 }
 
-static double clockSeconds() { return glutGet(GLUT_ELAPSED_TIME) * 0.001; }
+static double clockSeconds() {
+    return glutGet(GLUT_ELAPSED_TIME) * 0.001;
+}
 
 void drawWorld::draw(shadowMethod& shadow) {
     static oglProgramObject* simpleP = nullptr;

@@ -10,11 +10,11 @@ class drawWorld;
 
 class shadowMapParameters {
 public:
-    int xres;                          // texels across
-    int yres;                          // texels up (always xres)
-    qel::Vector3dT<float> extent;      // half-width in x, half-width in y, height of the box
-    qel::Vector3dT<float> lightOffset; // along the light, rising by extent.z
-    qel::Vector3dT<float> lightCorner; // maps to (0, 0, 0)
+    int xres;                           // texels across
+    int yres;                           // texels up (always xres)
+    qel::Vector3dT<float> extent;       // half-width in x, half-width in y, height of the box
+    qel::Vector3dT<float> lightOffset;  // along the light, rising by extent.z
+    qel::Vector3dT<float> lightCorner;  // maps to (0, 0, 0)
     qel::Vector3dT<float> groundCorner; // maps to (1, 1, 1)
     qel::Vector3dT<float> xAxis;
     qel::Vector3dT<float> yAxis;

@@ -3,4 +3,6 @@
 
 #include "scene/world.h"
 
-void noShadows::draw(const drawWorld& world) { world.drawScene(); }
+void noShadows::draw(const drawWorld& world) {
+    world.drawScene();
+}

@@ -114,12 +114,9 @@ TEST_F(Programs, VertexSyntaxErrorIsFatalBeforeTheFragmentCompiles) {
     // Standard output: the compile-error line with the whole vertex source.
     // Standard error: the fatal line with the driver's log. The fragment
     // source is invalid too; its error would show if it were ever compiled.
-    EXPECT_EXIT(
-        {
-            oglProgramFromStrings(kBrokenVertex, "this is not GLSL at all");
-        },
-        ::testing::KilledBySignal(SIGABRT),
-        "^FATAL OpenGL Error in compilation of GLSL code:: .*error");
+    EXPECT_EXIT({ oglProgramFromStrings(kBrokenVertex, "this is not GLSL at all"); },
+                ::testing::KilledBySignal(SIGABRT),
+                "^FATAL OpenGL Error in compilation of GLSL code:: .*error");
     std::string out;
     EXPECT_EXIT(
         {

@@ -122,8 +122,8 @@ TEST(Mat4, TheLeftFactorActsFirst) {
         b.data()[i] = float(16 - i) * 0.5f;
     }
     mat4 c = a * b;
-    EXPECT_EQ(c[1][2], a[1][0] * b[0][2] + a[1][1] * b[1][2] + a[1][2] * b[2][2] +
-                           a[1][3] * b[3][2]);
+    EXPECT_EQ(c[1][2],
+              a[1][0] * b[0][2] + a[1][1] * b[1][2] + a[1][2] * b[2][2] + a[1][3] * b[3][2]);
 }
 
 TEST(Vector4, ComponentwiseOperations) {

@@ -28,8 +28,22 @@ TEST(Flatten, MatrixAsTabled) {
     float k = 1.0f / dir.z;
     V3 d(dir.x * k, dir.y * k, dir.z * k);
     const float* f = m.data();
-    const float expected[16] = {1, 0, 0, 0, 0, 1, 0, 0, -d.x, -d.y, 1 - d.z, 0,
-                                float(h * d.x), float(h * d.y), float(h * d.z), 1};
+    const float expected[16] = {1,
+                                0,
+                                0,
+                                0,
+                                0,
+                                1,
+                                0,
+                                0,
+                                -d.x,
+                                -d.y,
+                                1 - d.z,
+                                0,
+                                float(h * d.x),
+                                float(h * d.y),
+                                float(h * d.z),
+                                1};
     for (int i = 0; i < 16; i++)
         EXPECT_EQ(f[i], expected[i]) << "float " << i;
 }

@@ -213,7 +213,7 @@ TEST_F(BodyDrawing, OrientTurnsTheModel) {
     o.orient[1] = V3d(c, c, 0);
     model_mode = 3;
     o.draw(world());
-    EXPECT_TRUE(lit(0.68, 0));  // beyond the unturned edge at 0.5
+    EXPECT_TRUE(lit(0.68, 0)); // beyond the unturned edge at 0.5
     EXPECT_TRUE(lit(0, 0.68));
     EXPECT_FALSE(lit(0.45, 0.45)); // the unturned corner is now outside
 }

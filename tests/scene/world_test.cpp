@@ -27,9 +27,7 @@ protected:
         V3d w = worldToWindow(p);
         return framePixel(int(std::lround(w.x)), int(std::lround(w.y)));
     }
-    void sleepSeconds(double s) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(s));
-    }
+    void sleepSeconds(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
 };
 
 TEST_F(World, NoneShadesTheGroundAtNineTenthsUnderTheOverheadLight) {

@@ -65,8 +65,8 @@ RGBA readPixel(int x, int y) {
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "colour (" << actual.r << ", " << actual.g << ", " << actual.b << ", " << actual.a
-           << ") is not within " << tolerance << " of (" << expected.r << ", " << expected.g
-           << ", " << expected.b << ", " << expected.a << ")";
+           << ") is not within " << tolerance << " of (" << expected.r << ", " << expected.g << ", "
+           << expected.b << ", " << expected.a << ")";
 }
 
 ::testing::AssertionResult greyNear(const RGBA& actual, int grey, int tolerance) {

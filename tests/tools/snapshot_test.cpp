@@ -31,6 +31,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -189,6 +190,18 @@ protected:
         }
         return true;
     }
+    // Window pixels of the ground points right under the bodies that the
+    // camera sees past every body.
+    std::vector<std::pair<int, int>> shadowSpots() {
+        std::vector<std::pair<int, int>> spots;
+        for (const drawObject& o : mainObject->objects) {
+            int x, y;
+            const V3d below(o.pos.x, o.pos.y, 0);
+            if (inView(below, &x, &y) && unobstructed(below))
+                spots.emplace_back(x, y);
+        }
+        return spots;
+    }
 };
 
 TEST_F(Snapshot, ShadowVolumesDarkenTheGroundUnderTheBodiesAndNowhereElse) {
@@ -199,17 +212,12 @@ TEST_F(Snapshot, ShadowVolumesDarkenTheGroundUnderTheBodiesAndNowhereElse) {
     ASSERT_TRUE(volumes.whole());
 
     // Under every body whose shadow spot is in view, with the light overhead.
-    int checked = 0;
-    for (const drawObject& o : mainObject->objects) {
-        int x, y;
-        const V3d below(o.pos.x, o.pos.y, 0);
-        if (!inView(below, &x, &y) || !unobstructed(below))
-            continue;
-        checked++;
+    const std::vector<std::pair<int, int>> spots = shadowSpots();
+    for (auto [x, y] : spots) {
         EXPECT_NEAR(grey(none.at(x, y)), kGroundGrey, kTolerance) << "at " << x << ", " << y;
         EXPECT_NEAR(grey(volumes.at(x, y)), kShadowedGrey, kTolerance) << "at " << x << ", " << y;
     }
-    EXPECT_GE(checked, 10) << "too few shadow spots in view to compare";
+    EXPECT_GE(spots.size(), 10u) << "too few shadow spots in view to compare";
 
     // Open ground well away from every shadow: the same lit grey in both.
     for (const V3d& ground : {V3d(-0.8, 0.5, 0), V3d(1.8, 1.5, 0), V3d(0.3, 4.0, 0)}) {
@@ -271,16 +279,10 @@ TEST_F(Snapshot, AnimationStepsMoveTheBodiesAlikeInEveryRun) {
     for (int i = 0; i < kSteps; i++)
         for (drawObject& o : mainObject->objects)
             o.animate(*mainObject, kStepSeconds);
-    int checked = 0;
-    for (const drawObject& o : mainObject->objects) {
-        int x, y;
-        const V3d below(o.pos.x, o.pos.y, 0);
-        if (!inView(below, &x, &y) || !unobstructed(below))
-            continue;
-        checked++;
+    const std::vector<std::pair<int, int>> spots = shadowSpots();
+    for (auto [x, y] : spots)
         EXPECT_NEAR(grey(first.at(x, y)), kShadowedGrey, kTolerance) << "at " << x << ", " << y;
-    }
-    EXPECT_GE(checked, 5) << "too few shadow spots in view to compare";
+    EXPECT_GE(spots.size(), 5u) << "too few shadow spots in view to compare";
 }
 
 TEST(SnapshotCommandLine, HelpPrintsTheUsage) {

@@ -1,0 +1,348 @@
+// The robustness tests' support (robust_support.h).
+#include "robust_support.h"
+
+#include "app/camera.h"
+#include "app/display.h"
+#include "app/settings.h"
+#include "ogl/framebuffer.h"
+#include "scene/world.h"
+#include "shadows/map_params.h"
+#include "shadows/silhouette.h"
+#include "ui/master.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <malloc.h>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of live heap bytes (GCC ships no header
+// that declares it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace robust {
+
+namespace {
+
+// Step between two settings' codes in everySetting: coprime with the number
+// of settings, so every one is visited once, and 3 + 8 * (1 + 3 * (1 + 4 * 1)),
+// so each step moves the details by 3 and the resolution, model and
+// animation by 1 each (with carries).
+constexpr int kSettingStride = 131;
+// Zero-time camera updates that bring the smoothed view onto the sharp one
+// (each closes 1 % of the gap: this many leave less than 1e-10).
+constexpr int kSettlingSteps = 2300;
+// How long the X server may take to carry out a resize.
+constexpr std::chrono::seconds kResizeTimeout(5);
+// Object names searched when counting GL objects: the program makes a few
+// dozen at most, and the GL hands out the lowest free names.
+constexpr GLuint kNamesSearched = 4096;
+
+void noDisplay() {}
+
+// Window events handled without drawing a frame.
+void pumpEvents() {
+    glutDisplayFunc(noDisplay);
+    glutMainLoopEvent();
+    glutDisplayFunc(main_display);
+}
+
+template <class T> std::string nonFiniteIn(const T* values, int n) {
+    std::ostringstream out;
+    for (int i = 0; i < n; i++)
+        if (!std::isfinite(values[i]))
+            out << (out.tellp() > 0 ? ", " : "") << "element " << i << " (" << values[i] << ")";
+    return out.str();
+}
+
+void note(std::ostringstream& out, const std::string& what, const std::string& breach) {
+    if (!breach.empty())
+        out << what << ": " << breach << "; ";
+}
+
+std::string vectorBreach(const qel::Vector3dT<float>& v) {
+    return nonFinite(&v.x, 3);
+}
+
+} // namespace
+
+void apply(const setting& s) {
+    shadow_mode = s.technique;
+    shadow_detail1 = s.details & 1;
+    shadow_detail2 = (s.details >> 1) & 1;
+    shadow_detail3 = (s.details >> 2) & 1;
+    shadowmap_res = s.resolution;
+    model_mode = s.model;
+    model_anim = s.animation;
+}
+
+std::string describe(const setting& s) {
+    std::ostringstream out;
+    out << shadow_mode_names[s.technique] << ", details ";
+    if (!s.details)
+        out << "none";
+    for (int bit = 0, first = 1; bit < 3; bit++)
+        if (s.details & (1 << bit)) {
+            out << (first ? "" : "+") << bit + 1;
+            first = 0;
+        }
+    out << ", " << shadowmap_res_names[s.resolution] << ", " << model_mode_names[s.model] << ", "
+        << model_anim_names[s.animation];
+    return out.str();
+}
+
+std::vector<setting> everySetting(int technique) {
+    const int count = kDetailCombinations * kResolutionCount * kModelCount * kAnimationCount;
+    std::vector<setting> settings;
+    for (int i = 0; i < count; i++) {
+        int code = (i * kSettingStride) % count;
+        setting s{technique, 0, 0, 0, 0};
+        s.details = code % kDetailCombinations;
+        code /= kDetailCombinations;
+        s.resolution = code % kResolutionCount;
+        code /= kResolutionCount;
+        s.model = code % kModelCount;
+        s.animation = code / kModelCount;
+        settings.push_back(s);
+    }
+    return settings;
+}
+
+std::vector<setting> everyView() {
+    const int kShadowMaps = 5;
+    std::vector<setting> views;
+    for (int technique = 0; technique < kTechniqueCount; technique++)
+        for (int details = 0; details < kDetailCombinations; details++)
+            for (int res = 0; res < (technique == kShadowMaps ? kResolutionCount : 1); res++)
+                views.push_back(setting{technique, details, res, 0, 0});
+    return views;
+}
+
+std::string frameStateBreaches() {
+    std::ostringstream out;
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+        out << "GL error " << reinterpret_cast<const char*>(gluErrorString(error)) << " pending; ";
+
+    auto expectInt = [&](GLenum name, GLint expected, const char* what) {
+        GLint v = -1;
+        glGetIntegerv(name, &v);
+        if (v != expected)
+            out << what << " is 0x" << std::hex << v << " instead of 0x" << expected << std::dec
+                << "; ";
+    };
+    expectInt(GL_BLEND_SRC_RGB, GL_SRC_ALPHA, "blend source");
+    expectInt(GL_BLEND_DST_RGB, GL_ONE_MINUS_SRC_ALPHA, "blend destination");
+    expectInt(GL_DEPTH_FUNC, GL_LESS, "depth function");
+    expectInt(GL_CURRENT_PROGRAM, 0, "bound program");
+    expectInt(GL_MATRIX_MODE, GL_MODELVIEW, "matrix mode");
+    // A push without its pop overflows a stack within a few dozen frames.
+    expectInt(GL_MODELVIEW_STACK_DEPTH, 1, "modelview stack depth");
+    expectInt(GL_PROJECTION_STACK_DEPTH, 1, "projection stack depth");
+    expectInt(GL_TEXTURE_STACK_DEPTH, 1, "texture stack depth");
+    expectInt(GL_ATTRIB_STACK_DEPTH, 0, "attribute stack depth");
+    expectInt(GL_CLIENT_ATTRIB_STACK_DEPTH, 0, "client attribute stack depth");
+    // The next frame must go to the window, not to the shadow map's buffer
+    // (a driver without frame buffers knows neither binding).
+    if (oglFramebuffer::available()) {
+        expectInt(GL_DRAW_FRAMEBUFFER_BINDING, 0, "draw frame buffer");
+        expectInt(GL_READ_FRAMEBUFFER_BINDING, 0, "read frame buffer");
+    }
+    expectInt(GL_ACTIVE_TEXTURE, GL_TEXTURE0, "active texture unit");
+    if (glGetHandleARB(GL_PROGRAM_OBJECT_ARB) != 0)
+        out << "a shader object program is in use; ";
+
+    GLboolean depthMask = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    if (!depthMask)
+        out << "depth writes off; ";
+    GLboolean colorMask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    for (int i = 0; i < 4; i++)
+        if (!colorMask[i])
+            out << "colour channel " << i << " masked; ";
+    if (glIsEnabled(GL_STENCIL_TEST))
+        out << "stencil test on; ";
+    if (glIsEnabled(GL_CULL_FACE))
+        out << "face culling on; ";
+    if (!glIsEnabled(GL_DEPTH_TEST))
+        out << "depth test off; ";
+
+    // The 3D viewport is the reshape's, whatever a pass set for itself.
+    int area[4];
+    strip_master.get_viewport_area(&area[0], &area[1], &area[2], &area[3]);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (int i = 0; i < 4; i++)
+        if (viewport[i] != area[i]) {
+            out << "viewport (" << viewport[0] << ", " << viewport[1] << ", " << viewport[2] << ", "
+                << viewport[3] << ") is not the area above the strip (" << area[0] << ", "
+                << area[1] << ", " << area[2] << ", " << area[3] << "); ";
+            break;
+        }
+    return out.str();
+}
+
+std::string nonFinite(const float* values, int n) {
+    return nonFiniteIn(values, n);
+}
+std::string nonFinite(const double* values, int n) {
+    return nonFiniteIn(values, n);
+}
+
+std::string nonFiniteWorldMatrices(const drawWorld& world) {
+    std::ostringstream out;
+    note(out, "lightDir", vectorBreach(world.lightDir));
+    note(out, "flatten", nonFinite(world.flatten.data(), 16));
+    note(out, "modelMat", nonFinite(world.modelMat.data(), 16));
+
+    const shadowMapParameters view(world.lightDir, qel::Vector3dT<float>(1.5f, 1.5f, 3.0f),
+                                   world.groundHeight);
+    note(out, "light view texFmWorld", nonFinite(view.texFmWorld.data(), 16));
+    note(out, "light view lightOffset", vectorBreach(view.lightOffset));
+    note(out, "light view lightCorner", vectorBreach(view.lightCorner));
+
+    for (size_t i = 0; i < world.objects.size(); i++) {
+        const drawObject& body = world.objects[i];
+        silhoutteAccum loop;
+        body.getSilhouette(world, world.lightDir, loop);
+        for (const qel::Vector3dT<float>& p : loop.points)
+            if (!vectorBreach(p).empty()) {
+                out << "silhouette of body " << i << ": non-finite point; ";
+                break;
+            }
+        // Where the decal technique centres the body's blob.
+        const qel::Vector4dT<float> centre = qel::Vector3dT<float>(body.pos) * world.modelMat;
+        const qel::Vector4dT<float> blob = centre * world.flatten;
+        note(out, "blob centre of body " + std::to_string(i), nonFinite(&blob.x, 4));
+    }
+
+    GLfloat matrix[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
+    note(out, "GL modelview", nonFinite(matrix, 16));
+    glGetFloatv(GL_PROJECTION_MATRIX, matrix);
+    note(out, "GL projection", nonFinite(matrix, 16));
+    return out.str();
+}
+
+std::string pictureDifference(const std::vector<unsigned char>& before,
+                              const std::vector<unsigned char>& after, int width, int tolerance) {
+    if (before.size() != after.size())
+        return "pictures of different sizes";
+    size_t differing = 0, first = 0;
+    for (size_t p = 0; p + 3 < before.size(); p += 4) {
+        bool differs = false;
+        for (int c = 0; c < 3; c++)
+            differs = differs || std::abs(before[p + c] - after[p + c]) > tolerance;
+        if (differs && differing++ == 0)
+            first = p;
+    }
+    if (!differing)
+        return "";
+    std::ostringstream out;
+    const size_t pixel = first / 4;
+    out << differing << " pixels differ; the first at (" << pixel % width << ", " << pixel / width
+        << ") of the viewport: (" << int(before[first]) << ", " << int(before[first + 1]) << ", "
+        << int(before[first + 2]) << ") became (" << int(after[first]) << ", "
+        << int(after[first + 1]) << ", " << int(after[first + 2]) << ")";
+    return out.str();
+}
+
+windowSize requestWindowSize(int w, int h) {
+    glutReshapeWindow(w, h);
+    const auto deadline = std::chrono::steady_clock::now() + kResizeTimeout;
+    do {
+        pumpEvents();
+        if (glutGet(GLUT_WINDOW_WIDTH) == w && glutGet(GLUT_WINDOW_HEIGHT) == h)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (std::chrono::steady_clock::now() < deadline);
+    windowSize granted{glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
+    // GLUT runs no reshape when the size did not change; the strip's handler
+    // then runs the program's own, as a reshape would.
+    strip_reshape(granted.width, granted.height);
+    return granted;
+}
+
+void placeCamera(const qel::Vector3dT<float>& eye, const qel::Vector3dT<float>& right,
+                 const qel::Vector3dT<float>& up, const qel::Vector3dT<float>& back) {
+    camera = eye;
+    camera_orient = cameraFrame{right, up, back};
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    for (int i = 0; i < kSettlingSteps; i++) {
+        key_first_down = true; // a zero time step: the eye stays put
+        oglCameraLookAt(1.0f);
+    }
+    glPopMatrix();
+    glMatrixMode(mode);
+    key_first_down = false;
+}
+
+long residentBytes() {
+    malloc_trim(0);
+    long size = 0, resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return -1;
+    const int read = std::fscanf(statm, "%ld %ld", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * sysconf(_SC_PAGESIZE) : -1;
+}
+
+long liveHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<long>(heap.uordblks + heap.hblkhd);
+#endif
+}
+
+glObjectCounts glObjectsInUse() {
+    // Frame-buffer objects come with GL 3.0, ARB_framebuffer_object or
+    // EXT_framebuffer_object; a driver with none of them has none to count.
+    using isName = GLboolean(GLAPIENTRY*)(GLuint);
+    const isName isFramebuffer =
+        glIsFramebuffer ? isName(glIsFramebuffer) : isName(glIsFramebufferEXT);
+    const isName isRenderbuffer =
+        glIsRenderbuffer ? isName(glIsRenderbuffer) : isName(glIsRenderbufferEXT);
+    glObjectCounts counts{0, 0, 0, 0, 0};
+    for (GLuint name = 1; name <= kNamesSearched; name++) {
+        counts.textures += glIsTexture(name) ? 1 : 0;
+        counts.shaders += glIsShader(name) ? 1 : 0;
+        counts.programs += glIsProgram(name) ? 1 : 0;
+        counts.framebuffers += isFramebuffer && isFramebuffer(name) ? 1 : 0;
+        counts.renderbuffers += isRenderbuffer && isRenderbuffer(name) ? 1 : 0;
+    }
+    return counts;
+}
+
+::testing::AssertionResult RobustTest::drawChecked(const setting& s, int frames, bool matrices) {
+    apply(s);
+    for (int i = 0; i < frames; i++) {
+        renderFrame();
+        framesDrawn++;
+        std::string breaches = frameStateBreaches();
+        if (matrices)
+            breaches += nonFiniteWorldMatrices(*mainObject);
+        if (!breaches.empty())
+            return ::testing::AssertionFailure()
+                   << "after frame " << i + 1 << " of " << describe(s) << " in a "
+                   << glutGet(GLUT_WINDOW_WIDTH) << " x " << glutGet(GLUT_WINDOW_HEIGHT)
+                   << " window: " << breaches;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace robust

@@ -13,13 +13,11 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
 #include <sstream>
-#include <thread>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -40,20 +38,9 @@ constexpr int kSettingStride = 131;
 // Zero-time camera updates that bring the smoothed view onto the sharp one
 // (each closes 1 % of the gap: this many leave less than 1e-10).
 constexpr int kSettlingSteps = 2300;
-// How long the X server may take to carry out a resize.
-constexpr std::chrono::seconds kResizeTimeout(5);
 // Object names searched when counting GL objects: the program makes a few
 // dozen at most, and the GL hands out the lowest free names.
 constexpr GLuint kNamesSearched = 4096;
-
-void noDisplay() {}
-
-// Window events handled without drawing a frame.
-void pumpEvents() {
-    glutDisplayFunc(noDisplay);
-    glutMainLoopEvent();
-    glutDisplayFunc(main_display);
-}
 
 template <class T> std::string nonFiniteIn(const T* values, int n) {
     std::ostringstream out;
@@ -257,19 +244,8 @@ std::string pictureDifference(const std::vector<unsigned char>& before,
 }
 
 windowSize requestWindowSize(int w, int h) {
-    glutReshapeWindow(w, h);
-    const auto deadline = std::chrono::steady_clock::now() + kResizeTimeout;
-    do {
-        pumpEvents();
-        if (glutGet(GLUT_WINDOW_WIDTH) == w && glutGet(GLUT_WINDOW_HEIGHT) == h)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } while (std::chrono::steady_clock::now() < deadline);
-    windowSize granted{glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
-    // GLUT runs no reshape when the size did not change; the strip's handler
-    // then runs the program's own, as a reshape would.
-    strip_reshape(granted.width, granted.height);
-    return granted;
+    AppTest::requestWindowSize(w, h);
+    return windowSize{glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
 }
 
 void placeCamera(const qel::Vector3dT<float>& eye, const qel::Vector3dT<float>& right,

@@ -44,7 +44,7 @@ static unsigned char channel(unsigned long pixel, unsigned long mask) {
 
 // Handles pending window events without drawing: the display callback is
 // parked for the duration, so frames run only when a test asks for them.
-static void pumpEvents() {
+void AppTest::pumpEvents() {
     glutDisplayFunc(noDisplay);
     glutMainLoopEvent();
     glutDisplayFunc(main_display);
@@ -79,9 +79,7 @@ static int startProgram() {
     return window;
 }
 
-// Waits until the X server has resized the window, then runs the reshape
-// handler, which GLUT skips when the size did not change.
-void AppTest::resizeWindow(int w, int h) {
+bool AppTest::requestWindowSize(int w, int h) {
     glutReshapeWindow(w, h);
     auto deadline = std::chrono::steady_clock::now() + kResizeTimeout;
     do {
@@ -90,9 +88,16 @@ void AppTest::resizeWindow(int w, int h) {
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } while (std::chrono::steady_clock::now() < deadline);
-    ASSERT_EQ(glutGet(GLUT_WINDOW_WIDTH), w) << "the window was not resized";
-    ASSERT_EQ(glutGet(GLUT_WINDOW_HEIGHT), h) << "the window was not resized";
-    strip_reshape(w, h);
+    const int grantedWidth = glutGet(GLUT_WINDOW_WIDTH),
+              grantedHeight = glutGet(GLUT_WINDOW_HEIGHT);
+    // GLUT runs no reshape when the size did not change; the strip's handler
+    // then runs the program's own, as a reshape would.
+    strip_reshape(grantedWidth, grantedHeight);
+    return grantedWidth == w && grantedHeight == h;
+}
+
+void AppTest::resizeWindow(int w, int h) {
+    ASSERT_TRUE(requestWindowSize(w, h)) << "the window was not resized to " << w << " x " << h;
 }
 
 static void resetSettings() {

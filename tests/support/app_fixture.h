@@ -12,13 +12,20 @@
 class shadowMethod;
 
 class AppTest : public ::testing::Test {
+public:
+    // Handles pending window events without drawing a frame.
+    static void pumpEvents();
+    // Asks for a w x h main window, waits for the X server, and runs the
+    // reshape with the size granted; true when that is the size asked for.
+    static bool requestWindowSize(int w, int h);
+
 protected:
     // Starts the program on first use; then puts the live settings back to their
     // start values, the camera at its start pose, the window at 900 x 750, and
     // the world's bodies back to the twenty built from seed 1.
     void SetUp() override;
 
-    // Resizes the main window, waits for the X server and runs the reshape.
+    // requestWindowSize, failing the test unless the size is granted.
     void resizeWindow(int w, int h);
     // Runs main_display `frames` times: the real frame, swap included.
     void renderFrame(int frames = 1);

@@ -28,6 +28,9 @@ void strip_motion(int x, int y) {
 void strip_passive_motion(int x, int y) {
     strip_master.passiveMotion(x, y);
 }
+void strip_special(int key, int x, int y) {
+    strip_master.special(key, x, y);
+}
 
 stripPanel* stripMaster::create_subwindow(int window_) {
     if (panel) {
@@ -50,6 +53,7 @@ stripPanel* stripMaster::create_subwindow(int window_) {
     ImGui_ImplGLUT_Init();
     ImGui_ImplOpenGL2_Init();
     panel = new stripPanel;
+    panel->explore = &explore;
     // Laid out for the window's size now, so the strip can be drawn even
     // before the window's first reshape arrives.
     width = glutGet(GLUT_WINDOW_WIDTH);
@@ -86,21 +90,26 @@ void stripMaster::route_input(mouseFunc viewMouse_, motionFunc viewMotion_) {
     glutMouseFunc(strip_mouse);
     glutMotionFunc(strip_motion);
     glutPassiveMotionFunc(strip_passive_motion);
+    glutSpecialFunc(strip_special);
 }
 
 bool stripMaster::inStrip(int y) const {
     return panel && y >= height - panel->height();
 }
 
+bool stripMaster::forImGui(int x, int y) const {
+    return inStrip(y) || explore.contains(x, y) || (panel && panel->popupOpen);
+}
+
 void stripMaster::mouse(int button, int state, int x, int y) {
     if (state == GLUT_DOWN) {
         if (dragOwner == owner::none)
-            dragOwner = inStrip(y) || (panel && panel->popupOpen) ? owner::strip : owner::view;
+            dragOwner = forImGui(x, y) ? owner::strip : owner::view;
         buttonsHeld++;
     }
     owner to = dragOwner;
     if (to == owner::none) // a release whose press this window never saw
-        to = inStrip(y) ? owner::strip : owner::view;
+        to = inStrip(y) || explore.contains(x, y) ? owner::strip : owner::view;
     if (state != GLUT_DOWN && buttonsHeld > 0 && --buttonsHeld == 0)
         dragOwner = owner::none;
 
@@ -128,6 +137,13 @@ void stripMaster::passiveMotion(int x, int y) {
     else
         pending.push_back(pointerEvent{false, 0, 0, x, y});
     glutPostRedisplay();
+}
+
+void stripMaster::special(int key, int, int) {
+    if (key == GLUT_KEY_F1) {
+        explore.toggle();
+        glutPostRedisplay();
+    }
 }
 
 void stripMaster::feedPending() {
@@ -169,6 +185,7 @@ void stripMaster::draw() {
     double now =
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     panel->draw(width, height, now);
+    explore.draw();
     ImGui::Render();
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
 

@@ -3,18 +3,21 @@
 // sets up Dear ImGui with its GLUT and OpenGL2 backends, lays the strip out
 // when the window is reshaped, tells the 3D drawing which part of the window
 // is its own, routes the pointer between the strip and the 3D view, and
-// draws the strip over the finished frame.
+// draws the strip and the Explore window over the finished frame.
 //
 // Pointer routing. GLUT has one mouse and one motion callback per window, and
 // the camera registers its own directly with GLUT. The strip therefore takes
 // the pointer over afterwards (route_input, given the camera's callbacks):
 // its own callbacks replace them and forward to them whatever is not the
-// strip's. A press inside the strip, or anywhere while one of its menus is
-// open, belongs to the strip; any other press belongs to the 3D view. The
-// owner keeps every motion and release until the last button is up, so a
-// drag stays where it began. Keys are not the strip's: the camera's key
-// callbacks stay installed as they were.
+// strip's. A press inside the strip or on the Explore window, or anywhere
+// while one of the strip's menus is open, belongs to ImGui; any other press
+// belongs to the 3D view. The owner keeps every motion and release until the
+// last button is up, so a drag stays where it began. Keys are not the
+// strip's: the camera's key callbacks stay installed as they were, and the
+// strip takes only the special key F1, which shows and hides the Explore window.
 #pragma once
+
+#include "ui/explore.h"
 
 #include <deque>
 
@@ -28,6 +31,7 @@ public:
     stripPanel* panel = nullptr; // the docked strip
     int window = 0;              // the main window it is docked in
     int width = 0, height = 0;   // the main window's size at the last layout
+    exploreWindow explore;       // floats over the 3D area; the strip's button shows it
 
     // Docks a new strip along the bottom of window, which must be current.
     stripPanel* create_subwindow(int window);
@@ -46,6 +50,7 @@ public:
     void mouse(int button, int state, int x, int y);
     void motion(int x, int y);
     void passiveMotion(int x, int y);
+    void special(int key, int x, int y);
     void reshape(int w, int h);
 
 private:
@@ -64,6 +69,9 @@ private:
     std::deque<pointerEvent> pending;
 
     bool inStrip(int y) const;
+    // True when a press at (x, y) is ImGui's: on the strip or the Explore
+    // window, or anywhere while a menu is open.
+    bool forImGui(int x, int y) const;
     void feedPending();
 };
 
@@ -74,3 +82,4 @@ void strip_reshape(int w, int h);
 void strip_mouse(int button, int state, int x, int y);
 void strip_motion(int x, int y);
 void strip_passive_motion(int x, int y);
+void strip_special(int key, int x, int y);

@@ -48,6 +48,28 @@ int stripPanel::height() const {
     return int(std::ceil(tallest + 2 * style.WindowPadding.y));
 }
 
+void stripPanel::drawExploreButton(int width, float contentRight) {
+    exploreButton = windowRect();
+    if (!explore)
+        return;
+    // Right-aligned in the row below the readout, and only where it clears
+    // the controls' columns.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const char* kLabel = "Explore";
+    float w = ImGui::CalcTextSize(kLabel).x + 2 * style.FramePadding.x;
+    float x = float(width) - style.WindowPadding.x - w;
+    if (x < contentRight + style.ItemSpacing.x)
+        return;
+    ImGui::SetCursorPos(
+        ImVec2(x, style.WindowPadding.y + stripFrameHeight() + style.ItemSpacing.y));
+    if (ImGui::Button(kLabel)) {
+        explore->toggle();
+        changed();
+    }
+    ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    exploreButton = windowRect{min.x, min.y, max.x - min.x, max.y - min.y};
+}
+
 void stripPanel::draw(int width, int windowHeight, double now) {
     const ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                     ImGuiWindowFlags_NoSavedSettings |
@@ -71,6 +93,7 @@ void stripPanel::draw(int width, int windowHeight, double now) {
         }
     }
     ImGui::EndGroup();
+    const float contentRight = ImGui::GetItemRectMax().x;
 
     meter.tick(now);
     char readout[64];
@@ -81,6 +104,7 @@ void stripPanel::draw(int width, int windowHeight, double now) {
         ImVec2(float(width) - style.WindowPadding.x - ImGui::CalcTextSize(readout).x,
                style.WindowPadding.y));
     ImGui::TextUnformatted(readout);
+    drawExploreButton(width, contentRight);
 
     popupOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup);
     ImGui::End();

@@ -5,6 +5,7 @@
 // panel owns them for the rest of the run.
 #pragma once
 
+#include "ui/explore.h"
 #include "ui/frame_rate.h"
 
 #include <vector>
@@ -35,6 +36,8 @@ public:
     int mainWindow = 0;                  // redrawn whenever a control changes its variable
     frameRateMeter meter;                // the frame-rate readout at the right end
     bool popupOpen = false;              // a list box's menu was open in the last frame
+    exploreWindow* explore = nullptr;    // shown and hidden by the button at the right end
+    windowRect exploreButton;            // where that button was last drawn; empty if not
 
     // The window whose picture depends on the live variables.
     void set_main_gfx_window(int window);
@@ -45,6 +48,10 @@ public:
     // Emits the strip as an ImGui window across the bottom of a window of
     // width x windowHeight pixels; now (seconds) feeds the frame-rate readout.
     void draw(int width, int windowHeight, double now);
+
+private:
+    // The "Explore" button, right of everything at or left of contentRight.
+    void drawExploreButton(int width, float contentRight);
 };
 
 // Sizes of the strip's text and widgets, from the ImGui style and font.

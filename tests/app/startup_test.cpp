@@ -76,6 +76,7 @@ TEST_F(Startup, LiveSettingsHoldTheirStartValues) {
         EXPECT_EQ(gui_modelMat.data()[i], i % 5 == 0 ? 1.0f : 0.0f) << "model ball, element " << i;
         EXPECT_EQ(light1Mat.data()[i], i % 5 == 0 ? 1.0f : 0.0f) << "light ball, element " << i;
     }
+    EXPECT_FALSE(strip_master.explore.open) << "the Explore window starts closed";
 }
 
 TEST_F(Startup, TheCameraStandsAtItsStartPose) {

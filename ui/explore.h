@@ -1,0 +1,43 @@
+// The Explore window: a floating Dear ImGui window over the 3D area, beside
+// the strip and drawn in the same ImGui frame. It is closed at start, so the
+// start-up window is the strip and the 3D view alone; F1 and the strip's
+// "Explore" button show and hide it, its title bar moves and collapses it.
+// Its contents are sections, each under a collapsing header of its own, in
+// the order they were added: a feature adds its section once at start-up and
+// from then on only fills it in when the window is drawn.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// An axis-aligned area of the window, pixels from the top left; empty at start.
+struct windowRect {
+    float left = 0, top = 0, width = 0, height = 0;
+
+    bool contains(int x, int y) const {
+        return x >= left && x < left + width && y >= top && y < top + height;
+    }
+};
+
+class exploreWindow {
+public:
+    struct section {
+        std::string title;          // the header's text
+        std::function<void()> draw; // emits the section's widgets under it
+    };
+
+    bool open = false; // shown; closed at start
+    std::vector<section> sections;
+    windowRect area; // where the window was last drawn; empty while it is closed
+
+    // Appends a section under a header titled title.
+    void addSection(const char* title, std::function<void()> draw);
+    // Shows the window if hidden, hides it if shown.
+    void toggle();
+    // True when window pixel (x, y) lies on the window as it was last drawn.
+    bool contains(int x, int y) const { return open && area.contains(x, y); }
+    // Emits the window and its sections into the current ImGui frame, or
+    // nothing while it is closed.
+    void draw();
+};

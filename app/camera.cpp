@@ -8,8 +8,7 @@
 #include <cstdlib>
 
 qel::Vector3dT<float> camera(0, 0, 0);
-// Level, looking along +y with +z up.
-cameraFrame camera_orient = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+cameraFrame camera_orient = kStartOrientation;
 bool correct_head_tilt = true;
 unsigned char key_down[256];
 int key_down_count = 0;

@@ -13,6 +13,11 @@ struct cameraFrame {
     qel::Vector3dT<float> back; // the camera looks along -back
 };
 
+// Where start-up puts the eye, and the orientation the camera starts with:
+// level, looking along +y with +z up.
+constexpr qel::Vector3dT<float> kStartEye{0.3f, -1.5f, 1.0f};
+constexpr cameraFrame kStartOrientation = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+
 extern qel::Vector3dT<float> camera; // eye position
 extern cameraFrame camera_orient;    // the sharp orientation
 extern bool correct_head_tilt;

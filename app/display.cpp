@@ -24,16 +24,13 @@
 
 drawWorld* mainObject = nullptr;
 
-// One technique per entry of shadow_mode_names.
-static const size_t kTechniqueCount = 6;
-
 void main_display() {
     // The table and its objects live until the process ends; made on the
     // heap and never destroyed, they stay reachable to the very end.
     static std::vector<shadowMethod*>& shadows = *new std::vector<shadowMethod*>;
     if (shadows.empty()) {
         // Reserved first, so no append below can throw and lose an object.
-        shadows.reserve(kTechniqueCount);
+        shadows.reserve(name_count(shadow_mode_names));
         shadows.push_back(new noShadows);
         std::unique_ptr<decalShadows> decal(new decalShadows);
         decal->blobTex = makeBlobTexture();
@@ -102,6 +99,6 @@ int umbrarium_start(int* argc, char** argv) {
     // The camera has registered its pointer callbacks; the strip now takes
     // the pointer over and hands the camera what happens outside the strip.
     strip_master.route_input(camera_mouse, camera_motion);
-    camera = qel::Vector3dT<float>(0.3f, -1.5f, 1.0f);
+    camera = kStartEye;
     return window;
 }

@@ -4,7 +4,7 @@
 
 #include "ui/controls.h"
 
-int shadow_mode = 4; // "Shadow Volumes"
+int shadow_mode = kStartShadowMode;
 int shadow_detail1 = 0;
 int shadow_detail2 = 0;
 int shadow_detail3 = 0;
@@ -21,6 +21,13 @@ const char* shadow_mode_names[] = {
 const char* shadowmap_res_names[] = {"High", "Med", "Low", nullptr};
 const char* model_mode_names[] = {"Sphere", "Teapot", "Torus", "Plane", nullptr};
 const char* model_anim_names[] = {"Off", "Fast", "Slow", nullptr};
+
+int name_count(const char* const* names) {
+    int n = 0;
+    while (names[n])
+        n++;
+    return n;
+}
 
 stripCheckbox* check_detail1 = nullptr;
 stripCheckbox* check_detail2 = nullptr;

@@ -8,7 +8,7 @@
 class stripCheckbox;
 class stripPanel;
 
-extern int shadow_mode;    // index into shadow_mode_names; starts at 4, "Shadow Volumes"
+extern int shadow_mode;    // index into shadow_mode_names; starts at kStartShadowMode
 extern int shadow_detail1; // the three per-technique detail switches, 0 or 1
 extern int shadow_detail2;
 extern int shadow_detail3;
@@ -24,6 +24,27 @@ extern const char* shadow_mode_names[];
 extern const char* shadowmap_res_names[];
 extern const char* model_mode_names[];
 extern const char* model_anim_names[];
+
+// The entries of a null-terminated name table: the number of values its list
+// box can store.
+int name_count(const char* const* names);
+
+// The indices of the four tables' entries, by name, so that code choosing a
+// technique, resolution, model or animation says which one it means.
+enum techniqueIndex : int {
+    kTechniqueNone,             // "None"
+    kTechniqueDecal,            // "Decal"
+    kTechniqueProjected,        // "Projected (no stencil)"
+    kTechniqueProjectedStencil, // "Projected (stencil)"
+    kTechniqueVolumes,          // "Shadow Volumes"
+    kTechniqueMaps,             // "Shadow Maps"
+};
+enum resolutionIndex : int { kResolutionHigh, kResolutionMed, kResolutionLow };
+enum modelIndex : int { kModelSphere, kModelTeapot, kModelTorus, kModelPlane };
+enum animationIndex : int { kAnimationOff, kAnimationFast, kAnimationSlow };
+
+// The technique shown at start-up; every other integer setting starts at 0.
+constexpr int kStartShadowMode = kTechniqueVolumes;
 
 // The three "Detail" check boxes, set once when the strip is built.
 extern stripCheckbox* check_detail1;

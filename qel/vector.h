@@ -17,7 +17,7 @@ public:
     T x, y, z;
 
     Vector3dT() = default;
-    Vector3dT(T x_, T y_, T z_) : x(x_), y(y_), z(z_) {}
+    constexpr Vector3dT(T x_, T y_, T z_) : x(x_), y(y_), z(z_) {}
     template <class U>
     explicit Vector3dT(const Vector3dT<U>& o)
         : x(static_cast<T>(o.x)), y(static_cast<T>(o.y)), z(static_cast<T>(o.z)) {}

@@ -66,8 +66,9 @@ void drawWorld::draw(shadowMethod& shadow) {
     // takes models to world coordinates, which the shaders rely on.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(70.0, double(glutGet(GLUT_WINDOW_WIDTH)) / double(glutGet(GLUT_WINDOW_HEIGHT)),
-                   0.1, 1000.0);
+    gluPerspective(kFieldOfViewDegrees,
+                   double(glutGet(GLUT_WINDOW_WIDTH)) / double(glutGet(GLUT_WINDOW_HEIGHT)),
+                   kNearDistance, kFarDistance);
     oglCameraLookAt(1.0f);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

@@ -12,6 +12,13 @@
 class shadowMethod;
 class oglReadback;
 
+// The perspective every frame starts from: the vertical field of view in
+// degrees and the near and far clipping distances, wide and deep enough for
+// the whole ground seen from anywhere above it.
+constexpr double kFieldOfViewDegrees = 70.0;
+constexpr double kNearDistance = 0.1;
+constexpr double kFarDistance = 1000.0;
+
 class drawWorld {
 public:
     qel::Vector3dT<float> lightDir; // toward the light, world coordinates; set every frame

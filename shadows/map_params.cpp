@@ -12,10 +12,11 @@
 #include <GL/glew.h>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 int shadowMapResolution(int shadowmapRes) {
     static const int kResolutions[] = {512, 128, 32}; // "High", "Med", "Low"
-    if (shadowmapRes < 0 || shadowmapRes > 2) {
+    if (shadowmapRes < 0 || shadowmapRes >= int(std::size(kResolutions))) {
         fprintf(stderr, "Shadow maps: no resolution for \"Resolution:\" index %d\n", shadowmapRes);
         abort();
     }

@@ -8,6 +8,10 @@
 
 class drawWorld;
 
+// The box the shadow map covers: half-widths in x and y and the height above
+// the ground, enough for the bodies' whole fall area and their hanging height.
+constexpr qel::Vector3dT<float> kShadowMapBox{1.5f, 1.5f, 3.0f};
+
 class shadowMapParameters {
 public:
     int xres;                           // texels across

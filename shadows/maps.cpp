@@ -78,8 +78,7 @@ void showLightView(const shadowMapParameters& view) {
 void shadowMaps::draw(const drawWorld& world) {
     set_shadow_detail_names("Show shadow map", "Show light-source view",
                             "Show shadow-map coordinates");
-    shadowMapParameters view(world.lightDir, qel::Vector3dT<float>(1.5f, 1.5f, 3.0f),
-                             world.groundHeight);
+    shadowMapParameters view(world.lightDir, kShadowMapBox, world.groundHeight);
     if (shadow_detail3) {
         view.renderCoords(world);
         return;

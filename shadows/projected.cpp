@@ -13,9 +13,6 @@
 
 #include <GL/glew.h>
 
-// Alpha of the darkening quad: a covered pixel keeps a fifth of its colour.
-static const double kShadowAlpha = 0.8;
-
 void projectedShadows::draw(const drawWorld& world) {
     set_shadow_detail_names("", "", "Enable depth writes");
     world.drawScene();

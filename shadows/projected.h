@@ -23,6 +23,10 @@ public:
     virtual void stencilSquish(const drawWorld& world, const qel::mat4& m);
 };
 
+// The alpha of the black that both stencil techniques lay over their counted
+// pixels: a shadowed pixel keeps a fifth of its lit colour.
+constexpr double kShadowAlpha = 0.8;
+
 // Black of the given alpha over the whole viewport, wherever the caller's
 // stencil test passes; expects program 0 and leaves the depth test on.
 void screenQuad(double alpha);

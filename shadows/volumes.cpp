@@ -22,8 +22,6 @@ using V3f = qel::Vector3dT<float>;
 // of the horizon, and it stays finite, its far cap well inside the far plane
 // where depth-fail counting needs it.
 static const float kExtrusion = 20.0f;
-// Alpha of the darkening quad: a shadowed pixel keeps a fifth of its colour.
-static const double kShadowAlpha = 0.8;
 
 void shadowVolumes::draw(const drawWorld& world) {
     set_shadow_detail_names("Show shadow volumes", "Use Carmack depth-flip", "Skip back faces");

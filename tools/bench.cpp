@@ -40,12 +40,6 @@ const runLength kQuickRun = {60, 5, 3};
 // A frame count beyond this would run for hours.
 const int kMaxFrames = 100000;
 
-// Indices into shadow_mode_names and model_mode_names.
-const int kNone = 0, kVolumes = 4, kMaps = 5;
-const int kTechniqueCount = 6, kModelCount = 4;
-const int kSphere = 0;
-const int kFast = 1; // model_anim_names: "Fast"
-
 // The goal for every technique's frame time, as a multiple of "None"'s.
 const double kGoalRatio = 1.5;
 
@@ -122,13 +116,13 @@ double median(std::vector<double> v) {
 // "Shadow Volumes" and "Shadow Maps"; "None" comes first in each group.
 std::vector<row> benchmarkRows() {
     std::vector<row> rows;
-    for (int t = 0; t < kTechniqueCount; t++)
-        rows.push_back(row{t, kSphere, 0, {}});
-    for (int m = 0; m < kModelCount; m++) {
-        if (m == kSphere)
+    for (int t = 0; t < name_count(shadow_mode_names); t++)
+        rows.push_back(row{t, kModelSphere, 0, {}});
+    for (int m = 0; m < name_count(model_mode_names); m++) {
+        if (m == kModelSphere)
             continue;
         const int none = int(rows.size());
-        for (int t : {kNone, kVolumes, kMaps})
+        for (int t : {kTechniqueNone, kTechniqueVolumes, kTechniqueMaps})
             rows.push_back(row{t, m, none, {}});
     }
     return rows;
@@ -152,7 +146,7 @@ double millisecondsPerFrame(int frames) {
 double timeBlock(const row& r, int frames, int warmup) {
     shadow_mode = r.technique;
     model_mode = r.model;
-    model_anim = kFast;
+    model_anim = kAnimationFast;
     mainObject->initObjects();
     for (int i = 0; i < warmup; i++)
         runFrame();

@@ -78,7 +78,7 @@ void apply(const snapshotSettings& s) {
     shadowmap_res = s.resolution;
     model_mode = s.model;
     // The bodies move only by the fixed steps below, never by real time.
-    model_anim = 0;
+    model_anim = kAnimationOff;
     light1Mat = lightRotation(s.lightTilt, s.lightTurn);
     if (s.eyeGiven)
         camera = s.eye;

@@ -2,6 +2,7 @@
 #include "tools/snapshot_options.h"
 
 #include "app/settings.h"
+#include "scene/world.h"
 
 #include <cctype>
 #include <cmath>
@@ -23,8 +24,8 @@ const double kMaxTilt = 89;
 const double kMaxPitch = 89;
 // A full turn either way.
 const double kMaxTurn = 360;
-// The camera's far plane lies 1000 units away; an eye beyond this sees nothing.
-const double kMaxEye = 500;
+// Beyond half the far distance an eye would see hardly anything of the scene.
+const double kMaxEye = kFarDistance / 2;
 // 1000 s of animation, far beyond where the bodies have come to rest.
 const long kMaxSteps = 100000;
 
@@ -235,7 +236,8 @@ std::string snapshotUsage(const char* tool) {
         << "  --light-tilt DEG   light's angle from straight overhead, 0 to "
         << formatNumber(kMaxTilt) << " (default 0)\n"
         << "  --light-turn DEG   direction the light leans, counter-clockwise from +x\n"
-        << "  --eye X,Y,Z        eye position (default the start-up eye 0.3,-1.5,1)\n"
+        << "  --eye X,Y,Z        eye position (default the start-up eye " << kStartEye.x << ','
+        << kStartEye.y << ',' << kStartEye.z << ")\n"
         << "  --yaw DEG          view heading, counter-clockwise from +y (default 0)\n"
         << "  --pitch DEG        view elevation above the horizon, -" << formatNumber(kMaxPitch)
         << " to " << formatNumber(kMaxPitch) << " (default 0)\n"

@@ -7,19 +7,20 @@
 #pragma once
 
 #include "app/camera.h"
+#include "app/settings.h"
 #include "qel/vector.h"
 
 #include <string>
 
 struct snapshotSettings {
-    std::string output;        // PNG file to write
-    int technique = 4;         // shadow_mode: "Shadow Volumes", as at start-up
-    int detail[3] = {0, 0, 0}; // shadow_detail1..3
-    int resolution = 0;        // shadowmap_res
-    int model = 0;             // model_mode
-    double lightTilt = 0;      // degrees from straight overhead
-    double lightTurn = 0;      // degrees about z from +x, the way the light leans
-    bool eyeGiven = false;     // else the start-up eye
+    std::string output;               // PNG file to write
+    int technique = kStartShadowMode; // shadow_mode, as at start-up
+    int detail[3] = {0, 0, 0};        // shadow_detail1..3
+    int resolution = kResolutionHigh; // shadowmap_res
+    int model = kModelSphere;         // model_mode
+    double lightTilt = 0;             // degrees from straight overhead
+    double lightTurn = 0;             // degrees about z from +x, the way the light leans
+    bool eyeGiven = false;            // else the start-up eye
     qel::Vector3dT<float> eye{0, 0, 0};
     bool viewGiven = false; // else the start-up view along +y
     double yaw = 0;         // degrees, counter-clockwise from +y seen from above

@@ -80,7 +80,7 @@ TEST_F(Camera, HeldKeysMoveOneUnitPerSecondAlongTheCameraAxes) {
                              {'W', V(0, 0, 0)}, {'x', V(0, 0, 0)}};
     for (const keyCase& c : cases) {
         SCOPED_TRACE(std::string("key ") + char(c.key));
-        camera = V(0.3f, -1.5f, 1.0f);
+        camera = kStartEye;
         update();
         camera_keyboard(c.key, 0, 0);
         EXPECT_TRUE(key_first_down);
@@ -92,7 +92,7 @@ TEST_F(Camera, HeldKeysMoveOneUnitPerSecondAlongTheCameraAxes) {
         sleepMs(60);
         timedUpdate b = update();
         camera_keyboardUp(c.key, 0, 0);
-        V moved = camera - V(0.3f, -1.5f, 1.0f);
+        V moved = camera - kStartEye;
         // Along the axis only, by the time between the two clock readings.
         float along = qel::dot(moved, c.direction);
         EXPECT_GE(along,
@@ -109,7 +109,7 @@ TEST_F(Camera, WalkingCoversTheElapsedTimeWhateverTheFrameRate) {
     for (const auto& rate : rates) {
         SCOPED_TRACE(std::to_string(rate.frames) + " frames of " + std::to_string(rate.msPerFrame) +
                      " ms");
-        camera = V(0.3f, -1.5f, 1.0f);
+        camera = kStartEye;
         // A long pause before the press turns into no jump.
         sleepMs(100);
         camera_keyboard('w', 0, 0);
@@ -157,7 +157,7 @@ TEST_F(Camera, UnmatchedReleasesKeepTheCountsAtZero) {
 TEST_F(Camera, AHorizontalDragTurnsTheSharpViewByArctanOfItsLength) {
     for (int n : {1, 10, 60, 250, -40}) {
         SCOPED_TRACE(std::to_string(n) + " pixels");
-        camera_orient = cameraFrame{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+        camera_orient = kStartOrientation;
         camera_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
         camera_motion(400 + n, 300);
         camera_mouse(GLUT_LEFT_BUTTON, GLUT_UP, 400 + n, 300);
@@ -174,7 +174,7 @@ TEST_F(Camera, AHorizontalDragTurnsTheSharpViewByArctanOfItsLength) {
 TEST_F(Camera, AVerticalDragTiltsTheViewAndLeavesRightUnchanged) {
     for (int n : {5, 80, -120}) {
         SCOPED_TRACE(std::to_string(n) + " pixels down");
-        camera_orient = cameraFrame{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+        camera_orient = kStartOrientation;
         camera_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
         camera_motion(400, 300 + n);
         camera_mouse(GLUT_LEFT_BUTTON, GLUT_UP, 400, 300 + n);

@@ -65,12 +65,12 @@ TEST_F(Display, AfterTheFirstFrameUnderShadowVolumesTheBoxesNameItsSwitches) {
 }
 
 TEST_F(Display, DecalAfterProjectedStencilKeepsTheSecondBoxTicked) {
-    shadow_mode = 3;
+    shadow_mode = kTechniqueProjectedStencil;
     shadow_detail2 = 1;
     renderFrame(1);
     EXPECT_TRUE(labelsAre(detailLabels(), {"Show double-shadow locations", "Show stencil buffer",
                                            "Enable depth writes"}));
-    shadow_mode = 1;
+    shadow_mode = kTechniqueDecal;
     renderFrame(1);
     EXPECT_TRUE(labelsAre(detailLabels(), {"Show shadow centerline", "", ""}));
     EXPECT_EQ(shadow_detail2, 1);
@@ -79,12 +79,12 @@ TEST_F(Display, DecalAfterProjectedStencilKeepsTheSecondBoxTicked) {
 }
 
 TEST_F(Display, NoneKeepsTheLabelsOfTheTechniqueBefore) {
-    for (int before : {1, 2, 3, 4, 5}) {
+    for (int before = kTechniqueDecal; before < name_count(shadow_mode_names); before++) {
         SCOPED_TRACE("after technique " + std::to_string(before));
         shadow_mode = before;
         renderFrame(1);
         labels left = detailLabels();
-        shadow_mode = 0;
+        shadow_mode = kTechniqueNone;
         renderFrame(2);
         EXPECT_TRUE(labelsAre(detailLabels(), left));
     }
@@ -97,17 +97,17 @@ TEST_F(Display, LaterFramesBuildNothing) {
     renderFrame(5);
     EXPECT_EQ(texturesInUse(), textures);
     // The decal technique's blob was made with the table, not when it is first drawn.
-    shadow_mode = 1;
+    shadow_mode = kTechniqueDecal;
     renderFrame(3);
     EXPECT_EQ(texturesInUse(), textures);
-    shadow_mode = 0;
+    shadow_mode = kTechniqueNone;
     renderFrame(2);
     EXPECT_EQ(texturesInUse(), textures);
 }
 
 TEST_F(Display, TheGroundShowsAboveTheStripUnderNoneAndShadowVolumes) {
     const int strip = strip_master.panel->height();
-    for (int mode : {0, 4}) {
+    for (int mode : {kTechniqueNone, kTechniqueVolumes}) {
         SCOPED_TRACE("technique " + std::to_string(mode));
         shadow_mode = mode;
         renderFrame(2);
@@ -128,7 +128,7 @@ TEST_F(Display, TheGroundShowsAboveTheStripUnderNoneAndShadowVolumes) {
 }
 
 TEST_F(Display, TheFrameReadBackIsTheOneJustPresented) {
-    shadow_mode = 0;
+    shadow_mode = kTechniqueNone;
     qel::Vector3dT<double> ground = worldToWindow({-1, 1.5, 0});
     renderFrame(1);
     EXPECT_TRUE(greyNear(framePixel(int(ground.x), int(ground.y)), kGroundGrey));
@@ -144,7 +144,7 @@ TEST_F(Display, TheFrameReadBackIsTheOneJustPresented) {
 }
 
 TEST_F(Display, ABodyShowsWhereTheCameraPutsIt) {
-    shadow_mode = 0;
+    shadow_mode = kTechniqueNone;
     renderFrame(2);
     const drawObject& body = mainObject->objects[0];
     qel::Vector3dT<double> p = worldToWindow(body.pos);

@@ -65,13 +65,13 @@ TEST_F(Startup, OpensTheWindowWithDepthStencilAndDoubleBuffering) {
 }
 
 TEST_F(Startup, LiveSettingsHoldTheirStartValues) {
-    EXPECT_EQ(shadow_mode, 4);
+    EXPECT_EQ(shadow_mode, kStartShadowMode);
     EXPECT_EQ(shadow_detail1, 0);
     EXPECT_EQ(shadow_detail2, 0);
     EXPECT_EQ(shadow_detail3, 0);
-    EXPECT_EQ(shadowmap_res, 0);
-    EXPECT_EQ(model_mode, 0);
-    EXPECT_EQ(model_anim, 0);
+    EXPECT_EQ(shadowmap_res, kResolutionHigh);
+    EXPECT_EQ(model_mode, kModelSphere);
+    EXPECT_EQ(model_anim, kAnimationOff);
     for (int i = 0; i < 16; i++) {
         EXPECT_EQ(gui_modelMat.data()[i], i % 5 == 0 ? 1.0f : 0.0f) << "model ball, element " << i;
         EXPECT_EQ(light1Mat.data()[i], i % 5 == 0 ? 1.0f : 0.0f) << "light ball, element " << i;
@@ -80,15 +80,15 @@ TEST_F(Startup, LiveSettingsHoldTheirStartValues) {
 }
 
 TEST_F(Startup, TheCameraStandsAtItsStartPose) {
-    EXPECT_EQ(camera.x, 0.3f);
-    EXPECT_EQ(camera.y, -1.5f);
-    EXPECT_EQ(camera.z, 1.0f);
-    const float start[3][3] = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(camera[i], kStartEye[i]) << "eye, component " << i;
     const qel::Vector3dT<float>* axes[3] = {&camera_orient.right, &camera_orient.up,
                                             &camera_orient.back};
+    const qel::Vector3dT<float>* start[3] = {&kStartOrientation.right, &kStartOrientation.up,
+                                             &kStartOrientation.back};
     for (int a = 0; a < 3; a++)
         for (int i = 0; i < 3; i++)
-            EXPECT_EQ((*axes[a])[i], start[a][i]) << "axis " << a << ", component " << i;
+            EXPECT_EQ((*axes[a])[i], (*start[a])[i]) << "axis " << a << ", component " << i;
     EXPECT_TRUE(correct_head_tilt);
     EXPECT_EQ(key_down_count, 0);
     EXPECT_EQ(mouse_down_count, 0);

@@ -142,16 +142,16 @@ TEST_F(Strip, ClickingAListAndAnItemChoosesIt) {
     renderFrame(1);
     click(listboxX("Shadows:"), firstColumnRowY(0));
     EXPECT_TRUE(strip_master.panel->popupOpen) << "the list's menu opened";
-    EXPECT_EQ(shadow_mode, 4);
+    EXPECT_EQ(shadow_mode, kTechniqueVolumes);
     click(listboxX("Shadows:"), menuItemY(0, 0, 6));
-    EXPECT_EQ(shadow_mode, 0) << "\"None\" is chosen";
+    EXPECT_EQ(shadow_mode, kTechniqueNone) << "\"None\" is chosen";
     EXPECT_FALSE(strip_master.panel->popupOpen);
     auto* list = dynamic_cast<stripListbox*>(strip_master.panel->controls[0]);
     ASSERT_NE(list, nullptr);
     EXPECT_STREQ(list->shownText(), "None");
     click(listboxX("Shadows:"), firstColumnRowY(0));
     click(listboxX("Shadows:"), menuItemY(0, 5, 6));
-    EXPECT_EQ(shadow_mode, 5) << "\"Shadow Maps\" is chosen";
+    EXPECT_EQ(shadow_mode, kTechniqueMaps) << "\"Shadow Maps\" is chosen";
     EXPECT_EQ(mouse_down_count, 0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(Strip, APressOutsideAnOpenMenuClosesItAndNothingElse) {
     release(500, 120);
     renderFrame(4);
     EXPECT_FALSE(strip_master.panel->popupOpen);
-    EXPECT_EQ(shadow_mode, 4);
+    EXPECT_EQ(shadow_mode, kTechniqueVolumes);
     EXPECT_EQ(mouse_down_count, 0);
     EXPECT_EQ(camera_orient.back.x, before.back.x) << "the camera did not see the dismissing drag";
     // With the menu closed, the 3D view has the pointer again.
@@ -177,11 +177,12 @@ TEST_F(Strip, APressOutsideAnOpenMenuClosesItAndNothingElse) {
 }
 
 TEST_F(Strip, TicksSurviveTechniqueChanges) {
-    shadow_mode = 3;
+    shadow_mode = kTechniqueProjectedStencil;
     renderFrame(1);
     click(checkboxX(), firstColumnRowY(2));
     ASSERT_EQ(shadow_detail2, 1);
-    for (int mode : {1, 0, 2, 5, 4, 3}) {
+    for (int mode : {kTechniqueDecal, kTechniqueNone, kTechniqueProjected, kTechniqueMaps,
+                     kTechniqueVolumes, kTechniqueProjectedStencil}) {
         shadow_mode = mode;
         renderFrame(1);
         EXPECT_EQ(shadow_detail1, 0) << "technique " << mode;

@@ -29,7 +29,7 @@ const int kPrograms = 5;
 // Names searched for shader and program objects: the GL hands out the
 // lowest free names, and the program makes a few dozen objects at most.
 const GLuint kNamesSearched = 4096;
-const int kShadowMaps = 5, kCoordinates = 4; // "Show shadow-map coordinates"
+const int kCoordinates = 4; // detail 3 alone: "Show shadow-map coordinates"
 
 struct shader {
     GLenum type;
@@ -122,8 +122,10 @@ TEST_F(ShaderSources, EveryProgramOfTheRunningProgramIsValidGLSL110) {
     // One frame of every technique builds its programs; the coordinate view
     // of the shadow maps builds the last one.
     for (int technique = 0; technique < robust::kTechniqueCount; technique++)
-        ASSERT_TRUE(drawChecked(setting{technique, 0, 0, 0, 0}, 1));
-    ASSERT_TRUE(drawChecked(setting{kShadowMaps, kCoordinates, 0, 0, 0}, 1));
+        ASSERT_TRUE(
+            drawChecked(setting{technique, 0, kResolutionHigh, kModelSphere, kAnimationOff}, 1));
+    ASSERT_TRUE(drawChecked(
+        setting{kTechniqueMaps, kCoordinates, kResolutionHigh, kModelSphere, kAnimationOff}, 1));
 
     std::map<GLuint, shader> shaders;
     std::vector<GLuint> programs;

@@ -32,8 +32,6 @@ const int kFrames = 10000;
 // reached their working size after them.
 const int kWarmUpCycles = 10;
 const int kWindowWidth = 200, kWindowHeight = 150;
-const int kDecal = 1, kShadowMaps = 5, kHigh = 0;
-const int kSphere = 0, kPlane = 3, kFast = 1;
 // Growth allowed after the warm-up. The resident size is taken with the
 // C library's free pages handed back, so heap fragmentation does not count;
 // the live heap varies by a few hundred kilobytes with the blocks that the
@@ -46,11 +44,11 @@ const long kHeapTolerance = 1024 * 1024;
 // switches at "High", the sphere model, then the same with the plane.
 std::vector<setting> cycle() {
     std::vector<setting> frames;
-    for (int model : {kSphere, kPlane})
+    for (int model : {kModelSphere, kModelPlane})
         for (setting s : robust::everyView())
-            if (s.resolution == kHigh) {
+            if (s.resolution == kResolutionHigh) {
                 s.model = model;
-                s.animation = kFast;
+                s.animation = kAnimationFast;
                 frames.push_back(s);
             }
     return frames;
@@ -90,8 +88,8 @@ TEST_F(Memory, TenThousandFramesKeepMemoryAndGLObjectsFlat) {
     // whole cycles at "High".
     for (const setting& s : robust::everyView())
         ASSERT_TRUE(drawChecked(s, 1, false));
-    const setting shadowed{kShadowMaps, 0, kHigh, kSphere, kFast};
-    const setting decal{kDecal, 0, kHigh, kSphere, kFast};
+    const setting shadowed{kTechniqueMaps, 0, kResolutionHigh, kModelSphere, kAnimationFast};
+    const setting decal{kTechniqueDecal, 0, kResolutionHigh, kModelSphere, kAnimationFast};
     const GLuint shadowMap = textureAfter(shadowed), blob = textureAfter(decal);
     ASSERT_NE(shadowMap, 0u);
     ASSERT_NE(blob, 0u);

@@ -104,12 +104,11 @@ std::vector<setting> everySetting(int technique) {
 }
 
 std::vector<setting> everyView() {
-    const int kShadowMaps = 5;
     std::vector<setting> views;
     for (int technique = 0; technique < kTechniqueCount; technique++)
         for (int details = 0; details < kDetailCombinations; details++)
-            for (int res = 0; res < (technique == kShadowMaps ? kResolutionCount : 1); res++)
-                views.push_back(setting{technique, details, res, 0, 0});
+            for (int res = 0; res < (technique == kTechniqueMaps ? kResolutionCount : 1); res++)
+                views.push_back(setting{technique, details, res, kModelSphere, kAnimationOff});
     return views;
 }
 
@@ -191,8 +190,7 @@ std::string nonFiniteWorldMatrices(const drawWorld& world) {
     note(out, "flatten", nonFinite(world.flatten.data(), 16));
     note(out, "modelMat", nonFinite(world.modelMat.data(), 16));
 
-    const shadowMapParameters view(world.lightDir, qel::Vector3dT<float>(1.5f, 1.5f, 3.0f),
-                                   world.groundHeight);
+    const shadowMapParameters view(world.lightDir, kShadowMapBox, world.groundHeight);
     note(out, "light view texFmWorld", nonFinite(view.texFmWorld.data(), 16));
     note(out, "light view lightOffset", vectorBreach(view.lightOffset));
     note(out, "light view lightCorner", vectorBreach(view.lightCorner));

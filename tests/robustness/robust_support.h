@@ -8,6 +8,8 @@
 
 #include "support/app_fixture.h"
 
+#include "app/settings.h"
+
 #include "qel/vector.h"
 
 #include <string>
@@ -17,11 +19,12 @@ class drawWorld;
 
 namespace robust {
 
-constexpr int kTechniqueCount = 6;     // entries of the "Shadows:" list
-constexpr int kDetailCombinations = 8; // the three detail switches
-constexpr int kResolutionCount = 3;    // "High", "Med", "Low"
-constexpr int kModelCount = 4;         // "Sphere", "Teapot", "Torus", "Plane"
-constexpr int kAnimationCount = 3;     // "Off", "Fast", "Slow"
+// The entries of the list boxes, counted from their name tables.
+inline const int kTechniqueCount = name_count(shadow_mode_names);
+inline const int kResolutionCount = name_count(shadowmap_res_names);
+inline const int kModelCount = name_count(model_mode_names);
+inline const int kAnimationCount = name_count(model_anim_names);
+constexpr int kDetailCombinations = 1 << 3; // the three detail switches
 
 // Everything the control strip sets apart from the two rotation balls.
 struct setting {

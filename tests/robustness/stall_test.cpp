@@ -27,7 +27,6 @@ const double kMaxStep = 0.1;
 const double kSlowFactor = 0.01;
 // GLUT's clock counts whole milliseconds.
 const double kClockResolution = 0.001;
-const int kNone = 0, kPlane = 3;
 
 // Every field of every body equal, bit for bit: the same steps from the
 // same start give the same numbers.
@@ -66,8 +65,8 @@ class Stall : public robust::RobustTest {
 protected:
     void SetUp() override {
         robust::RobustTest::SetUp();
-        shadow_mode = kNone;
-        model_mode = kPlane; // the quickest frames
+        shadow_mode = kTechniqueNone;
+        model_mode = kModelPlane; // the quickest frames
     }
 };
 
@@ -93,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, StallAtSpeed,
                          });
 
 TEST_F(Stall, WithTheAnimationOffMovesNothingAndTheNextFastStepIsOneFrameLong) {
-    model_anim = 0;
+    model_anim = kAnimationOff;
     renderFrame();
     const std::vector<drawObject> still = mainObject->objects;
     std::this_thread::sleep_for(kStall);
@@ -101,7 +100,7 @@ TEST_F(Stall, WithTheAnimationOffMovesNothingAndTheNextFastStepIsOneFrameLong) {
     renderFrame();
     EXPECT_TRUE(sameBodies(mainObject->objects, still));
 
-    model_anim = 1;
+    model_anim = kAnimationFast;
     renderFrame();
     const double elapsed = std::chrono::duration<double>(clockType::now() - lastOffFrame).count();
     // The step, read off the body that moves fastest along x: its x moves by

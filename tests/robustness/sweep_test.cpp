@@ -32,7 +32,6 @@ const int kPictureTolerance = 2;
 // The models of the frames away: the two quick ones (freeglut builds the
 // teapot's and the torus's geometry anew at every call, several times
 // slower), one of them always other than the setting's.
-const int kSphere = 0, kPlane = 3;
 
 class Sweep : public robust::RobustTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -77,7 +76,7 @@ TEST_P(Sweep, EverySettingDrawsCleanlyAndASwitchAwayAndBackLeavesNoTrace) {
             (technique + 1 + int(i) % (robust::kTechniqueCount - 1)) % robust::kTechniqueCount;
         away.details = ~s.details & (robust::kDetailCombinations - 1);
         away.resolution = (s.resolution + 1) % robust::kResolutionCount;
-        away.model = s.model == kSphere ? kPlane : kSphere;
+        away.model = s.model == kModelSphere ? kModelPlane : kModelSphere;
         ASSERT_TRUE(drawChecked(away, 1, false));
         ASSERT_TRUE(drawChecked(s, 1, false));
         if (still(s)) {

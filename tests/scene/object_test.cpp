@@ -177,10 +177,10 @@ protected:
         glOrtho(-kHalf * 900 / 750, kHalf * 900 / 750, -kHalf, kHalf, -10, 10);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        model_mode = 0;
+        model_mode = kModelSphere;
     }
     void TearDown() override {
-        model_mode = 0;
+        model_mode = kModelSphere;
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
     // Window pixel of world point (x, y).
@@ -193,7 +193,7 @@ TEST_F(BodyDrawing, PlaneIsASquareOfTwiceTheRadiusAtPos) {
     drawObject o = restingBody();
     o.pos = V3d(0.5, -0.25, 0);
     o.radius = 0.4;
-    model_mode = 3;
+    model_mode = kModelPlane;
     o.draw(world());
     EXPECT_TRUE(lit(0.5, -0.25));
     EXPECT_TRUE(lit(0.5 + 0.37, -0.25 + 0.37));
@@ -211,7 +211,7 @@ TEST_F(BodyDrawing, OrientTurnsTheModel) {
     double c = std::sqrt(0.5);
     o.orient[0] = V3d(c, -c, 0);
     o.orient[1] = V3d(c, c, 0);
-    model_mode = 3;
+    model_mode = kModelPlane;
     o.draw(world());
     EXPECT_TRUE(lit(0.68, 0)); // beyond the unturned edge at 0.5
     EXPECT_TRUE(lit(0, 0.68));
@@ -223,7 +223,7 @@ TEST_F(BodyDrawing, EveryModelKindDrawsSomethingDifferent) {
     o.pos = V3d(0, 0, 0);
     o.radius = 1.0;
     std::vector<std::vector<unsigned char>> pictures;
-    for (int mode = 0; mode < 4; mode++) {
+    for (int mode = 0; mode < name_count(model_mode_names); mode++) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         model_mode = mode;
         o.draw(world());
@@ -233,11 +233,11 @@ TEST_F(BodyDrawing, EveryModelKindDrawsSomethingDifferent) {
             covered += pictures.back()[i] > 0;
         EXPECT_GT(covered, 1000u) << "model kind " << mode << " drew nothing";
     }
-    for (int a = 0; a < 4; a++)
-        for (int b = a + 1; b < 4; b++)
+    for (size_t a = 0; a < pictures.size(); a++)
+        for (size_t b = a + 1; b < pictures.size(); b++)
             EXPECT_NE(pictures[a], pictures[b]) << "kinds " << a << " and " << b;
     // The torus has a hole at its centre, the sphere does not.
-    model_mode = 2;
+    model_mode = kModelTorus;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     o.draw(world());
     EXPECT_FALSE(lit(0, 0));
@@ -250,7 +250,7 @@ TEST_F(BodyDrawing, UnknownModelKindDrawsNothingAndKeepsTheMatrixStack) {
     o.radius = 1.0;
     GLint depthBefore = 0, depthAfter = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
-    for (int mode : {-1, 4, 99}) {
+    for (int mode : {-1, name_count(model_mode_names), 99}) {
         model_mode = mode;
         o.draw(world());
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthAfter);

@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(World, NoneShadesTheGroundAtNineTenthsUnderTheOverheadLight) {
-    shadow_mode = 0;
+    shadow_mode = kTechniqueNone;
     renderFrame();
     EXPECT_TRUE(greyNear(pixelAt(kOpenGround), 138, 2));
     EXPECT_EQ(mainObject->lightDir.x, 0.0f);
@@ -39,7 +39,7 @@ TEST_F(World, NoneShadesTheGroundAtNineTenthsUnderTheOverheadLight) {
 }
 
 TEST_F(World, SurfaceFacingAwayKeepsTheAmbientTenth) {
-    shadow_mode = 0;
+    shadow_mode = kTechniqueNone;
     // The light ball turned half a turn about x: the light comes from below.
     light1Mat = qel::mat4::identity();
     light1Mat[1][1] = -1;
@@ -49,7 +49,7 @@ TEST_F(World, SurfaceFacingAwayKeepsTheAmbientTenth) {
 }
 
 TEST_F(World, LightAndModelMatricesComeFromTheStripEachFrame) {
-    shadow_mode = 0;
+    shadow_mode = kTechniqueNone;
     for (int i = 0; i < 16; i++)
         light1Mat.data()[i] = 0.5f + i;
     gui_modelMat = qel::mat4::identity();
@@ -68,7 +68,7 @@ TEST_F(World, LightAndModelMatricesComeFromTheStripEachFrame) {
 }
 
 TEST_F(World, AspectIsTheWholeWindowsWidthOverHeight) {
-    shadow_mode = 0;
+    shadow_mode = kTechniqueNone;
     for (int width : {900, 600}) {
         resizeWindow(width, 750);
         renderFrame();
@@ -93,7 +93,7 @@ TEST_F(World, DrawObjectsLeavesTheIdentityWhateverWasLoaded) {
 }
 
 TEST_F(World, OffMovesNothingHoweverLongItRuns) {
-    model_anim = 0;
+    model_anim = kAnimationOff;
     drawObject before = mainObject->objects[0];
     renderFrame();
     sleepSeconds(0.3);
@@ -107,7 +107,7 @@ TEST_F(World, FastStartsFromWhereTheBodiesStoodWithAtMostATenthOfASecond) {
     sleepSeconds(0.3);
     renderFrame();
     std::vector<drawObject> expected = mainObject->objects;
-    model_anim = 1;
+    model_anim = kAnimationFast;
     sleepSeconds(0.3); // a stall: the step is capped
     renderFrame();
     for (drawObject& o : expected)
@@ -121,7 +121,7 @@ TEST_F(World, FastStartsFromWhereTheBodiesStoodWithAtMostATenthOfASecond) {
 TEST_F(World, SlowRunsAtAHundredth) {
     renderFrame();
     std::vector<drawObject> expected = mainObject->objects;
-    model_anim = 2;
+    model_anim = kAnimationSlow;
     sleepSeconds(0.3);
     renderFrame();
     for (drawObject& o : expected)
@@ -132,8 +132,8 @@ TEST_F(World, SlowRunsAtAHundredth) {
 
 TEST_F(World, AnEmptySceneDrawsTheGroundAndAnimatesNothing) {
     mainObject->objects.clear();
-    model_anim = 1;
-    shadow_mode = 0;
+    model_anim = kAnimationFast;
+    shadow_mode = kTechniqueNone;
     renderFrame(2);
     EXPECT_TRUE(mainObject->objects.empty());
     EXPECT_TRUE(greyNear(pixelAt(V3d(0.5, 1.0, 0.0)), 138, 2));

@@ -15,7 +15,6 @@ using bodyscene::body;
 using bodyscene::groundGrey;
 using bodyscene::V3d;
 
-const int kDecalMode = 1;
 // Luminance of the blob's core: the ground under a body keeps a fifth.
 const double kCore = 0.2;
 // Where the blob's filtered luminance crosses one half, in body radii from the
@@ -57,7 +56,7 @@ class DecalShadows : public bodyscene::BodyScene {
 protected:
     void SetUp() override {
         BodyScene::SetUp();
-        shadow_mode = kDecalMode;
+        shadow_mode = kTechniqueDecal;
     }
 
     // First and last column of the run of pixels darker than threshold that
@@ -180,7 +179,7 @@ TEST_F(DecalShadows, RelabelsTheDetailBoxes) {
 }
 
 TEST_F(DecalShadows, GrazingLightStaysFiniteAndErrorFree) {
-    expectGrazingLightHarmless(kDecalMode);
+    expectGrazingLightHarmless(kTechniqueDecal);
 }
 
 TEST_F(DecalShadows, LeavesTheTechniqueContractState) {

@@ -15,8 +15,6 @@ namespace {
 using vec3 = qel::Vector3dT<float>;
 using vec4 = qel::Vector4dT<float>;
 
-const vec3 kBox(1.5f, 1.5f, 3.0f);
-
 // Lights that are not parallel to the ground, some from below.
 const vec3 kLights[] = {
     qel::normalize(vec3(0.3f, 0.2f, 0.9f)),  qel::normalize(vec3(-0.5f, 0.4f, 0.7f)),
@@ -26,8 +24,8 @@ const vec3 kLights[] = {
 
 class LightView : public ::testing::Test {
 protected:
-    void SetUp() override { shadowmap_res = 0; }
-    void TearDown() override { shadowmap_res = 0; }
+    void SetUp() override { shadowmap_res = kResolutionHigh; }
+    void TearDown() override { shadowmap_res = kResolutionHigh; }
 };
 
 void expectNear(const vec4& actual, const vec4& expected, float tolerance, const char* what) {
@@ -65,7 +63,7 @@ TEST_F(LightView, EachCoordinateIgnoresTwoOfTheAxes) {
 }
 
 TEST_F(LightView, GroundCentreAndThePointTheBoxHeightAboveIt) {
-    const vec3 boxes[] = {kBox, vec3(2.0f, 1.0f, 4.0f)};
+    const vec3 boxes[] = {kShadowMapBox, vec3(2.0f, 1.0f, 4.0f)};
     const double grounds[] = {0.0, 0.5, -1.25};
     for (const vec3& L : kLights) {
         for (const vec3& E : boxes) {
@@ -84,7 +82,7 @@ TEST_F(LightView, GroundCentreAndThePointTheBoxHeightAboveIt) {
 
 TEST_F(LightView, CornersOfTheBoxFollowTheLight) {
     const vec3 L = kLights[1];
-    const shadowMapParameters view(L, kBox, 0.5);
+    const shadowMapParameters view(L, kShadowMapBox, 0.5);
     EXPECT_NEAR(view.lightOffset.x, L.x / L.z * 3.0f, 1e-5f);
     EXPECT_NEAR(view.lightOffset.y, L.y / L.z * 3.0f, 1e-5f);
     EXPECT_NEAR(view.lightOffset.z, 3.0f, 1e-5f);
@@ -99,7 +97,8 @@ TEST_F(LightView, CornersOfTheBoxFollowTheLight) {
 
 TEST_F(LightView, ALightAndItsNegationGiveTheSameMatrix) {
     for (const vec3& L : kLights) {
-        const shadowMapParameters forward(L, kBox, 0.25), backward(-L, kBox, 0.25);
+        const shadowMapParameters forward(L, kShadowMapBox, 0.25),
+            backward(-L, kShadowMapBox, 0.25);
         for (int i = 0; i < 16; i++)
             EXPECT_NEAR(forward.texFmWorld.data()[i], backward.texFmWorld.data()[i], 1e-6f)
                 << "float " << i;
@@ -107,10 +106,11 @@ TEST_F(LightView, ALightAndItsNegationGiveTheSameMatrix) {
 }
 
 TEST_F(LightView, OverheadLightRows) {
-    const shadowMapParameters view(vec3(0, 0, 1), kBox, 0.0);
+    const shadowMapParameters view(vec3(0, 0, 1), kShadowMapBox, 0.0);
     // Rows as applied to column vectors, i.e. the columns of the row-vector form.
-    const float expected[3][4] = {
-        {1 / 3.0f, 0, 0, 0.5f}, {0, 1 / 3.0f, 0, 0.5f}, {0, 0, -1 / 3.0f, 1}};
+    const float expected[3][4] = {{1 / (2 * kShadowMapBox.x), 0, 0, 0.5f},
+                                  {0, 1 / (2 * kShadowMapBox.y), 0, 0.5f},
+                                  {0, 0, -1 / kShadowMapBox.z, 1}};
     for (int row = 0; row < 3; row++)
         for (int col = 0; col < 4; col++)
             EXPECT_NEAR(view.texFmWorld[col][row], expected[row][col], 1e-6f)
@@ -122,9 +122,9 @@ TEST_F(LightView, OverheadLightRows) {
 
 TEST_F(LightView, ResolutionFollowsTheSetting) {
     const int expected[] = {512, 128, 32}; // "High", "Med", "Low"
-    for (int res = 0; res < 3; res++) {
+    for (int res = 0; res < name_count(shadowmap_res_names); res++) {
         shadowmap_res = res;
-        const shadowMapParameters view(vec3(0, 0, 1), kBox, 0.0);
+        const shadowMapParameters view(vec3(0, 0, 1), kShadowMapBox, 0.0);
         EXPECT_EQ(view.xres, expected[res]) << shadowmap_res_names[res];
         EXPECT_EQ(view.yres, expected[res]) << shadowmap_res_names[res];
         EXPECT_EQ(shadowMapResolution(res), expected[res]);
@@ -132,7 +132,8 @@ TEST_F(LightView, ResolutionFollowsTheSetting) {
 }
 
 TEST(LightViewDeathTest, AnUnknownResolutionIsFatalWithAMessage) {
-    EXPECT_DEATH(shadowMapResolution(3), "no resolution for \"Resolution:\" index 3");
+    EXPECT_DEATH(shadowMapResolution(name_count(shadowmap_res_names)),
+                 "no resolution for \"Resolution:\" index 3");
     EXPECT_DEATH(shadowMapResolution(-1), "no resolution for \"Resolution:\" index -1");
 }
 
@@ -140,7 +141,7 @@ TEST_F(LightView, AGrazingLightStaysFinite) {
     const vec3 grazing[] = {vec3(1, 0, 0), vec3(0.6f, 0.8f, 0), vec3(0, 1, 0),
                             vec3(0.8f, 0, 0.5f * kMinLightZ), vec3(0, -0.8f, -0.5f * kMinLightZ)};
     for (const vec3& L : grazing) {
-        const shadowMapParameters view(L, kBox, 0.0);
+        const shadowMapParameters view(L, kShadowMapBox, 0.0);
         for (int i = 0; i < 16; i++)
             EXPECT_TRUE(std::isfinite(view.texFmWorld.data()[i])) << "float " << i;
         // The light the view was built for is the guarded one.

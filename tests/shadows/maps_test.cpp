@@ -25,8 +25,6 @@ using bodyscene::V3d;
 using vec3 = qel::Vector3dT<float>;
 using vec4 = qel::Vector4dT<float>;
 
-const int kShadowMapMode = 5;
-const vec3 kBox(1.5f, 1.5f, 3.0f);
 const RGBA kClear{51, 77, 102, 255}; // the display callback's clear colour
 const RGBA kPurple{255, 0, 255, 255};
 // A shadowed point keeps the ambient tenth of its colour: 0.6 grey ground.
@@ -67,12 +65,12 @@ std::vector<unsigned short> depthPattern(int size) {
 
 class DepthMesh : public ::testing::Test {
 protected:
-    void TearDown() override { shadowmap_res = 0; }
+    void TearDown() override { shadowmap_res = kResolutionHigh; }
 };
 
 TEST_F(DepthMesh, LowResolutionGives31StripsOf62VerticesInAlternatingColours) {
-    shadowmap_res = 2; // "Low"
-    const shadowMapParameters view(vec3(0, 0, 1), kBox, 0.0);
+    shadowmap_res = kResolutionLow; // "Low"
+    const shadowMapParameters view(vec3(0, 0, 1), kShadowMapBox, 0.0);
     const std::vector<unsigned short> depth = depthPattern(view.xres);
     meshRecord mesh;
     makeDepthMesh(view, depth.data(), mesh);
@@ -91,11 +89,11 @@ TEST_F(DepthMesh, LowResolutionGives31StripsOf62VerticesInAlternatingColours) {
 
 TEST_F(DepthMesh, EveryVertexStandsForItsTexelAndDepth) {
     const vec3 lights[] = {vec3(0, 0, 1), qel::normalize(vec3(0.4f, -0.3f, 0.8f))};
-    for (int res : {2, 1}) {
+    for (int res : {kResolutionLow, kResolutionMed}) {
         for (const vec3& L : lights) {
             shadowmap_res = res;
             const double ground = 0.25;
-            const shadowMapParameters view(L, kBox, ground);
+            const shadowMapParameters view(L, kShadowMapBox, ground);
             const std::vector<unsigned short> depth = depthPattern(view.xres);
             meshRecord mesh;
             makeDepthMesh(view, depth.data(), mesh);
@@ -121,8 +119,8 @@ TEST_F(DepthMesh, EveryVertexStandsForItsTexelAndDepth) {
 }
 
 TEST_F(DepthMesh, GroundSamplesLieJustAboveTheGround) {
-    shadowmap_res = 2;
-    const shadowMapParameters view(qel::normalize(vec3(-0.5f, 0.2f, 0.7f)), kBox, 0.5);
+    shadowmap_res = kResolutionLow;
+    const shadowMapParameters view(qel::normalize(vec3(-0.5f, 0.2f, 0.7f)), kShadowMapBox, 0.5);
     const std::vector<unsigned short> depth(view.xres * view.yres, 65535);
     meshRecord mesh;
     makeDepthMesh(view, depth.data(), mesh);
@@ -155,7 +153,7 @@ class ShadowMaps : public bodyscene::BodyScene {
 protected:
     void SetUp() override {
         BodyScene::SetUp();
-        shadow_mode = kShadowMapMode;
+        shadow_mode = kTechniqueMaps;
     }
 
     // Width, height and depth bits of a texture's level 0.
@@ -183,7 +181,8 @@ TEST_F(ShadowMaps, TheMapIsADepthTextureRemadeWhenTheResolutionChanges) {
     place({body(V3d(0, 0.8, 0.5), 0.2)});
     testShadowMaps maps;
     ASSERT_EQ(maps.shadowTex, nullptr);
-    const int steps[][2] = {{0, 512}, {0, 512}, {1, 128}, {1, 128}, {2, 32}, {0, 512}};
+    const int steps[][2] = {{kResolutionHigh, 512}, {kResolutionHigh, 512}, {kResolutionMed, 128},
+                            {kResolutionMed, 128},  {kResolutionLow, 32},   {kResolutionHigh, 512}};
     for (const auto& step : steps) {
         shadowmap_res = step[0];
         drawWith(maps);
@@ -262,12 +261,12 @@ TEST_F(ShadowMaps, LitSurfacesMatchTheSharedLightingProgram) {
     }
     points.push_back(V3d(0.7, 0.5, 0));
     points.push_back(V3d(-0.8, 1.2, 0));
-    shadow_mode = 0; // "None": the shared lighting program alone
+    shadow_mode = kTechniqueNone; // "None": the shared lighting program alone
     renderFrame();
     std::vector<RGBA> unshadowed;
     for (const V3d& p : points)
         unshadowed.push_back(pixelAt(p));
-    shadow_mode = kShadowMapMode;
+    shadow_mode = kTechniqueMaps;
     renderFrame();
     for (size_t k = 0; k < points.size(); k++)
         EXPECT_TRUE(colorNear(pixelAt(points[k]), unshadowed[k], 3)) << "point " << k;
@@ -277,7 +276,7 @@ TEST_F(ShadowMaps, LightSourceViewShowsPurpleBodiesInTheTopLeftSquareOnly) {
     shadow_detail2 = 1;
     const V3d centres[] = {V3d(0, 0.8, 0.5), V3d(0.6, -0.7, 1.0)};
     const double radius = 0.2;
-    for (int res : {0, 1}) {
+    for (int res : {kResolutionHigh, kResolutionMed}) {
         shadowmap_res = res;
         const int size = shadowMapResolution(res);
         SCOPED_TRACE(shadowmap_res_names[res]);
@@ -324,7 +323,7 @@ TEST_F(ShadowMaps, LightSourceViewShowsPurpleBodiesInTheTopLeftSquareOnly) {
 
 TEST_F(ShadowMaps, ShadowMapMeshDrawsTranslucentStripes) {
     shadow_detail1 = 1;
-    shadowmap_res = 2; // "Low": stripes 3/32 units wide
+    shadowmap_res = kResolutionLow; // "Low": stripes 3/32 units wide
     place({body(V3d(0.5, 0.8, 0.5), 0.2)});
     renderFrame();
     // Over the lit ground the mesh blends half yellow or half orange.
@@ -473,7 +472,7 @@ TEST_F(ShadowMaps, EverySwitchLeavesTheStateItFound) {
 }
 
 TEST_F(ShadowMaps, AGrazingLightIsHarmless) {
-    expectGrazingLightHarmless(kShadowMapMode);
+    expectGrazingLightHarmless(kTechniqueMaps);
 }
 
 } // namespace

@@ -17,12 +17,10 @@ using bodyscene::body;
 using bodyscene::groundGrey;
 using bodyscene::V3d;
 
-const int kProjectedMode = 2;
-const int kStencilMode = 3;
 // One squashed layer keeps this much of the colour below it (black at 0.7 alpha).
 const double kLayer = 0.3;
 // The stencil variant's quad keeps this much.
-const double kQuad = 0.2;
+const double kQuad = 1 - kShadowAlpha;
 // The cleared background, (0.2, 0.3, 0.4), in 1/255 steps.
 const RGBA kSky = {51, 77, 102, -1};
 
@@ -38,7 +36,7 @@ TEST_F(Projected, SingleSphereShadowCountsItsTwoSidesUnlessDepthIsWritten) {
     // On: the first side writes the plane's depth and the second fails GL_LESS
     // wherever its depth comes out the same, which is most of the shadow;
     // nowhere is it darker than the two layers.
-    shadow_mode = kProjectedMode;
+    shadow_mode = kTechniqueProjected;
     const V3d centre(0.3, 1.5, 0.6);
     const double r = 0.2;
     place({body(centre, r)});
@@ -76,7 +74,7 @@ TEST_F(Projected, SingleSphereShadowCountsItsTwoSidesUnlessDepthIsWritten) {
 }
 
 TEST_F(Projected, DetailsOneAndTwoChangeNothingWithoutTheStencil) {
-    shadow_mode = kProjectedMode;
+    shadow_mode = kTechniqueProjected;
     place({body(V3d(0.3, 1.5, 0.6), 0.2), body(V3d(-0.5, 2.0, 0.9), 0.15)});
     renderFrame();
     std::vector<unsigned char> plain = viewportPixels();
@@ -101,7 +99,7 @@ TEST_F(Projected, ShadowOfARestingBodyStartsAtItsFoot) {
     };
     const Case cases[] = {{0.0, {0.0, -1.0, -1.8}, {0.6, -2.7}},
                           {2.0 * r, {-2.2, -3.0, -3.8}, {0.0, -1.0, 0.6, -4.7}}};
-    for (int mode : {kProjectedMode, kStencilMode})
+    for (int mode : {kTechniqueProjected, kTechniqueProjectedStencil})
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << "mode " << mode << ", lift " << c.lift);
             shadow_mode = mode;
@@ -130,7 +128,7 @@ protected:
 };
 
 TEST_F(TwoShadows, WithoutTheStencilOverlapsDarkenEachOther) {
-    shadow_mode = kProjectedMode;
+    shadow_mode = kTechniqueProjected;
     renderFrame();
     EXPECT_NEAR(greyAt(onlyA), kLayer * kLayer * groundGrey(), 3);
     EXPECT_NEAR(greyAt(onlyB), kLayer * kLayer * groundGrey(), 3);
@@ -138,7 +136,7 @@ TEST_F(TwoShadows, WithoutTheStencilOverlapsDarkenEachOther) {
 }
 
 TEST_F(TwoShadows, StencilSwitchesDecideWhatTheQuadDarkens) {
-    shadow_mode = kStencilMode;
+    shadow_mode = kTechniqueProjectedStencil;
     const double g = groundGrey(), dark = kQuad * groundGrey();
     struct Case {
         int detail1, detail2;
@@ -168,7 +166,7 @@ TEST_F(TwoShadows, StencilSwitchesDecideWhatTheQuadDarkens) {
 }
 
 TEST_F(TwoShadows, StencilShadowsIgnoreDepthWritesInTheirShade) {
-    shadow_mode = kStencilMode;
+    shadow_mode = kTechniqueProjectedStencil;
     shadow_detail3 = 1;
     renderFrame();
     for (V3d p : {onlyA, overlap, onlyB})
@@ -182,8 +180,9 @@ TEST_F(Projected, BothVariantsLeaveTheTechniqueContractState) {
         int mode, detail1, detail2, detail3;
     };
     for (Case c :
-         {Case{kProjectedMode, 0, 0, 0}, Case{kProjectedMode, 0, 0, 1}, Case{kStencilMode, 0, 0, 0},
-          Case{kStencilMode, 1, 0, 0}, Case{kStencilMode, 0, 1, 0}, Case{kStencilMode, 0, 0, 1}}) {
+         {Case{kTechniqueProjected, 0, 0, 0}, Case{kTechniqueProjected, 0, 0, 1},
+          Case{kTechniqueProjectedStencil, 0, 0, 0}, Case{kTechniqueProjectedStencil, 1, 0, 0},
+          Case{kTechniqueProjectedStencil, 0, 1, 0}, Case{kTechniqueProjectedStencil, 0, 0, 1}}) {
         SCOPED_TRACE(::testing::Message()
                      << "mode " << c.mode << ", details " << c.detail1 << c.detail2 << c.detail3);
         shadow_mode = c.mode;
@@ -200,9 +199,9 @@ TEST_F(Projected, EachVariantRelabelsTheDetailBoxes) {
         int mode;
         const char *first, *second, *third;
     };
-    for (Case c : {Case{kProjectedMode, "", "", "Enable depth writes"},
-                   Case{kStencilMode, "Show double-shadow locations", "Show stencil buffer",
-                        "Enable depth writes"}}) {
+    for (Case c : {Case{kTechniqueProjected, "", "", "Enable depth writes"},
+                   Case{kTechniqueProjectedStencil, "Show double-shadow locations",
+                        "Show stencil buffer", "Enable depth writes"}}) {
         SCOPED_TRACE(::testing::Message() << "mode " << c.mode);
         shadow_mode = c.mode;
         renderFrame();
@@ -213,11 +212,10 @@ TEST_F(Projected, EachVariantRelabelsTheDetailBoxes) {
 TEST_F(Projected, SwitchingTechniquesKeepsTheTicks) {
     // Ticks set under the stencil variant survive the decal and projected
     // labels, and the boxes still show them.
-    shadow_mode = kStencilMode;
+    shadow_mode = kTechniqueProjectedStencil;
     shadow_detail2 = 1;
     renderFrame();
-    const int decalMode = 1;
-    for (int mode : {decalMode, kProjectedMode, kStencilMode}) {
+    for (int mode : {kTechniqueDecal, kTechniqueProjected, kTechniqueProjectedStencil}) {
         SCOPED_TRACE(::testing::Message() << "mode " << mode);
         shadow_mode = mode;
         renderFrame();
@@ -231,7 +229,7 @@ TEST_F(Projected, SwitchingTechniquesKeepsTheTicks) {
 }
 
 TEST_F(Projected, GrazingLightStaysFiniteAndErrorFree) {
-    for (int mode : {kProjectedMode, kStencilMode}) {
+    for (int mode : {kTechniqueProjected, kTechniqueProjectedStencil}) {
         SCOPED_TRACE(::testing::Message() << "mode " << mode);
         expectGrazingLightHarmless(mode);
     }
@@ -253,7 +251,7 @@ protected:
 };
 
 TEST_F(ScreenQuad, DarkensWhereTheStencilPassesAndRestoresTheRest) {
-    shadow_mode = 0;
+    shadow_mode = kTechniqueNone;
     renderFrame();
     const std::array<GLint, 4> viewport = viewportBox();
     const int inX = viewport[0] + viewport[2] / 4, outX = viewport[0] + 3 * viewport[2] / 4;

@@ -51,7 +51,7 @@ protected:
     }
     void SetUp() override {
         world().modelMat = qel::mat4::identity();
-        model_mode = 0;
+        model_mode = kModelSphere;
     }
     silhoutteAccum loopOf(const drawObject& o, const V3f& L) {
         silhoutteAccum accum;
@@ -181,7 +181,7 @@ TEST_F(Silhouette, SameLoopWhateverTheModelKindOrTheBodysOwnState) {
     turned.color = V3d(0.9, 0.1, 0.2);
     turned.vel = V3d(1, 2, 3);
     turned.spin = V3d(0.5, 0.25, 0.125);
-    for (int kind = 0; kind < 4; kind++) {
+    for (int kind = 0; kind < name_count(model_mode_names); kind++) {
         SCOPED_TRACE(model_mode_names[kind]);
         model_mode = kind;
         for (const drawObject& o : {plain, turned}) {

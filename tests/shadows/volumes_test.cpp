@@ -5,6 +5,7 @@
 #include "shadows/volumes.h"
 
 #include "app/camera.h"
+#include "shadows/projected.h"
 #include "ui/controls.h"
 
 #include "body_scene.h"
@@ -23,10 +24,8 @@ using bodyscene::groundGrey;
 using bodyscene::V3d;
 using V3f = qel::Vector3dT<float>;
 
-const int kNoneMode = 0;
-const int kVolumesMode = 4;
 // A darkened pixel keeps this much of its colour.
-const double kShadowKeep = 0.2;
+const double kShadowKeep = 1 - kShadowAlpha;
 // Each visible prism face blends this yellow over what lies behind it.
 const double kVolumeAlpha = 0.2;
 
@@ -53,7 +52,7 @@ class Volumes : public bodyscene::BodyScene {
 protected:
     void SetUp() override {
         BodyScene::SetUp();
-        shadow_mode = kVolumesMode;
+        shadow_mode = kTechniqueVolumes;
     }
     void setDetails(int show, int depthFail, int skipBack) {
         shadow_detail1 = show;
@@ -93,9 +92,9 @@ protected:
     }
     // The viewport of the frame under "None", for comparison.
     std::vector<unsigned char> litViewport() {
-        shadow_mode = kNoneMode;
+        shadow_mode = kTechniqueNone;
         renderFrame();
-        shadow_mode = kVolumesMode;
+        shadow_mode = kTechniqueVolumes;
         return viewportPixels();
     }
 };

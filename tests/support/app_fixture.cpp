@@ -101,16 +101,18 @@ void AppTest::resizeWindow(int w, int h) {
 }
 
 static void resetSettings() {
-    shadow_mode = 4;
+    shadow_mode = kStartShadowMode;
     shadow_detail1 = shadow_detail2 = shadow_detail3 = 0;
-    shadowmap_res = model_mode = model_anim = 0;
+    shadowmap_res = kResolutionHigh;
+    model_mode = kModelSphere;
+    model_anim = kAnimationOff;
     gui_modelMat = qel::mat4::identity();
     light1Mat = qel::mat4::identity();
 }
 
 static void resetCamera() {
-    camera = qel::Vector3dT<float>(0.3f, -1.5f, 1.0f);
-    camera_orient = cameraFrame{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+    camera = kStartEye;
+    camera_orient = kStartOrientation;
     std::memset(key_down, 0, sizeof key_down);
     key_down_count = 0;
     mouse_down_count = 0;
@@ -203,7 +205,7 @@ qel::Vector3dT<double> AppTest::worldToWindow(const qel::Vector3dT<double>& worl
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluPerspective(70.0, w / h, 0.1, 1000.0);
+    gluPerspective(kFieldOfViewDegrees, w / h, kNearDistance, kFarDistance);
     gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);
     GLdouble projection[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);

@@ -46,6 +46,13 @@ void drawWorld::initObjects() {
         objects.push_back(makeBody(random));
 }
 
+double viewportAspect() {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // A window no higher than the strip leaves a viewport of height 0.
+    return double(viewport[2]) / double(viewport[3] > 0 ? viewport[3] : 1);
+}
+
 static double clockSeconds() {
     return glutGet(GLUT_ELAPSED_TIME) * 0.001;
 }
@@ -66,9 +73,7 @@ void drawWorld::draw(shadowMethod& shadow) {
     // takes models to world coordinates, which the shaders rely on.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(kFieldOfViewDegrees,
-                   double(glutGet(GLUT_WINDOW_WIDTH)) / double(glutGet(GLUT_WINDOW_HEIGHT)),
-                   kNearDistance, kFarDistance);
+    gluPerspective(kFieldOfViewDegrees, viewportAspect(), kNearDistance, kFarDistance);
     oglCameraLookAt(1.0f);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

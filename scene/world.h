@@ -19,6 +19,11 @@ constexpr double kFieldOfViewDegrees = 70.0;
 constexpr double kNearDistance = 0.1;
 constexpr double kFarDistance = 1000.0;
 
+// The perspective's aspect: width over height of the current GL viewport, the
+// part of the window the picture fills (the strip excluded); a viewport of
+// height 0 counts as 1 high.
+double viewportAspect();
+
 class drawWorld {
 public:
     qel::Vector3dT<float> lightDir; // toward the light, world coordinates; set every frame

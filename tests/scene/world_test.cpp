@@ -10,8 +10,11 @@
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -67,16 +70,69 @@ TEST_F(World, LightAndModelMatricesComeFromTheStripEachFrame) {
     EXPECT_FLOAT_EQ(onPlane.z, 0.002f);
 }
 
-TEST_F(World, AspectIsTheWholeWindowsWidthOverHeight) {
+// Window sizes for the projection: the start size, narrower, lower, and
+// lower than the strip (a 3D viewport of height 0).
+struct sizeCase {
+    int width, height;
+};
+const sizeCase kSizes[] = {{900, 750}, {600, 750}, {900, 400}, {900, 60}};
+
+std::array<GLint, 4> viewport() {
+    std::array<GLint, 4> v;
+    glGetIntegerv(GL_VIEWPORT, v.data());
+    return v;
+}
+
+TEST_F(World, AspectIsTheViewportsWidthOverHeight) {
     shadow_mode = kTechniqueNone;
-    for (int width : {900, 600}) {
-        resizeWindow(width, 750);
+    for (const sizeCase& size : kSizes) {
+        resizeWindow(size.width, size.height);
         renderFrame();
+        const std::array<GLint, 4> v = viewport();
         // Looking along +y with +z up: clip x grows with world x by f / aspect,
         // clip y with world z by f.
         GLfloat p[16];
         glGetFloatv(GL_PROJECTION_MATRIX, p);
-        EXPECT_NEAR(p[9] / p[0], double(width) / 750.0, 1e-4);
+        const double aspect = double(v[2]) / double(v[3] > 0 ? v[3] : 1);
+        EXPECT_NEAR(p[9] / p[0], aspect, 1e-4 * aspect) << size.width << " x " << size.height;
+    }
+}
+
+TEST_F(World, GroundSeenFromStraightAboveIsSquare) {
+    shadow_mode = kTechniqueNone;
+    mainObject->objects.clear();
+    // High over the ground's centre, looking straight down with +y up: the
+    // whole 41 x 41 ground fits in the view.
+    const float kCentre = 0.5f, kHeight = 40.0f;
+    const int kGroundGrey = 138; // 0.6 lit at 0.9 from straight overhead
+    placeCamera(qel::Vector3dT<float>(kCentre, kCentre, kHeight),
+                cameraFrame{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    for (const sizeCase& size : kSizes) {
+        resizeWindow(size.width, size.height);
+        renderFrame();
+        const std::array<GLint, 4> v = viewport();
+        if (v[3] == 0)
+            continue; // nothing of the ground to measure
+        // The ground's bounding box in the picture.
+        const std::vector<unsigned char> frame = frameArea(v[0], v[1], v[2], v[3]);
+        int left = v[2], right = -1, bottom = v[3], top = -1;
+        for (int y = 0; y < v[3]; y++)
+            for (int x = 0; x < v[2]; x++) {
+                const unsigned char* p = &frame[(size_t(y) * v[2] + x) * 4];
+                if (std::abs(p[0] - kGroundGrey) <= 2 && std::abs(p[1] - kGroundGrey) <= 2 &&
+                    std::abs(p[2] - kGroundGrey) <= 2) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    bottom = std::min(bottom, y);
+                    top = std::max(top, y);
+                }
+            }
+        ASSERT_GE(right, left) << "no ground at " << size.width << " x " << size.height;
+        EXPECT_GT(left, 0) << "the whole ground is in view";
+        EXPECT_GT(bottom, 0) << "the whole ground is in view";
+        EXPECT_LT(right, v[2] - 1);
+        EXPECT_LT(top, v[3] - 1);
+        EXPECT_NEAR(right - left, top - bottom, 2) << size.width << " x " << size.height;
     }
 }
 

@@ -49,10 +49,14 @@ TEST_F(Projected, SingleSphereShadowCountsItsTwoSidesUnlessDepthIsWritten) {
         SCOPED_TRACE(::testing::Message() << "depth writes " << c.depthWrites);
         shadow_detail3 = c.depthWrites;
         renderFrame();
-        // The square of half side 0.6 r around the foot, inside the shadow.
-        int x0, y0, x1, y1;
-        windowPixel(V3d(centre.x - 0.6 * r, centre.y - 0.6 * r, 0), x0, y0);
-        windowPixel(V3d(centre.x + 0.6 * r, centre.y + 0.6 * r, 0), x1, y1);
+        // The pixels wholly inside the square of half side 0.6 r around the
+        // foot, inside the shadow. Seen this flat, a pixel row spans a fiftieth
+        // of a unit of ground, so a pixel only touched by the square's edge
+        // may reach past the sphere's shadow, a decagon of inner radius 0.9 r.
+        const V3d low = worldToWindow(V3d(centre.x - 0.6 * r, centre.y - 0.6 * r, 0));
+        const V3d high = worldToWindow(V3d(centre.x + 0.6 * r, centre.y + 0.6 * r, 0));
+        const int x0 = int(std::ceil(low.x)), y0 = int(std::ceil(low.y));
+        const int x1 = int(std::floor(high.x)), y1 = int(std::floor(high.y));
         std::vector<unsigned char> area = frameArea(x0, y0, x1 - x0, y1 - y0);
         int oneLayer = 0, twoLayers = 0, neither = 0;
         const int pixels = int(area.size() / 4);

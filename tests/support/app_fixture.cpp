@@ -110,9 +110,9 @@ static void resetSettings() {
     light1Mat = qel::mat4::identity();
 }
 
-static void resetCamera() {
-    camera = kStartEye;
-    camera_orient = kStartOrientation;
+void AppTest::placeCamera(const qel::Vector3dT<float>& eye, const cameraFrame& orient) {
+    camera = eye;
+    camera_orient = orient;
     std::memset(key_down, 0, sizeof key_down);
     key_down_count = 0;
     mouse_down_count = 0;
@@ -134,7 +134,7 @@ void AppTest::SetUp() {
     ASSERT_NE(window, 0);
     glutSetWindow(window);
     resetSettings();
-    resetCamera();
+    placeCamera(kStartEye, kStartOrientation);
     resizeWindow(kWidth, kHeight);
     mainObject->initObjects();
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -196,8 +196,9 @@ RGBA AppTest::framePixel(int x, int y) {
 }
 
 qel::Vector3dT<double> AppTest::worldToWindow(const qel::Vector3dT<double>& world) {
-    // The frame's own projection: perspective over the whole window times the view.
-    double w = glutGet(GLUT_WINDOW_WIDTH), h = glutGet(GLUT_WINDOW_HEIGHT);
+    // The frame's own projection: perspective over the 3D viewport times the view.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
     qel::Vector3dT<double> eye(camera), back(camera_orient.back), up(camera_orient.up);
     qel::Vector3dT<double> centre = eye - back;
     GLint mode = GL_MODELVIEW;
@@ -205,7 +206,7 @@ qel::Vector3dT<double> AppTest::worldToWindow(const qel::Vector3dT<double>& worl
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluPerspective(kFieldOfViewDegrees, w / h, kNearDistance, kFarDistance);
+    gluPerspective(kFieldOfViewDegrees, viewportAspect(), kNearDistance, kFarDistance);
     gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);
     GLdouble projection[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
@@ -213,8 +214,6 @@ qel::Vector3dT<double> AppTest::worldToWindow(const qel::Vector3dT<double>& worl
     glMatrixMode(mode);
 
     const GLdouble identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
     qel::Vector3dT<double> out;
     gluProject(world.x, world.y, world.z, identity, projection, viewport, &out.x, &out.y, &out.z);
     return out;

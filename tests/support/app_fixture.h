@@ -5,6 +5,7 @@
 
 #include "support/gl_window.h"
 
+#include "app/camera.h"
 #include "qel/vector.h"
 
 #include <vector>
@@ -25,6 +26,9 @@ protected:
     // the world's bodies back to the twenty built from seed 1.
     void SetUp() override;
 
+    // Puts the eye at eye with the sharp orientation orient, no key or button
+    // held, and brings the smoothed view onto it without moving the eye.
+    void placeCamera(const qel::Vector3dT<float>& eye, const cameraFrame& orient);
     // requestWindowSize, failing the test unless the size is granted.
     void resizeWindow(int w, int h);
     // Runs main_display `frames` times: the real frame, swap included.

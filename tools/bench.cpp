@@ -9,7 +9,7 @@
 // blocks. Each block starts from the twenty bodies of seed 1 with the
 // animation on "Fast" and the start camera, and warms up untimed first (the
 // first frames of a technique build its programs and textures).
-#include "tools/session.h"
+#include "harness/session.h"
 
 #include "app/display.h"
 #include "app/settings.h"
@@ -133,7 +133,7 @@ double millisecondsPerFrame(int frames) {
     clock::duration total{0};
     for (int i = 0; i < frames; i++) {
         // Events are handled outside the timed span, as between GLUT's frames.
-        handleEvents();
+        pumpEvents();
         const clock::time_point start = clock::now();
         main_display();
         glFinish();
@@ -165,8 +165,11 @@ int main(int argc, char** argv) {
     // The tool's options are not GLUT's.
     int glutArgc = 1;
     char* glutArgv[] = {argv[0], nullptr};
-    if (!startProgram(kTool, &glutArgc, glutArgv))
+    std::string failure;
+    if (!startProgram(&glutArgc, glutArgv, &failure)) {
+        std::fprintf(stderr, "%s: %s\n", kTool, failure.c_str());
         return 1;
+    }
 
     std::printf("Umbrarium frame benchmark: %d x %d window, %d timed frames per row in %d "
                 "blocks, each after %d warm-up frames\n",

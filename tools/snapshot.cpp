@@ -11,7 +11,7 @@
 // right while no other window covers it; the back buffer before the swap is
 // the frame itself whatever lies on the screen.
 #include "tools/png.h"
-#include "tools/session.h"
+#include "harness/session.h"
 #include "tools/snapshot_options.h"
 
 #include "app/camera.h"
@@ -157,8 +157,9 @@ int main(int argc, char** argv) {
     // The tool's options are not GLUT's.
     int glutArgc = 1;
     char* glutArgv[] = {argv[0], nullptr};
-    if (!startProgram(kTool, &glutArgc, glutArgv))
-        return 1; // startProgram has said why
+    std::string notStarted;
+    if (!startProgram(&glutArgc, glutArgv, &notStarted))
+        return fail(notStarted, 1);
     apply(settings);
 
     std::vector<unsigned char> pixels;

@@ -9,7 +9,7 @@
 #include "app/camera.h"
 #include "app/display.h"
 #include "app/settings.h"
-#include "ogl/driver.h"
+#include "harness/session.h"
 #include "scene/world.h"
 #include "ui/controls.h"
 #include "ui/master.h"
@@ -19,37 +19,28 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <string>
-#include <thread>
 
-static void noDisplay() {}
-
-// Starts the program once and waits for the window's first reshape, with
-// no frame drawn.
-static int started() {
-    static int window = 0;
-    if (window || !std::getenv("DISPLAY"))
-        return window;
+// Starts the program on the first call and waits for the window's first
+// reshape, with no frame drawn; returns why it did not start, empty when it runs.
+static std::string startFailure() {
     static int argc = 1;
     static char name[] = "umbrarium";
     static char* argv[] = {name, nullptr};
-    window = umbrarium_start(&argc, argv);
-    oglKeepDriverLoaded();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    glutDisplayFunc(noDisplay);
-    while (win_h == 0 && std::chrono::steady_clock::now() < deadline) {
-        glutMainLoopEvent();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    static std::string failure;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        startProgram(&argc, argv, &failure);
     }
-    glutDisplayFunc(main_display);
-    return window;
+    return failure;
 }
 
+// This file's own fixture: the program as start-up left it, with nothing
+// reset (AppTest would put back what is to be checked here).
 class Startup : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NE(started(), 0) << "needs an X display (xvfb-run)"; }
+    void SetUp() override { ASSERT_EQ(startFailure(), "") << "(run it under xvfb-run)"; }
 };
 
 TEST_F(Startup, OpensTheWindowWithDepthStencilAndDoubleBuffering) {

@@ -30,9 +30,7 @@ void countRedisplay() {
 // once for any number of them, here a counting one instead of the frame.
 int pendingRedisplays() {
     redisplays = 0;
-    glutDisplayFunc(countRedisplay);
-    glutMainLoopEvent();
-    glutDisplayFunc(main_display);
+    pumpEvents(countRedisplay);
     return redisplays;
 }
 

@@ -83,18 +83,15 @@ const lightCase kLights[] = {
 };
 
 // Camera orientations (right, up, back): the camera looks along -back.
-struct orientation {
-    V3 right, up, back;
-};
-const orientation kLevel{V3(1, 0, 0), V3(0, 0, 1), V3(0, -1, 0)}; // along +y
-const orientation kDown{V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1)};
-const orientation kUp{V3(1, 0, 0), V3(0, -1, 0), V3(0, 0, -1)};
+const cameraFrame kLevel = kStartOrientation; // along +y
+const cameraFrame kDown{V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1)};
+const cameraFrame kUp{V3(1, 0, 0), V3(0, -1, 0), V3(0, 0, -1)};
 
 struct cameraCase {
     const char* name;
     bool inBodyShadow; // the eye sits under the first body, inside its prism
     V3 eye;            // elsewhere
-    orientation look;
+    cameraFrame look;
 };
 
 void PrintTo(const cameraCase& c, std::ostream* out) {
@@ -144,7 +141,7 @@ TEST_P(EachCamera, EveryViewDrawsCleanlyUnderAnOverheadAndATiltedLight) {
         eye = V3(float(body.pos.x), float(body.pos.y), float((body.pos.z - body.radius) / 2));
         ASSERT_GT(eye.z, 0.1f) << "the first body hangs too low for the eye to fit under it";
     }
-    robust::placeCamera(eye, c.look.right, c.look.up, c.look.back);
+    placeCamera(eye, c.look);
     for (const lightCase& light : {kLights[0], kLights[1]}) {
         light1Mat = light.ball;
         drawEveryView(std::string(c.name) + ", light " + light.name);

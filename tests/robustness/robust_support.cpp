@@ -1,14 +1,13 @@
 // The robustness tests' support (robust_support.h).
 #include "robust_support.h"
 
-#include "app/camera.h"
 #include "app/display.h"
 #include "app/settings.h"
-#include "ogl/framebuffer.h"
 #include "scene/world.h"
 #include "shadows/map_params.h"
 #include "shadows/silhouette.h"
-#include "ui/master.h"
+#include "harness/frame_state.h"
+#include "harness/session.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -35,9 +34,6 @@ namespace {
 // so each step moves the details by 3 and the resolution, model and
 // animation by 1 each (with carries).
 constexpr int kSettingStride = 131;
-// Zero-time camera updates that bring the smoothed view onto the sharp one
-// (each closes 1 % of the gap: this many leave less than 1e-10).
-constexpr int kSettlingSteps = 2300;
 // Object names searched when counting GL objects: the program makes a few
 // dozen at most, and the GL hands out the lowest free names.
 constexpr GLuint kNamesSearched = 4096;
@@ -112,71 +108,6 @@ std::vector<setting> everyView() {
     return views;
 }
 
-std::string frameStateBreaches() {
-    std::ostringstream out;
-    GLenum error = glGetError();
-    if (error != GL_NO_ERROR)
-        out << "GL error " << reinterpret_cast<const char*>(gluErrorString(error)) << " pending; ";
-
-    auto expectInt = [&](GLenum name, GLint expected, const char* what) {
-        GLint v = -1;
-        glGetIntegerv(name, &v);
-        if (v != expected)
-            out << what << " is 0x" << std::hex << v << " instead of 0x" << expected << std::dec
-                << "; ";
-    };
-    expectInt(GL_BLEND_SRC_RGB, GL_SRC_ALPHA, "blend source");
-    expectInt(GL_BLEND_DST_RGB, GL_ONE_MINUS_SRC_ALPHA, "blend destination");
-    expectInt(GL_DEPTH_FUNC, GL_LESS, "depth function");
-    expectInt(GL_CURRENT_PROGRAM, 0, "bound program");
-    expectInt(GL_MATRIX_MODE, GL_MODELVIEW, "matrix mode");
-    // A push without its pop overflows a stack within a few dozen frames.
-    expectInt(GL_MODELVIEW_STACK_DEPTH, 1, "modelview stack depth");
-    expectInt(GL_PROJECTION_STACK_DEPTH, 1, "projection stack depth");
-    expectInt(GL_TEXTURE_STACK_DEPTH, 1, "texture stack depth");
-    expectInt(GL_ATTRIB_STACK_DEPTH, 0, "attribute stack depth");
-    expectInt(GL_CLIENT_ATTRIB_STACK_DEPTH, 0, "client attribute stack depth");
-    // The next frame must go to the window, not to the shadow map's buffer
-    // (a driver without frame buffers knows neither binding).
-    if (oglFramebuffer::available()) {
-        expectInt(GL_DRAW_FRAMEBUFFER_BINDING, 0, "draw frame buffer");
-        expectInt(GL_READ_FRAMEBUFFER_BINDING, 0, "read frame buffer");
-    }
-    expectInt(GL_ACTIVE_TEXTURE, GL_TEXTURE0, "active texture unit");
-    if (glGetHandleARB(GL_PROGRAM_OBJECT_ARB) != 0)
-        out << "a shader object program is in use; ";
-
-    GLboolean depthMask = GL_FALSE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-    if (!depthMask)
-        out << "depth writes off; ";
-    GLboolean colorMask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
-    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
-    for (int i = 0; i < 4; i++)
-        if (!colorMask[i])
-            out << "colour channel " << i << " masked; ";
-    if (glIsEnabled(GL_STENCIL_TEST))
-        out << "stencil test on; ";
-    if (glIsEnabled(GL_CULL_FACE))
-        out << "face culling on; ";
-    if (!glIsEnabled(GL_DEPTH_TEST))
-        out << "depth test off; ";
-
-    // The 3D viewport is the reshape's, whatever a pass set for itself.
-    int area[4];
-    strip_master.get_viewport_area(&area[0], &area[1], &area[2], &area[3]);
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    for (int i = 0; i < 4; i++)
-        if (viewport[i] != area[i]) {
-            out << "viewport (" << viewport[0] << ", " << viewport[1] << ", " << viewport[2] << ", "
-                << viewport[3] << ") is not the area above the strip (" << area[0] << ", "
-                << area[1] << ", " << area[2] << ", " << area[3] << "); ";
-            break;
-        }
-    return out.str();
-}
-
 std::string nonFinite(const float* values, int n) {
     return nonFiniteIn(values, n);
 }
@@ -242,25 +173,8 @@ std::string pictureDifference(const std::vector<unsigned char>& before,
 }
 
 windowSize requestWindowSize(int w, int h) {
-    AppTest::requestWindowSize(w, h);
+    ::requestWindowSize(w, h);
     return windowSize{glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
-}
-
-void placeCamera(const qel::Vector3dT<float>& eye, const qel::Vector3dT<float>& right,
-                 const qel::Vector3dT<float>& up, const qel::Vector3dT<float>& back) {
-    camera = eye;
-    camera_orient = cameraFrame{right, up, back};
-    GLint mode = GL_MODELVIEW;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    for (int i = 0; i < kSettlingSteps; i++) {
-        key_first_down = true; // a zero time step: the eye stays put
-        oglCameraLookAt(1.0f);
-    }
-    glPopMatrix();
-    glMatrixMode(mode);
-    key_first_down = false;
 }
 
 long residentBytes() {

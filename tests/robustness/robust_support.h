@@ -1,9 +1,10 @@
 // Test support for the robustness tests: the live settings as one value that
-// can be applied and named, the GL state every frame must leave behind as a
-// list of breaches, finiteness of what the world hands the GL, comparison of
-// two pictures, window sizes as the X server grants them, the camera's
-// smoothed view brought onto a new pose, the process's memory and GL objects,
-// and a fixture that draws checked frames of a setting.
+// can be applied and named, finiteness of what the world hands the GL,
+// comparison of two pictures, window sizes as the X server grants them, the
+// process's memory and GL objects, and RobustTest, the fixture for drawing
+// many frames of many settings: AppTest plus frames checked after each one
+// for the state they leave behind (harness/frame_state.h) and for finite
+// values, with the setting, frame and window named in the failure.
 #pragma once
 
 #include "support/app_fixture.h"
@@ -48,11 +49,6 @@ std::vector<setting> everySetting(int technique);
 // also at every resolution; model "Sphere", animation "Off".
 std::vector<setting> everyView();
 
-// The state a frame leaves for the next, as the techniques' contract and the
-// world promise it: a message per breach, empty when all is as promised.
-// Checked after main_display has returned (the strip restores what it uses).
-std::string frameStateBreaches();
-
 // The indices of non-finite values among n floats or doubles, empty when all
 // are finite, as "element 3, element 7".
 std::string nonFinite(const float* values, int n);
@@ -76,12 +72,6 @@ struct windowSize {
     int width, height;
 };
 windowSize requestWindowSize(int w, int h);
-
-// Puts the camera at eye with the given sharp orientation (right, up, back;
-// made right-handed and roll-free by the camera's own update) and draws the
-// smoothed view onto it, as the test fixture does for the start pose.
-void placeCamera(const qel::Vector3dT<float>& eye, const qel::Vector3dT<float>& right,
-                 const qel::Vector3dT<float>& up, const qel::Vector3dT<float>& back);
 
 // Built with AddressSanitizer.
 #if defined(__SANITIZE_ADDRESS__)

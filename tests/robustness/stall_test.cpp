@@ -81,7 +81,7 @@ TEST_P(StallAtSpeed, AdvancesTheBodiesByExactlyTheCappedStep) {
     for (drawObject& body : expected)
         body.animate(*mainObject, kMaxStep * GetParam().scale);
     EXPECT_TRUE(sameBodies(mainObject->objects, expected));
-    EXPECT_EQ(robust::frameStateBreaches(), "");
+    EXPECT_EQ(frameStateBreaches(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, StallAtSpeed,

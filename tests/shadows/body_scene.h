@@ -1,6 +1,6 @@
-// Test support for the planar-shadow tests (decal and projected): bodies
-// placed where a test needs them, the light tilted by a known angle, and the
-// ground's brightness at a world point of the last presented frame.
+// Scene pieces for the shadow tests, used with AppTest: motionless bodies to
+// place where a test needs them, the light tilted by a known angle, the
+// ground's expected brightness, and two checks the techniques share.
 #pragma once
 
 #include "app/display.h"
@@ -11,10 +11,8 @@
 #include "support/app_fixture.h"
 
 #include <GL/glew.h>
-#include <array>
 #include <cmath>
 #include <string>
-#include <vector>
 
 namespace bodyscene {
 
@@ -61,85 +59,28 @@ inline qel::mat4 grazingLight() {
     return m;
 }
 
-// Scene for the planar-shadow tests: the bodies replace the twenty of seed 1.
-class BodyScene : public AppTest {
-protected:
-    void place(const std::vector<drawObject>& bodies) { mainObject->objects = bodies; }
+// The labels of the three detail boxes, in order.
+inline void expectDetailLabels(const std::string& first, const std::string& second,
+                               const std::string& third) {
+    EXPECT_EQ(check_detail1->name, first);
+    EXPECT_EQ(check_detail2->name, second);
+    EXPECT_EQ(check_detail3->name, third);
+}
 
-    // The pixel a world point lands in.
-    void windowPixel(const V3d& p, int& x, int& y) {
-        V3d w = worldToWindow(p);
-        x = int(std::floor(w.x));
-        y = int(std::floor(w.y));
-    }
-    RGBA pixelAt(const V3d& p) {
-        int x, y;
-        windowPixel(p, x, y);
-        return framePixel(x, y);
-    }
-    // The 3D viewport: the window above the control strip.
-    std::array<GLint, 4> viewportBox() {
-        std::array<GLint, 4> v;
-        glGetIntegerv(GL_VIEWPORT, v.data());
-        return v;
-    }
-    // The pixels of the 3D viewport in the frame last presented.
-    std::vector<unsigned char> viewportPixels() {
-        std::array<GLint, 4> v = viewportBox();
-        return frameArea(v[0], v[1], v[2], v[3]);
-    }
-    // The mean of the three colour channels at a world point.
-    double greyAt(const V3d& p) {
-        RGBA c = pixelAt(p);
-        return (c.r + c.g + c.b) / 3.0;
-    }
-
-    // The labels of the three detail boxes, in order.
-    void expectDetailLabels(const std::string& first, const std::string& second,
-                            const std::string& third) {
-        EXPECT_EQ(check_detail1->name, first);
-        EXPECT_EQ(check_detail2->name, second);
-        EXPECT_EQ(check_detail3->name, third);
-    }
-
-    // What a technique promises to leave behind, read after a frame (the world
-    // and the display callback change none of it after the technique returns).
-    void expectTechniqueContract() {
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        GLint v[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_BLEND_SRC_RGB, v);
-        EXPECT_EQ(v[0], GL_SRC_ALPHA);
-        glGetIntegerv(GL_BLEND_DST_RGB, v);
-        EXPECT_EQ(v[0], GL_ONE_MINUS_SRC_ALPHA);
-        GLboolean depthMask = GL_FALSE;
-        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-        EXPECT_EQ(depthMask, GL_TRUE);
-        GLboolean colorMask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
-        glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
-        for (GLboolean channel : colorMask)
-            EXPECT_EQ(channel, GL_TRUE);
-        EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
-        // No matrix left pushed: a leak per frame would overflow the stacks.
-        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, v);
-        EXPECT_EQ(v[0], 1);
-        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, v);
-        EXPECT_EQ(v[0], 1);
-    }
-
-    // A light in the ground's plane: the frame draws without a GL error, the
-    // flattening stays finite, and the shadows, sent far along the ground,
-    // leave the ground under a hanging body lit by the ambient tenth alone.
-    void expectGrazingLightHarmless(int mode) {
-        shadow_mode = mode;
-        light1Mat = grazingLight();
-        const V3d centre(0.3, 1.5, 0.6);
-        place({body(centre, 0.2)});
-        renderFrame(2);
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        for (int i = 0; i < 16; i++)
-            EXPECT_TRUE(std::isfinite(mainObject->flatten.data()[i])) << "element " << i;
-        EXPECT_NEAR(greyAt(V3d(centre.x, centre.y, 0)), groundGrey(kPi / 2), 3);
-    }
-};
+// A light in the ground's plane under technique `mode`: the frame draws
+// without a GL error, the flattening stays finite, and the shadows, sent far
+// along the ground, leave the ground under a hanging body lit by the ambient
+// tenth alone.
+inline void expectGrazingLightHarmless(int mode) {
+    shadow_mode = mode;
+    light1Mat = grazingLight();
+    const V3d centre(0.3, 1.5, 0.6);
+    AppTest::place({body(centre, 0.2)});
+    AppTest::renderFrame(2);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    for (int i = 0; i < 16; i++)
+        EXPECT_TRUE(std::isfinite(mainObject->flatten.data()[i])) << "element " << i;
+    EXPECT_NEAR(AppTest::greyAt(V3d(centre.x, centre.y, 0)), groundGrey(kPi / 2), 3);
+}
 
 } // namespace bodyscene

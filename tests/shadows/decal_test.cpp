@@ -52,10 +52,10 @@ TEST(BlobBlock, RowsAndColumnsPlayTheSameRole) {
             ASSERT_EQ(block[i * kBlobSize + j], block[j * kBlobSize + i]) << i << ", " << j;
 }
 
-class DecalShadows : public bodyscene::BodyScene {
+class DecalShadows : public AppTest {
 protected:
     void SetUp() override {
-        BodyScene::SetUp();
+        AppTest::SetUp();
         shadow_mode = kTechniqueDecal;
     }
 
@@ -175,11 +175,11 @@ TEST_F(DecalShadows, HigherBodyKeepsItsBlobSizeAndSlidesAwayFromTheLight) {
 
 TEST_F(DecalShadows, RelabelsTheDetailBoxes) {
     renderFrame();
-    expectDetailLabels("Show shadow centerline", "", "");
+    bodyscene::expectDetailLabels("Show shadow centerline", "", "");
 }
 
 TEST_F(DecalShadows, GrazingLightStaysFiniteAndErrorFree) {
-    expectGrazingLightHarmless(kTechniqueDecal);
+    bodyscene::expectGrazingLightHarmless(kTechniqueDecal);
 }
 
 TEST_F(DecalShadows, LeavesTheTechniqueContractState) {
@@ -188,7 +188,7 @@ TEST_F(DecalShadows, LeavesTheTechniqueContractState) {
         SCOPED_TRACE(::testing::Message() << "detail 1 " << detail1);
         shadow_detail1 = detail1;
         renderFrame(2);
-        expectTechniqueContract();
+        EXPECT_EQ(frameStateBreaches(), "");
     }
 }
 

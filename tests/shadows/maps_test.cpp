@@ -149,10 +149,10 @@ public:
 };
 
 // The real program with bodies placed by the test and "Shadow Maps" chosen.
-class ShadowMaps : public bodyscene::BodyScene {
+class ShadowMaps : public AppTest {
 protected:
     void SetUp() override {
-        BodyScene::SetUp();
+        AppTest::SetUp();
         shadow_mode = kTechniqueMaps;
     }
 
@@ -241,7 +241,7 @@ TEST_F(ShadowMaps, ShadowsLieAlongTheLightAtATenthOfTheGround) {
         EXPECT_NEAR(greyAt(V3d(c.shadowX + 0.35, centre.y, 0)), lit, 3);
         EXPECT_NEAR(greyAt(V3d(c.shadowX - 0.35, centre.y, 0)), lit, 3);
         EXPECT_NEAR(greyAt(V3d(-1.0, 1.3, 0)), lit, 3);
-        expectTechniqueContract();
+        EXPECT_EQ(frameStateBreaches(), "");
     }
 }
 
@@ -317,7 +317,7 @@ TEST_F(ShadowMaps, LightSourceViewShowsPurpleBodiesInTheTopLeftSquareOnly) {
             EXPECT_NEAR(sumX[b] / count[b], (centres[b].x + 1.5) * texel, 1.0);
             EXPECT_NEAR(sumY[b] / count[b], (centres[b].y + 1.5) * texel, 1.0);
         }
-        expectTechniqueContract();
+        EXPECT_EQ(frameStateBreaches(), "");
     }
 }
 
@@ -350,7 +350,7 @@ TEST_F(ShadowMaps, ShadowMapMeshDrawsTranslucentStripes) {
     EXPECT_LE(changes, 13);
     // Outside the covered square there is no mesh.
     EXPECT_TRUE(greyNear(pixelAt(V3d(-0.5, 1.8, 0)), int(lit + 0.5), 3));
-    expectTechniqueContract();
+    EXPECT_EQ(frameStateBreaches(), "");
 }
 
 TEST_F(ShadowMaps, CoordinateViewOverridesTheOtherSwitchesAndMakesNoMap) {
@@ -375,7 +375,7 @@ TEST_F(ShadowMaps, CoordinateViewOverridesTheOtherSwitchesAndMakesNoMap) {
         const V3d p = centre + V3d(0, -0.2 * std::cos(a), 0.2 * std::sin(a)) * 0.97;
         EXPECT_NEAR(pixelAt(p).b, (3 - p.z) / 3 * 255, 4) << "height " << p.z;
     }
-    expectTechniqueContract();
+    EXPECT_EQ(frameStateBreaches(), "");
 
     testShadowMaps maps;
     drawWith(maps);
@@ -467,12 +467,12 @@ TEST_F(ShadowMaps, EverySwitchLeavesTheStateItFound) {
         EXPECT_EQ(depthFunc, GL_LESS);
         EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
         EXPECT_TRUE(glIsEnabled(GL_BLEND));
-        expectTechniqueContract();
+        EXPECT_EQ(frameStateBreaches(), "");
     }
 }
 
 TEST_F(ShadowMaps, AGrazingLightIsHarmless) {
-    expectGrazingLightHarmless(kTechniqueMaps);
+    bodyscene::expectGrazingLightHarmless(kTechniqueMaps);
 }
 
 } // namespace

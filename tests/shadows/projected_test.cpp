@@ -29,7 +29,7 @@ RGBA scaled(const RGBA& c, double f) {
                 -1};
 }
 
-class Projected : public bodyscene::BodyScene {};
+class Projected : public AppTest {};
 
 TEST_F(Projected, SingleSphereShadowCountsItsTwoSidesUnlessDepthIsWritten) {
     // Depth writes off: the near and far sides both land, 0.3 * 0.3 everywhere.
@@ -120,13 +120,13 @@ TEST_F(Projected, ShadowOfARestingBodyStartsAtItsFoot) {
 
 // Two spheres whose shadows overlap under the overhead light: each shadow is
 // two layers deep, the overlap four.
-class TwoShadows : public bodyscene::BodyScene {
+class TwoShadows : public AppTest {
 protected:
     const V3d onlyA{-0.05, 1.5, 0}, overlap{0.2, 1.5, 0}, onlyB{0.45, 1.5, 0};
     const V3d openGround{1.2, 1.5, 0}, skyPoint{0.3, 20.0, 8.0};
 
     void SetUp() override {
-        BodyScene::SetUp();
+        AppTest::SetUp();
         place({body(V3d(0.1, 1.5, 0.5), 0.2), body(V3d(0.3, 1.5, 0.9), 0.2)});
     }
 };
@@ -194,7 +194,7 @@ TEST_F(Projected, BothVariantsLeaveTheTechniqueContractState) {
         shadow_detail2 = c.detail2;
         shadow_detail3 = c.detail3;
         renderFrame(2);
-        expectTechniqueContract();
+        EXPECT_EQ(frameStateBreaches(), "");
     }
 }
 
@@ -209,7 +209,7 @@ TEST_F(Projected, EachVariantRelabelsTheDetailBoxes) {
         SCOPED_TRACE(::testing::Message() << "mode " << c.mode);
         shadow_mode = c.mode;
         renderFrame();
-        expectDetailLabels(c.first, c.second, c.third);
+        bodyscene::expectDetailLabels(c.first, c.second, c.third);
     }
 }
 
@@ -228,19 +228,19 @@ TEST_F(Projected, SwitchingTechniquesKeepsTheTicks) {
         EXPECT_EQ(shadow_detail3, 0);
         EXPECT_EQ(check_detail2->live, &shadow_detail2);
     }
-    expectDetailLabels("Show double-shadow locations", "Show stencil buffer",
-                       "Enable depth writes");
+    bodyscene::expectDetailLabels("Show double-shadow locations", "Show stencil buffer",
+                                  "Enable depth writes");
 }
 
 TEST_F(Projected, GrazingLightStaysFiniteAndErrorFree) {
     for (int mode : {kTechniqueProjected, kTechniqueProjectedStencil}) {
         SCOPED_TRACE(::testing::Message() << "mode " << mode);
-        expectGrazingLightHarmless(mode);
+        bodyscene::expectGrazingLightHarmless(mode);
     }
 }
 
 // screenQuad on its own, in the program's window after a real frame.
-class ScreenQuad : public bodyscene::BodyScene {
+class ScreenQuad : public AppTest {
 protected:
     std::array<float, 16> matrix(GLenum which) {
         std::array<float, 16> m;

@@ -48,10 +48,10 @@ RGBA yellowed(double grey, int layers) {
     return RGBA{int(std::lround(rg)), int(std::lround(rg)), int(std::lround(b)), -1};
 }
 
-class Volumes : public bodyscene::BodyScene {
+class Volumes : public AppTest {
 protected:
     void SetUp() override {
-        BodyScene::SetUp();
+        AppTest::SetUp();
         shadow_mode = kTechniqueVolumes;
     }
     void setDetails(int show, int depthFail, int skipBack) {
@@ -312,7 +312,7 @@ TEST_F(Volumes, EveryFrameLeavesTheTechniqueStateWithCullingOff) {
         SCOPED_TRACE(::testing::Message() << "details " << details);
         setDetails(details & 1, (details >> 1) & 1, (details >> 2) & 1);
         renderFrame(2);
-        expectTechniqueContract();
+        EXPECT_EQ(frameStateBreaches(), "");
         EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
         GLint depthFunc = 0;
         glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);

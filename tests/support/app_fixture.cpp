@@ -1,12 +1,11 @@
-// The running-program fixture of app_fixture.h. The program starts once per
-// process; every test then begins from the start-up state of the settings,
-// the camera and the window, with the world's bodies rebuilt.
+// The running-program fixture of app_fixture.h: the start-up once per
+// process, the reset before every case, and the presented frame read back.
 #include "support/app_fixture.h"
 
 #include "app/camera.h"
 #include "app/display.h"
 #include "app/settings.h"
-#include "ogl/driver.h"
+#include "harness/session.h"
 #include "scene/world.h"
 #include "ui/master.h"
 
@@ -17,19 +16,11 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xcomposite.h>
 
-#include <chrono>
-#include <cstdlib>
+#include <cmath>
 #include <cstring>
-#include <thread>
+#include <string>
 
 static const int kWidth = 900, kHeight = 750;
-// Camera updates of zero time step that bring the smoothed view onto the
-// sharp one: each closes 1 % of the gap, so this many leave less than 1e-10.
-static const int kSettlingSteps = 2300;
-// How long to wait for the X server to carry out a resize.
-static const std::chrono::seconds kResizeTimeout(20);
-
-static void noDisplay() {}
 
 // The 8-bit value of the channel that mask selects in an X pixel.
 static unsigned char channel(unsigned long pixel, unsigned long mask) {
@@ -42,28 +33,21 @@ static unsigned char channel(unsigned long pixel, unsigned long mask) {
     return static_cast<unsigned char>(mask ? value * 255 / mask : 0);
 }
 
-// Handles pending window events without drawing: the display callback is
-// parked for the duration, so frames run only when a test asks for them.
-void AppTest::pumpEvents() {
-    glutDisplayFunc(noDisplay);
-    glutMainLoopEvent();
-    glutDisplayFunc(main_display);
-}
-
-static int startProgram() {
+static int startOnce() {
     static int window = 0;
     if (window)
         return window;
-    if (!std::getenv("DISPLAY")) {
-        ADD_FAILURE() << "Tests of the running program need an X display: run them through "
-                         "scripts/test, or as xvfb-run -a -s '-screen 0 1280x1024x24' ctest";
-        return 0;
-    }
     static int argc = 1;
     static char name[] = "umbrarium";
     static char* argv[] = {name, nullptr};
-    window = umbrarium_start(&argc, argv);
-    oglKeepDriverLoaded();
+    std::string failure;
+    window = startProgram(&argc, argv, &failure);
+    if (!window) {
+        ADD_FAILURE() << "the program did not start: " << failure
+                      << "; run the tests through scripts/test, or as "
+                         "xvfb-run -a -s '-screen 0 1280x1024x24' ctest";
+        return 0;
+    }
     // Test processes run side by side on one X server, their windows on top
     // of each other. Redirected, the window keeps its pixels to itself, so
     // reading them back sees this program's frame and no other's.
@@ -77,23 +61,6 @@ static int startProgram() {
     // Wholly on the screen, where the X server serves every pixel of it.
     glutPositionWindow(0, 0);
     return window;
-}
-
-bool AppTest::requestWindowSize(int w, int h) {
-    glutReshapeWindow(w, h);
-    auto deadline = std::chrono::steady_clock::now() + kResizeTimeout;
-    do {
-        pumpEvents();
-        if (glutGet(GLUT_WINDOW_WIDTH) == w && glutGet(GLUT_WINDOW_HEIGHT) == h)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } while (std::chrono::steady_clock::now() < deadline);
-    const int grantedWidth = glutGet(GLUT_WINDOW_WIDTH),
-              grantedHeight = glutGet(GLUT_WINDOW_HEIGHT);
-    // GLUT runs no reshape when the size did not change; the strip's handler
-    // then runs the program's own, as a reshape would.
-    strip_reshape(grantedWidth, grantedHeight);
-    return grantedWidth == w && grantedHeight == h;
 }
 
 void AppTest::resizeWindow(int w, int h) {
@@ -110,30 +77,14 @@ static void resetSettings() {
     light1Mat = qel::mat4::identity();
 }
 
-void AppTest::placeCamera(const qel::Vector3dT<float>& eye, const cameraFrame& orient) {
-    camera = eye;
-    camera_orient = orient;
-    std::memset(key_down, 0, sizeof key_down);
-    key_down_count = 0;
-    mouse_down_count = 0;
-    // The smoothed view is the camera's own; zero steps draw it onto the
-    // sharp one without moving the eye.
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    for (int i = 0; i < kSettlingSteps; i++) {
-        key_first_down = true;
-        oglCameraLookAt(1.0f);
-    }
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    key_first_down = false;
-}
-
 void AppTest::SetUp() {
-    int window = startProgram();
+    int window = startOnce();
     ASSERT_NE(window, 0);
     glutSetWindow(window);
     resetSettings();
+    std::memset(key_down, 0, sizeof key_down);
+    key_down_count = 0;
+    mouse_down_count = 0;
     placeCamera(kStartEye, kStartOrientation);
     resizeWindow(kWidth, kHeight);
     mainObject->initObjects();
@@ -147,10 +98,12 @@ void AppTest::drawWith(shadowMethod& technique) {
 }
 
 void AppTest::renderFrame(int frames) {
-    for (int i = 0; i < frames; i++) {
-        pumpEvents();
-        main_display();
-    }
+    for (int i = 0; i < frames; i++)
+        runFrame();
+}
+
+void AppTest::place(const std::vector<drawObject>& bodies) {
+    mainObject->objects = bodies;
 }
 
 std::vector<unsigned char> AppTest::frameArea(int x, int y, int w, int h) {
@@ -217,4 +170,32 @@ qel::Vector3dT<double> AppTest::worldToWindow(const qel::Vector3dT<double>& worl
     qel::Vector3dT<double> out;
     gluProject(world.x, world.y, world.z, identity, projection, viewport, &out.x, &out.y, &out.z);
     return out;
+}
+
+void AppTest::windowPixel(const qel::Vector3dT<double>& p, int& x, int& y) {
+    const qel::Vector3dT<double> w = worldToWindow(p);
+    x = int(std::floor(w.x));
+    y = int(std::floor(w.y));
+}
+
+RGBA AppTest::pixelAt(const qel::Vector3dT<double>& p) {
+    int x, y;
+    windowPixel(p, x, y);
+    return framePixel(x, y);
+}
+
+double AppTest::greyAt(const qel::Vector3dT<double>& p) {
+    const RGBA c = pixelAt(p);
+    return (c.r + c.g + c.b) / 3.0;
+}
+
+std::array<GLint, 4> AppTest::viewportBox() {
+    std::array<GLint, 4> v;
+    glGetIntegerv(GL_VIEWPORT, v.data());
+    return v;
+}
+
+std::vector<unsigned char> AppTest::viewportPixels() {
+    const std::array<GLint, 4> v = viewportBox();
+    return frameArea(v[0], v[1], v[2], v[3]);
 }

@@ -1,47 +1,58 @@
-// Test support for tests of the running program: the real start-up
-// (umbrarium_start: window, world, control strip, camera) once per test
-// process, and real frames through main_display with their pixels read back.
+// The running-program fixture. Use AppTest for every test of the program as
+// it runs: the real start-up (umbrarium_start through the harness) happens
+// once per test process, and each case then starts from the start values of
+// the live settings, the camera at its start pose, a 900 x 750 window and
+// the twenty bodies of seed 1; it draws real frames through main_display and
+// reads the presented pixels back from the X server. The harness's session
+// and frame-state functions come with it. Tests that need only a
+// GL context, not the program, use GLTest (gl_window.h) instead.
 #pragma once
 
 #include "support/gl_window.h"
 
-#include "app/camera.h"
+#include "harness/frame_state.h"
+#include "harness/session.h"
 #include "qel/vector.h"
+#include "scene/object.h"
 
+#include <GL/glew.h>
+
+#include <array>
 #include <vector>
 
 class shadowMethod;
 
 class AppTest : public ::testing::Test {
-public:
-    // Handles pending window events without drawing a frame.
-    static void pumpEvents();
-    // Asks for a w x h main window, waits for the X server, and runs the
-    // reshape with the size granted; true when that is the size asked for.
-    static bool requestWindowSize(int w, int h);
-
 protected:
-    // Starts the program on first use; then puts the live settings back to their
-    // start values, the camera at its start pose, the window at 900 x 750, and
-    // the world's bodies back to the twenty built from seed 1.
+    // Starts the program on first use, then puts everything named above back.
     void SetUp() override;
 
-    // Puts the eye at eye with the sharp orientation orient, no key or button
-    // held, and brings the smoothed view onto it without moving the eye.
-    void placeCamera(const qel::Vector3dT<float>& eye, const cameraFrame& orient);
-    // requestWindowSize, failing the test unless the size is granted.
-    void resizeWindow(int w, int h);
+public:
+    // requestWindowSize (harness), failing the test unless the size is granted.
+    static void resizeWindow(int w, int h);
     // Runs main_display `frames` times: the real frame, swap included.
-    void renderFrame(int frames = 1);
+    static void renderFrame(int frames = 1);
     // One frame of the world drawn with a technique object of the test's own
     // (not one of the display's table), from the state every frame starts
     // from; not presented: read it from the back buffer with readPixel.
-    void drawWith(shadowMethod& technique);
+    static void drawWith(shadowMethod& technique);
+    // Puts bodies in place of the world's twenty.
+    static void place(const std::vector<drawObject>& bodies);
+
     // A pixel of the frame last presented, window coordinates from the bottom left.
-    RGBA framePixel(int x, int y);
+    static RGBA framePixel(int x, int y);
     // A rectangle of the frame last presented, RGBA rows bottom first.
-    std::vector<unsigned char> frameArea(int x, int y, int w, int h);
+    static std::vector<unsigned char> frameArea(int x, int y, int w, int h);
     // Window coordinates of a world point under the current camera (valid while
     // the smoothed view has caught up with the sharp one, e.g. with no drags).
-    qel::Vector3dT<double> worldToWindow(const qel::Vector3dT<double>& world);
+    static qel::Vector3dT<double> worldToWindow(const qel::Vector3dT<double>& world);
+    // The pixel a world point lands in, and its colour in the frame last presented.
+    static void windowPixel(const qel::Vector3dT<double>& p, int& x, int& y);
+    static RGBA pixelAt(const qel::Vector3dT<double>& p);
+    // The mean of the three colour channels at a world point.
+    static double greyAt(const qel::Vector3dT<double>& p);
+    // The 3D viewport, the window above the control strip, and its pixels in
+    // the frame last presented.
+    static std::array<GLint, 4> viewportBox();
+    static std::vector<unsigned char> viewportPixels();
 };

@@ -1,7 +1,7 @@
 // The shared test window and pixel helpers of gl_window.h.
 #include "support/gl_window.h"
 
-#include "ogl/driver.h"
+#include "harness/driver.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -29,7 +29,7 @@ int ensureTestWindow() {
     window = glutCreateWindow("Umbrarium test");
     glutDisplayFunc(noDisplay);
     glewInit();
-    oglKeepDriverLoaded();
+    keepDriverLoaded();
     glViewport(0, 0, kWidth, kHeight);
     return window;
 }

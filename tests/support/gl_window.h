@@ -1,6 +1,9 @@
-// Test support for GL tests: one real GLUT window per test process (900 x 750,
-// RGBA, double-buffered, depth and stencil, GLEW loaded), pixel read-back from
-// the back buffer, and colour comparison within a few 1/255 steps.
+// The bare GL fixture. Use GLTest for tests of GL pieces on their own (a
+// texture, a program, one technique's pass) that need a context but not the
+// running program: one real GLUT window per test process (900 x 750, RGBA,
+// double-buffered, depth and stencil, GLEW loaded), pixel read-back from the
+// back buffer, and colour comparison within a few 1/255 steps. Tests of the
+// program as it runs use AppTest (app_fixture.h) instead.
 #pragma once
 
 #include <gtest/gtest.h>

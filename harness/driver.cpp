@@ -1,11 +1,11 @@
 // Pinning the GL driver's modules (driver.h).
-#include "ogl/driver.h"
+#include "harness/driver.h"
 
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
 
-void oglKeepDriverLoaded() {
+void keepDriverLoaded() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             // Opening a loaded module again with RTLD_NODELETE keeps it to the end.

@@ -4,6 +4,7 @@
 #include "app/display.h"
 
 #include "app/camera.h"
+#include "app/help.h"
 #include "app/settings.h"
 #include "ogl/check.h"
 #include "scene/world.h"
@@ -94,6 +95,8 @@ int umbrarium_start(int* argc, char** argv) {
     make_list(glui, "Animate:", &model_anim, model_anim_names);
     new stripColumn(glui, false);
     new stripRotation(glui, "Light:", light1Mat.data());
+    attachTooltips(*glui);
+    addHelpSection(strip_master.explore);
 
     oglCameraInit();
     // The camera has registered its pointer callbacks; the strip now takes

@@ -3,8 +3,9 @@
 // start-up window is the strip and the 3D view alone; F1 and the strip's
 // "Explore" button show and hide it, its title bar moves and collapses it.
 // Its contents are sections, each under a collapsing header of its own, in
-// the order they were added: a feature adds its section once at start-up and
-// from then on only fills it in when the window is drawn.
+// the order they were added (a section may ask to go first): a feature adds
+// its section once at start-up and from then on only fills it in when the
+// window is drawn.
 #pragma once
 
 #include <functional>
@@ -25,19 +26,25 @@ public:
     struct section {
         std::string title;          // the header's text
         std::function<void()> draw; // emits the section's widgets under it
+        bool startOpen;             // the header starts open; else it starts closed
     };
+    // Where a new section goes: after the others, or before them.
+    enum class placement { last, first };
 
     bool open = false; // shown; closed at start
     std::vector<section> sections;
     windowRect area; // where the window was last drawn; empty while it is closed
 
-    // Appends a section under a header titled title.
-    void addSection(const char* title, std::function<void()> draw);
+    // Adds a section under a header titled title, open at first unless startOpen is false.
+    void addSection(const char* title, std::function<void()> draw,
+                    placement where = placement::last, bool startOpen = true);
     // Shows the window if hidden, hides it if shown.
     void toggle();
     // True when window pixel (x, y) lies on the window as it was last drawn.
     bool contains(int x, int y) const { return open && area.contains(x, y); }
     // Emits the window and its sections into the current ImGui frame, or
-    // nothing while it is closed.
-    void draw();
+    // nothing while it is closed. areaHeight is the height of the 3D area
+    // it floats over: the window grows no taller than fits there at its
+    // first place, and scrolls instead.
+    void draw(float areaHeight);
 };

@@ -185,7 +185,7 @@ void stripMaster::draw() {
     double now =
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     panel->draw(width, height, now);
-    explore.draw();
+    explore.draw(float(height - panel->height()));
     ImGui::Render();
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
 

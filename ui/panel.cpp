@@ -48,6 +48,28 @@ int stripPanel::height() const {
     return int(std::ceil(tallest + 2 * style.WindowPadding.y));
 }
 
+// Where ImGui's last item was drawn.
+static windowRect lastItemArea() {
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    return windowRect{min.x, min.y, max.x - min.x, max.y - min.y};
+}
+
+// A tooltip wraps at this many font heights.
+static const float kTooltipWidthInFonts = 30;
+
+void stripPanel::showTooltip(const stripControl& c) {
+    if (!c.tooltip || ImGui::IsAnyItemActive() || !ImGui::IsItemHovered())
+        return;
+    tooltipShown = c.tooltip();
+    if (tooltipShown.empty())
+        return;
+    ImGui::BeginTooltip();
+    ImGui::PushTextWrapPos(stripFontSize() * kTooltipWidthInFonts);
+    ImGui::TextUnformatted(tooltipShown.c_str());
+    ImGui::PopTextWrapPos();
+    ImGui::EndTooltip();
+}
+
 void stripPanel::drawExploreButton(int width, float contentRight) {
     exploreButton = windowRect();
     if (!explore)
@@ -66,8 +88,7 @@ void stripPanel::drawExploreButton(int width, float contentRight) {
         explore->toggle();
         changed();
     }
-    ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-    exploreButton = windowRect{min.x, min.y, max.x - min.x, max.y - min.y};
+    exploreButton = lastItemArea();
 }
 
 void stripPanel::draw(int width, int windowHeight, double now) {
@@ -80,6 +101,7 @@ void stripPanel::draw(int width, int windowHeight, double now) {
     ImGui::SetNextWindowSize(ImVec2(float(width), h));
     ImGui::Begin("##strip", nullptr, kFlags);
 
+    tooltipShown.clear();
     ImGui::BeginGroup();
     for (stripControl* c : controls) {
         if (c->isColumn()) {
@@ -89,7 +111,12 @@ void stripPanel::draw(int width, int windowHeight, double now) {
             ImGui::SameLine();
             ImGui::BeginGroup();
         } else {
+            // One item for the whole control, label included, for its tooltip.
+            ImGui::BeginGroup();
             c->draw();
+            ImGui::EndGroup();
+            c->area = lastItemArea();
+            showTooltip(*c);
         }
     }
     ImGui::EndGroup();

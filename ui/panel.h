@@ -8,6 +8,8 @@
 #include "ui/explore.h"
 #include "ui/frame_rate.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 class stripPanel;
@@ -16,6 +18,10 @@ class stripPanel;
 class stripControl {
 public:
     stripPanel* parent;
+    // The help shown beside the control while the pointer rests on it, asked
+    // for anew each time, so it may follow the settings; none if empty.
+    std::function<std::string()> tooltip;
+    windowRect area; // where the control, label included, was last drawn
 
     virtual ~stripControl() = default;
     // Pixels the control takes from the top of its column.
@@ -38,6 +44,7 @@ public:
     bool popupOpen = false;              // a list box's menu was open in the last frame
     exploreWindow* explore = nullptr;    // shown and hidden by the button at the right end
     windowRect exploreButton;            // where that button was last drawn; empty if not
+    std::string tooltipShown;            // the tooltip of the last frame; empty if none
 
     // The window whose picture depends on the live variables.
     void set_main_gfx_window(int window);
@@ -50,6 +57,9 @@ public:
     void draw(int width, int windowHeight, double now);
 
 private:
+    // Shows c's tooltip if the pointer rests on it (the last ImGui item) and
+    // nothing is being dragged.
+    void showTooltip(const stripControl& c);
     // The "Explore" button, right of everything at or left of contentRight.
     void drawExploreButton(int width, float contentRight);
 };

@@ -102,8 +102,8 @@ void oglCameraLookAt(float speed) {
     static cameraFrame slow_orient;
     static bool first = true;
 
-    // The time is taken after the GL has finished the previous frame's work.
-    glFinish();
+    // The frame's start (begin_frame) has waited for the GL to finish the
+    // previous frame's work, so the time is taken after it.
     float t = glutGet(GLUT_ELAPSED_TIME) * 0.001f;
     float dt;
     if (key_first_down) {

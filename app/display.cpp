@@ -53,6 +53,10 @@ void main_display() {
 }
 
 void begin_frame() {
+    // The camera reads the clock after the previous frame's work is done.
+    // Waiting here, before the clear rather than after it, lets the clear
+    // join this frame's drawing instead of running as a pass of its own.
+    glFinish();
     glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

@@ -9,8 +9,9 @@ class drawWorld;
 extern drawWorld* mainObject;
 
 void main_display();
-// Clears colour, depth and stencil and sets the blending and depth test that
-// every frame starts from (the first steps of main_display).
+// Waits for the GL to finish the previous frame, clears colour, depth and
+// stencil (the frame's only clear of colour and depth), and sets the blending
+// and depth test that every frame starts from (the first steps of main_display).
 void begin_frame();
 void main_reshape(int w, int h);
 

@@ -77,7 +77,8 @@ void drawWorld::draw(shadowMethod& shadow) {
     oglCameraLookAt(1.0f);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // No clear of its own: the frame's start has just cleared colour and
+    // depth with the stencil, and a second clear would fill every pixel again.
 
     oglCheck("before uploading simple program");
     if (!simpleP)

@@ -5,11 +5,17 @@
 #include <imgui.h>
 
 #include <cmath>
+#include <vector>
 
 // Segments of each drawn equator; smooth at the ball's size.
 static const int kCircleSegments = 48;
 // Rings of the disc's shading, from the rim to the highlight.
 static const int kShadingRings = 12;
+// The radius of the dot that marks the pole.
+static const float kPoleRadius = 3.5f;
+// How far the painting reaches beyond the ball: the pole's dot on the rim,
+// and ImGui's one-pixel anti-aliased fringe around it.
+static const float kPaintMargin = kPoleRadius + 1.5f;
 
 stripRotation::stripRotation(stripPanel* parent, const char* label, float* live_)
     : stripControl(parent), name(label), live(live_) {}
@@ -46,7 +52,19 @@ void stripRotation::draw() {
             parent->changed();
         }
     }
-    paint(ImGui::IsItemActive());
+    // The picture depends on where the ball is, how it is turned and
+    // whether it is held; for the same, the cached picture will do.
+    const bool active = ImGui::IsItemActive();
+    std::vector<float> key = {lo.x, lo.y, hi.x, hi.y, active ? 1.0f : 0.0f};
+    key.insert(key.end(), live, live + 16);
+    if (picture.holds(key)) {
+        picture.show(ImGui::GetWindowDrawList());
+    } else {
+        paint(active);
+        picture.capture(ImGui::GetWindowDrawList(),
+                        ImVec2(lo.x - kPaintMargin, lo.y - kPaintMargin),
+                        ImVec2(hi.x + kPaintMargin, hi.y + kPaintMargin), key);
+    }
     ImGui::PopID();
 }
 
@@ -91,7 +109,8 @@ void stripRotation::paint(bool active) const {
 
     // The image of +z, the axis the light ball points the light along.
     qel::Vector3dT<float> pole = rotate(q, qel::Vector3dT<float>(0, 0, 1));
-    list->AddCircleFilled(ImVec2(centre.x + radius * pole.x, centre.y - radius * pole.y), 3.5f,
+    list->AddCircleFilled(ImVec2(centre.x + radius * pole.x, centre.y - radius * pole.y),
+                          kPoleRadius,
                           pole.z >= 0 ? ImGui::GetColorU32(ImVec4(0.9f, 0.2f, 0.1f, 1))
                                       : ImGui::GetColorU32(ImVec4(0.9f, 0.2f, 0.1f, 0.35f)));
     list->AddCircle(centre, radius,

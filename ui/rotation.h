@@ -6,6 +6,7 @@
 
 #include "ui/arcball.h"
 #include "ui/panel.h"
+#include "ui/picture_cache.h"
 
 #include <string>
 
@@ -23,6 +24,8 @@ public:
     void draw() override;
 
 private:
+    stripPictureCache picture; // the ball as last painted
+
     // The ball as a shaded disc with its turned equators and its pole marked.
     void paint(bool active) const;
 };

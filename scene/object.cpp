@@ -48,6 +48,33 @@ void drawPlane() {
 
 // Indexed by model_mode; any other value draws nothing.
 static void (*const kModels[])() = {drawSphere, drawTeapot, drawTorus, drawPlane};
+static const int kModelKinds = int(sizeof kModels / sizeof kModels[0]);
+// Whether each kind is a closed surface wound counter-clockwise seen from
+// outside. The teapot is open (its spout and the seam under its lid), the
+// square is seen from both sides.
+static const bool kClosedModels[kModelKinds] = {true, false, true, false};
+
+bool modelIsClosed(int kind) {
+    return kind >= 0 && kind < kModelKinds && kClosedModels[kind];
+}
+
+// Draws the unit model of a kind from a display list made at its first use:
+// freeglut computes the teapot's and the torus's vertices anew at every call
+// and hands them over one by one, which costs more than drawing them.
+static void drawModel(int kind) {
+    static GLuint lists[kModelKinds] = {};
+    if (!lists[kind]) {
+        lists[kind] = glGenLists(1);
+        if (!lists[kind]) { // no list to be had: drawn directly
+            kModels[kind]();
+            return;
+        }
+        glNewList(lists[kind], GL_COMPILE);
+        kModels[kind]();
+        glEndList();
+    }
+    glCallList(lists[kind]);
+}
 
 void drawObject::draw(const drawWorld&) const {
     glPushMatrix();
@@ -62,8 +89,8 @@ void drawObject::draw(const drawWorld&) const {
     glScalef(s, s, s);
     glDisable(GL_TEXTURE_2D);
     glColor3f(float(color.x), float(color.y), float(color.z));
-    if (model_mode >= 0 && model_mode < int(sizeof kModels / sizeof kModels[0]))
-        kModels[model_mode]();
+    if (model_mode >= 0 && model_mode < kModelKinds)
+        drawModel(model_mode);
     glPopMatrix();
 }
 

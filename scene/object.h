@@ -38,6 +38,11 @@ drawObject makeBody(qel::Random& r);
 // only the first cross product.
 void reorthonormalize(qel::Vector3dT<double> orient[3], const qel::Vector3dT<double>& changedRow1);
 
+// Whether the unit model of a kind (a model_mode value) is a closed surface
+// wound counter-clockwise seen from outside: in a depth-tested view none of
+// its back faces shows, so culling them changes no pixel.
+bool modelIsClosed(int kind);
+
 // The unit models of the four kinds.
 void drawSphere();
 void drawTeapot();

@@ -114,7 +114,19 @@ void drawWorld::draw(shadowMethod& shadow) {
 
 void drawWorld::drawScene() const {
     drawGround();
+    drawObjectsCulled(GL_BACK);
+}
+
+void drawWorld::drawObjectsCulled(unsigned int awayFace) const {
+    if (!modelIsClosed(model_mode)) {
+        drawObjects();
+        return;
+    }
+    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
+    glEnable(GL_CULL_FACE);
+    glCullFace(awayFace);
     drawObjects();
+    glPopAttrib();
 }
 
 void drawWorld::drawGround() const {

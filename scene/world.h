@@ -39,10 +39,17 @@ public:
 
     // One frame with the given technique.
     void draw(shadowMethod& shadow);
+    // The ground and the bodies seen by the camera, depth-tested: the back
+    // faces of closed models are culled, which leaves the picture as it is.
     void drawScene() const;
     void drawGround() const;
     // Loads modelMat into the current matrix, draws every body, loads the identity.
     void drawObjects() const;
+    // drawObjects with the back faces of closed models culled, for a
+    // depth-tested pass that writes only what lies nearest; awayFace is the
+    // GL face (GL_BACK, or GL_FRONT in a mirroring view) that turns away
+    // from the viewer. Culling and its face are put back afterwards.
+    void drawObjectsCulled(unsigned int awayFace) const;
     // Replaces objects with the twenty bodies of seed 1.
     void initObjects();
 };

@@ -23,6 +23,8 @@ static const double kSpinDamping = 0.4;
 // so the direction is uniform and its normalisation well conditioned.
 static const double kMaxCandidate2 = 0.25;
 static const double kMinCandidate2 = 0.2 * 0.2;
+// The bodies are the same on every run.
+static const int kBodySeed = 1;
 
 void drawSphere() {
     glutSolidSphere(1.0, 10, 5);
@@ -133,6 +135,15 @@ drawObject makeBody(qel::Random& r) {
     o.orient[0] = o.orient[0] + o.orient[1] * n;
     reorthonormalize(o.orient, o.orient[1] - o.orient[0] * n);
     return o;
+}
+
+std::vector<drawObject> makeBodies(int count) {
+    std::vector<drawObject> bodies;
+    bodies.reserve(count > 0 ? size_t(count) : 0);
+    qel::Random48 random(kBodySeed);
+    for (int i = 0; i < count; i++)
+        bodies.push_back(makeBody(random));
+    return bodies;
 }
 
 void drawObject::animate(const drawWorld& world, double dt) {

@@ -5,6 +5,8 @@
 
 #include "qel/vector.h"
 
+#include <vector>
+
 class drawWorld;
 class silhoutteConsumer;
 
@@ -33,6 +35,11 @@ public:
 
 // One body from 16 draws of r's nextFloat, plus 3 for each rejected velocity.
 drawObject makeBody(qel::Random& r);
+
+// The first count bodies that makeBody draws from one generator of seed 1:
+// the program's twenty are the first twenty of any longer list, and the rest
+// continue the same sequence by the same rules.
+std::vector<drawObject> makeBodies(int count);
 
 // Keeps row 0's direction and rebuilds rows 1 and 2 from it; changedRow1 enters
 // only the first cross product.

@@ -7,16 +7,12 @@
 #include "ogl/check.h"
 #include "ogl/program.h"
 #include "ogl/readback.h"
-#include "qel/random.h"
 #include "scene/flatten.h"
 #include "shadows/method.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
-// The bodies are the same on every run.
-static const int kBodyCount = 20;
-static const int kBodySeed = 1;
 // The flattening plane sits this far above the ground, to win the depth test.
 static const double kShadowLift = 0.002;
 // A stall (a moved window, a slow frame) advances the animation at most this far.
@@ -40,10 +36,7 @@ drawWorld::drawWorld() : readback(new oglReadback) {
 }
 
 void drawWorld::initObjects() {
-    objects.clear();
-    qel::Random48 random(kBodySeed);
-    for (int i = 0; i < kBodyCount; i++)
-        objects.push_back(makeBody(random));
+    objects = makeBodies(kBodyCount);
 }
 
 double viewportAspect() {

@@ -26,6 +26,9 @@ double viewportAspect();
 
 class drawWorld {
 public:
+    // The program's bodies: the first twenty of seed 1 (makeBodies).
+    static constexpr int kBodyCount = 20;
+
     qel::Vector3dT<float> lightDir; // toward the light, world coordinates; set every frame
     qel::mat4 flatten;              // planar shadow onto z = groundHeight + 0.002
     double groundHeight = 0;        // z of the ground plane
@@ -50,6 +53,6 @@ public:
     // GL face (GL_BACK, or GL_FRONT in a mirroring view) that turns away
     // from the viewer. Culling and its face are put back afterwards.
     void drawObjectsCulled(unsigned int awayFace) const;
-    // Replaces objects with the twenty bodies of seed 1.
+    // Replaces objects with the kBodyCount bodies of seed 1.
     void initObjects();
 };

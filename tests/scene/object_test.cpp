@@ -80,19 +80,22 @@ TEST(Bodies, FirstBodyAcceptsItsSixthVelocityCandidate) {
     EXPECT_EQ(r.draws, 16 + 5 * 3);
 }
 
+// The ranges every new body lies in, by the building rules.
+void expectInRanges(const drawObject& o) {
+    EXPECT_GE(o.radius, 0.1);
+    EXPECT_LT(o.radius, 0.2);
+    EXPECT_GE(o.pos.z, 1.1);
+    EXPECT_LT(o.pos.z, 2.2);
+    EXPECT_GE(o.pos.x, 0.0);
+    EXPECT_LT(o.pos.x, 1.0);
+    EXPECT_NEAR(qel::length(o.vel), 1.0, 1e-12);
+    expectOrthonormal(o.orient);
+}
+
 TEST(Bodies, TwentyBodiesTake380DrawsAndStayInTheirRanges) {
     CountingRandom r;
-    for (int i = 0; i < 20; i++) {
-        drawObject o = makeBody(r);
-        EXPECT_GE(o.radius, 0.1);
-        EXPECT_LT(o.radius, 0.2);
-        EXPECT_GE(o.pos.z, 1.1);
-        EXPECT_LT(o.pos.z, 2.2);
-        EXPECT_GE(o.pos.x, 0.0);
-        EXPECT_LT(o.pos.x, 1.0);
-        EXPECT_NEAR(qel::length(o.vel), 1.0, 1e-12);
-        expectOrthonormal(o.orient);
-    }
+    for (int i = 0; i < 20; i++)
+        expectInRanges(makeBody(r));
     EXPECT_EQ(r.draws, 380);
 }
 
@@ -108,6 +111,58 @@ TEST(Bodies, TheWorldHoldsTheTwentyBodiesOfSeedOne) {
     scene->objects.resize(3);
     scene->initObjects();
     EXPECT_EQ(scene->objects.size(), 20u);
+}
+
+bool same(const V3d& a, const V3d& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// Every field equal, bit for bit.
+::testing::AssertionResult sameBody(const drawObject& a, const drawObject& b) {
+    bool equal = a.radius == b.radius && same(a.pos, b.pos) && same(a.vel, b.vel) &&
+                 same(a.color, b.color) && same(a.spin, b.spin);
+    for (int i = 0; i < 3; i++)
+        equal = equal && same(a.orient[i], b.orient[i]);
+    if (equal)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "bodies differ: radius " << a.radius << " / "
+                                         << b.radius << ", pos.x " << a.pos.x << " / " << b.pos.x;
+}
+
+// The benchmark's longer lists: the program's twenty first, then the same
+// generator continued by the same rules, not started again.
+TEST(Bodies, LongerListsContinueTheProgramsSequence) {
+    const int kMany = 64 * drawWorld::kBodyCount;
+    const std::vector<drawObject> many = makeBodies(kMany);
+    ASSERT_EQ(many.size(), size_t(kMany));
+
+    const std::vector<drawObject>& program = world().objects;
+    ASSERT_EQ(program.size(), size_t(drawWorld::kBodyCount));
+    for (size_t i = 0; i < program.size(); i++)
+        EXPECT_TRUE(sameBody(many[i], program[i])) << "body " << i;
+
+    CountingRandom r;
+    for (int i = 0; i < kMany; i++) {
+        const drawObject expected = makeBody(r);
+        ASSERT_TRUE(sameBody(many[i], expected)) << "body " << i;
+        expectInRanges(many[i]);
+        for (int c = 0; c < 3; c++) {
+            EXPECT_GE(many[i].color[c], 0.0);
+            EXPECT_LT(many[i].color[c], 1.0);
+            EXPECT_GE(many[i].spin[c], 0.0);
+            EXPECT_LT(many[i].spin[c], 1.0);
+        }
+    }
+    // A generator started again for each twenty would repeat them.
+    for (int i = drawWorld::kBodyCount; i < kMany; i++)
+        EXPECT_FALSE(sameBody(many[i], many[i % drawWorld::kBodyCount])) << "body " << i;
+
+    // A shorter list is the start of a longer one; none is empty.
+    const std::vector<drawObject> few = makeBodies(3);
+    ASSERT_EQ(few.size(), 3u);
+    for (size_t i = 0; i < few.size(); i++)
+        EXPECT_TRUE(sameBody(few[i], many[i])) << "body " << i;
+    EXPECT_TRUE(makeBodies(0).empty());
 }
 
 TEST(Animation, DroppedBodyBouncesAtTheFloor) {

@@ -10,6 +10,7 @@
 // back buffer undefined, and the window's pixels on the X server are only
 // right while no other window covers it; the back buffer before the swap is
 // the frame itself whatever lies on the screen.
+#include "tools/files.h"
 #include "tools/png.h"
 #include "harness/session.h"
 #include "tools/snapshot_options.h"
@@ -24,11 +25,7 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -89,37 +86,6 @@ void apply(const snapshotSettings& s) {
     for (int i = 0; i < s.steps; i++)
         for (drawObject& o : mainObject->objects)
             o.animate(*mainObject, kStepSeconds);
-}
-
-// Why path cannot be written, or "" if it can, found without creating or
-// changing anything, so that a bad path is named before any rendering.
-std::string unwritable(const std::string& path) {
-    struct stat s;
-    if (stat(path.c_str(), &s) == 0) {
-        if (S_ISDIR(s.st_mode))
-            return std::strerror(EISDIR);
-        return access(path.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
-    }
-    if (errno != ENOENT)
-        return std::strerror(errno);
-    const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
-    return access(folder.c_str(), W_OK | X_OK) == 0 ? "" : std::strerror(errno);
-}
-
-// Writes the whole of bytes to path; "" or why it failed.
-std::string writeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        return std::strerror(errno);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    const int writeError = errno;
-    const bool closed = std::fclose(out) == 0;
-    if (!written)
-        return std::strerror(writeError);
-    return closed ? "" : std::strerror(errno);
 }
 
 int fail(const std::string& message, int status) {

@@ -3,10 +3,9 @@
 
 #include "app/settings.h"
 #include "scene/world.h"
+#include "tools/option_reader.h"
 
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -28,142 +27,6 @@ const double kMaxTurn = 360;
 const double kMaxEye = kFarDistance / 2;
 // 1000 s of animation, far beyond where the bodies have come to rest.
 const long kMaxSteps = 100000;
-
-struct range {
-    double lo, hi;
-};
-
-std::string lower(const std::string& s) {
-    std::string out = s;
-    for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string formatNumber(double v) {
-    std::ostringstream out;
-    out << v;
-    return out.str();
-}
-
-// Index of text in a null-terminated name table, ignoring case; -1 if absent.
-int indexIn(const char* const* names, const std::string& text) {
-    for (int i = 0; names[i]; i++)
-        if (lower(names[i]) == lower(text))
-            return i;
-    return -1;
-}
-
-std::string listOf(const char* const* names) {
-    std::string out;
-    for (int i = 0; names[i]; i++)
-        out += std::string(i ? ", " : "") + names[i];
-    return out;
-}
-
-// Walks the arguments; every reader returns false with *error set.
-class optionReader {
-public:
-    optionReader(int argc, const char* const* argv) : argc(argc), argv(argv) {}
-
-    bool more() const { return next < argc; }
-    std::string take() { return argv[next++]; }
-
-    bool value(const std::string& option, std::string* out, std::string* error) {
-        if (next >= argc) {
-            *error = option + " needs a value";
-            return false;
-        }
-        *out = argv[next++];
-        return true;
-    }
-
-    bool number(const std::string& option, range r, const char* unit, double* out,
-                std::string* error) {
-        std::string text;
-        if (!value(option, &text, error))
-            return false;
-        char* end = nullptr;
-        double v = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0' || !std::isfinite(v)) {
-            *error = option + ": '" + text + "' is not a number";
-            return false;
-        }
-        if (v < r.lo || v > r.hi) {
-            *error = option + ": " + text + " is out of range (" + formatNumber(r.lo) + " to " +
-                     formatNumber(r.hi) + unit + ")";
-            return false;
-        }
-        *out = v;
-        return true;
-    }
-
-    bool count(const std::string& option, long hi, int* out, std::string* error) {
-        std::string text;
-        if (!value(option, &text, error))
-            return false;
-        char* end = nullptr;
-        long v = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0') {
-            *error = option + ": '" + text + "' is not a whole number";
-            return false;
-        }
-        if (v < 0 || v > hi) {
-            *error = option + ": " + text + " is out of range (0 to " + std::to_string(hi) + ")";
-            return false;
-        }
-        *out = int(v);
-        return true;
-    }
-
-    // One of a name table's entries, by name (any case) or by its index.
-    bool choice(const std::string& option, const char* const* names, const char* const* keys,
-                int* out, std::string* error) {
-        std::string text;
-        if (!value(option, &text, error))
-            return false;
-        int i = indexIn(names, text);
-        if (i < 0 && keys)
-            i = indexIn(keys, text);
-        if (i < 0) {
-            *error =
-                option + ": unknown value '" + text + "' (" + listOf(keys ? keys : names) + ")";
-            return false;
-        }
-        *out = i;
-        return true;
-    }
-
-    bool point(const std::string& option, qel::Vector3dT<float>* out, std::string* error) {
-        std::string text;
-        if (!value(option, &text, error))
-            return false;
-        double c[3];
-        const char* p = text.c_str();
-        for (int i = 0; i < 3; i++) {
-            char* end = nullptr;
-            c[i] = std::strtod(p, &end);
-            bool separated = i < 2 ? *end == ',' : *end == '\0';
-            if (end == p || !separated || !std::isfinite(c[i])) {
-                *error = option + ": '" + text + "' is not three numbers x,y,z";
-                return false;
-            }
-            if (std::fabs(c[i]) > kMaxEye) {
-                *error = option + ": " + text + " is out of range (each coordinate -" +
-                         formatNumber(kMaxEye) + " to " + formatNumber(kMaxEye) + ")";
-                return false;
-            }
-            p = end + 1;
-        }
-        *out = qel::Vector3dT<float>(float(c[0]), float(c[1]), float(c[2]));
-        return true;
-    }
-
-private:
-    int argc;
-    const char* const* argv;
-    int next = 1;
-};
 
 } // namespace
 
@@ -196,7 +59,7 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
         } else if (option == "--light-turn") {
             ok = in.number(option, {-kMaxTurn, kMaxTurn}, " degrees", &s->lightTurn, &error);
         } else if (option == "--eye") {
-            ok = in.point(option, &s->eye, &error);
+            ok = in.point(option, kMaxEye, &s->eye, &error);
             s->eyeGiven = ok;
         } else if (option == "--yaw") {
             ok = in.number(option, {-kMaxTurn, kMaxTurn}, " degrees", &s->yaw, &error);
@@ -205,7 +68,7 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
             ok = in.number(option, {-kMaxPitch, kMaxPitch}, " degrees", &s->pitch, &error);
             s->viewGiven = s->viewGiven || ok;
         } else if (option == "--steps") {
-            ok = in.count(option, kMaxSteps, &s->steps, &error);
+            ok = in.count(option, 0, kMaxSteps, &s->steps, &error);
         } else {
             error = "unknown option '" + option + "'";
             ok = false;

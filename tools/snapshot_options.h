@@ -8,6 +8,7 @@
 
 #include "app/camera.h"
 #include "app/settings.h"
+#include "tools/option_reader.h"
 #include "qel/vector.h"
 
 #include <string>
@@ -31,11 +32,6 @@ struct snapshotSettings {
 // The time step of one animation step: the animation runs on this fixed
 // clock, not on real time, so a picture depends only on its options.
 constexpr double kStepSeconds = 0.01;
-
-struct parseOutcome {
-    enum kind { render, help, error } what = render;
-    std::string message; // for error: what is wrong, in one line
-};
 
 // Reads argv[1..argc-1] into *settings.
 parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSettings* settings);

@@ -1,0 +1,70 @@
+// The benchmark's CSV (bench_csv.h).
+#include "tools/bench_csv.h"
+
+#include "app/settings.h"
+#include "tools/bench_timing.h"
+
+#include <cstdio>
+
+namespace {
+
+// A field as CSV has it: quoted when it holds a comma, a quote or a line break.
+std::string field(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+std::string number(const char* format, double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, v);
+    return text;
+}
+
+} // namespace
+
+std::vector<csvColumn> benchCsvColumns() {
+    using row = const benchRow&;
+    using figures = const rowFigures&;
+    return {
+        {"technique", [](row r, figures) { return std::string(shadow_mode_names[r.technique]); }},
+        {"model", [](row r, figures) { return std::string(model_mode_names[r.model]); }},
+        {"bodies", [](row r, figures) { return std::to_string(r.bodies); }},
+        {"width", [](row r, figures) { return std::to_string(r.window.width); }},
+        {"height", [](row r, figures) { return std::to_string(r.window.height); }},
+        // A cut-off row: the frame that was over the limit.
+        {"ms_per_frame",
+         [](row r, figures f) {
+             return f.cutOff ? number("%.1f", r.cutOffMs) : number("%.3f", f.ms);
+         }},
+        {"fps", [](row, figures f) { return f.cutOff ? std::string() : number("%.2f", f.fps); }},
+        {"vs_none",
+         [](row, figures f) { return f.hasRatio ? number("%.3f", f.ratio) : std::string(); }},
+        {"spread_percent",
+         [](row, figures f) { return f.cutOff ? std::string() : number("%.1f", f.spread * 100); }},
+        {"note",
+         [](row, figures f) {
+             return f.cutOff
+                        ? "cut off: a frame took more than " + number("%.0f", kFrameLimitMs) + " ms"
+                        : std::string();
+         }},
+    };
+}
+
+std::string benchCsv(const std::vector<benchRow>& rows, const std::vector<csvColumn>& columns) {
+    std::string out;
+    for (const csvColumn& c : columns)
+        out += (out.empty() ? "" : ",") + field(c.name);
+    out += "\n";
+    for (const benchRow& r : rows) {
+        const rowFigures f = figuresOf(rows, r);
+        std::string line;
+        for (size_t i = 0; i < columns.size(); i++)
+            line += (i ? "," : "") + field(columns[i].cell(r, f));
+        out += line + "\n";
+    }
+    return out;
+}

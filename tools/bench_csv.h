@@ -1,0 +1,25 @@
+// The frame benchmark's table as CSV, for plots and spreadsheets: a header
+// line of column names, then one line per row. The columns are a list of
+// name and cell pairs, so a new figure is one more entry, not another writer.
+// The standard ones: technique, model, bodies, window width and height, then
+// the row's figures and a note; a cut-off row keeps its place, with the frame
+// that was over the limit and a note instead of figures.
+#pragma once
+
+#include "tools/bench_rows.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct csvColumn {
+    std::string name;
+    // The cell's text, unquoted; the writer quotes it where CSV needs it.
+    std::function<std::string(const benchRow& row, const rowFigures& figures)> cell;
+};
+
+// The standard columns, in order; callers may append their own.
+std::vector<csvColumn> benchCsvColumns();
+
+// The header and one line per row, each cell from its column.
+std::string benchCsv(const std::vector<benchRow>& rows, const std::vector<csvColumn>& columns);

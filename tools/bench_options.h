@@ -1,0 +1,33 @@
+// The frame benchmark's command line: how long each row is timed, the body
+// counts and window sizes a scaling run crosses, and the CSV file to write,
+// read and checked without any GL, so that a bad option is named before a
+// window opens.
+#pragma once
+
+#include "tools/option_reader.h"
+
+#include <string>
+#include <vector>
+
+struct windowSize {
+    int width, height;
+};
+
+struct benchSettings {
+    int frames = 300; // timed frames per row, split evenly over the blocks
+    int warmup = 10;  // untimed frames before each block
+    int blocks = 10;
+    // A scaling run: every combination of these counts and sizes. Empty:
+    // the program's twenty bodies, or its own window.
+    std::vector<int> bodies;
+    std::vector<windowSize> sizes;
+    std::string csv; // the CSV file to write, or "" for none
+
+    bool scaling() const { return !bodies.empty() || !sizes.empty(); }
+};
+
+// Reads argv[1..argc-1] into *settings.
+parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings* settings);
+
+// The --help text.
+std::string benchUsage(const char* toolName);

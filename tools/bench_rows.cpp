@@ -1,0 +1,72 @@
+// The benchmark's rows and their figures (bench_rows.h).
+#include "tools/bench_rows.h"
+
+#include "app/settings.h"
+#include "scene/world.h"
+
+#include <algorithm>
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Appends a group: "None" first, then the other techniques, compared with it.
+void addGroup(std::vector<benchRow>* rows, const std::vector<int>& techniques, int model,
+              int bodies, windowSize window) {
+    const int none = int(rows->size());
+    for (int t : techniques)
+        rows->push_back(benchRow{t, model, bodies, window, none, {}, 0});
+}
+
+std::vector<int> allTechniques() {
+    std::vector<int> t;
+    for (int i = 0; i < name_count(shadow_mode_names); i++)
+        t.push_back(i);
+    return t;
+}
+
+} // namespace
+
+std::vector<benchRow> standardRows(windowSize window) {
+    std::vector<benchRow> rows;
+    addGroup(&rows, allTechniques(), kModelSphere, drawWorld::kBodyCount, window);
+    for (int m = 0; m < name_count(model_mode_names); m++)
+        if (m != kModelSphere)
+            addGroup(&rows, {kTechniqueNone, kTechniqueVolumes, kTechniqueMaps}, m,
+                     drawWorld::kBodyCount, window);
+    return rows;
+}
+
+std::vector<benchRow> scalingRows(const std::vector<int>& bodies,
+                                  const std::vector<windowSize>& sizes) {
+    std::vector<benchRow> rows;
+    for (const windowSize& w : sizes)
+        for (int n : bodies)
+            addGroup(&rows, allTechniques(), kModelSphere, n, w);
+    return rows;
+}
+
+rowFigures figuresOf(const std::vector<benchRow>& rows, const benchRow& row) {
+    rowFigures f;
+    if (row.cutOffMs > 0 || row.blockMs.empty()) {
+        f.cutOff = true;
+        return f;
+    }
+    f.ms = median(row.blockMs);
+    f.fps = 1000.0 / f.ms;
+    const auto extremes = std::minmax_element(row.blockMs.begin(), row.blockMs.end());
+    f.spread = (*extremes.second - *extremes.first) / f.ms;
+    const benchRow& none = rows[size_t(row.none)];
+    if (none.cutOffMs == 0 && none.blockMs.size() == row.blockMs.size()) {
+        std::vector<double> ratios;
+        for (size_t b = 0; b < row.blockMs.size(); b++)
+            ratios.push_back(row.blockMs[b] / none.blockMs[b]);
+        f.hasRatio = true;
+        f.ratio = median(ratios);
+    }
+    return f;
+}

@@ -1,0 +1,39 @@
+// The frame benchmark's rows and their figures, without GL: which technique,
+// model, body count and window each row times, which "None" row it is
+// compared with, and the medians, ratios and spreads made from its blocks.
+// Timing them is the benchmark's own (bench.cpp).
+#pragma once
+
+#include "tools/bench_options.h"
+
+#include <vector>
+
+struct benchRow {
+    int technique, model, bodies;
+    windowSize window;
+    int none;                    // index of the "None" row with the same model, bodies and window
+    std::vector<double> blockMs; // milliseconds per frame, one per round
+    double cutOffMs = 0;         // > 0: a frame took this long, and the row was dropped
+};
+
+// Every technique with spheres, then the other model kinds under "None",
+// "Shadow Volumes" and "Shadow Maps"; the program's twenty bodies in the
+// given window; "None" comes first in each group.
+std::vector<benchRow> standardRows(windowSize window);
+
+// Every technique with spheres for every body count in every window, the
+// windows outermost (each is laid out once); "None" first in each group.
+std::vector<benchRow> scalingRows(const std::vector<int>& bodies,
+                                  const std::vector<windowSize>& sizes);
+
+// A row's figures. A cut-off row has none but cutOffMs; a row whose "None"
+// was cut off has no ratio.
+struct rowFigures {
+    bool cutOff = false;
+    double ms = 0;  // median block
+    double fps = 0; // 1000 / ms
+    bool hasRatio = false;
+    double ratio = 0;  // median over the rounds of the block's ratio to its "None" block
+    double spread = 0; // fastest to slowest block, as a fraction of ms
+};
+rowFigures figuresOf(const std::vector<benchRow>& rows, const benchRow& row);

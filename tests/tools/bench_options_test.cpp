@@ -1,0 +1,246 @@
+// The frame benchmark without GL: its options (every bad list named in one
+// line), the rows a scaling run crosses, the figures made from their
+// blocks, the CSV they are written as, and the cut-off of a row whose frame
+// is over the limit.
+#include "tools/bench_csv.h"
+#include "tools/bench_options.h"
+#include "tools/bench_rows.h"
+#include "tools/bench_timing.h"
+
+#include "app/settings.h"
+#include "scene/world.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+parseOutcome parse(std::vector<const char*> args, benchSettings* s) {
+    args.insert(args.begin(), "umbrarium_bench");
+    return parseBenchOptions(int(args.size()), args.data(), s);
+}
+
+} // namespace
+
+TEST(BenchOptions, ListsLandInOrder) {
+    benchSettings s;
+    parseOutcome r = parse(
+        {"--bodies", "20,80,320", "--size", "900x750,1800x1500", "--csv", "out.csv", "--quick"},
+        &s);
+    ASSERT_EQ(r.what, parseOutcome::render) << r.message;
+    EXPECT_EQ(s.bodies, (std::vector<int>{20, 80, 320}));
+    ASSERT_EQ(s.sizes.size(), 2u);
+    EXPECT_EQ(s.sizes[0].width, 900);
+    EXPECT_EQ(s.sizes[0].height, 750);
+    EXPECT_EQ(s.sizes[1].width, 1800);
+    EXPECT_EQ(s.sizes[1].height, 1500);
+    EXPECT_EQ(s.csv, "out.csv");
+    EXPECT_TRUE(s.scaling());
+    EXPECT_LT(s.frames, benchSettings().frames);
+
+    benchSettings standard;
+    ASSERT_EQ(parse({"--frames", "40"}, &standard).what, parseOutcome::render);
+    EXPECT_EQ(standard.frames, 40);
+    EXPECT_FALSE(standard.scaling());
+    EXPECT_TRUE(standard.csv.empty());
+}
+
+TEST(BenchOptions, BadListsAreNamedInOneLine) {
+    struct badCase {
+        std::vector<const char*> args;
+        const char* message;
+    };
+    const badCase cases[] = {
+        {{"--bodies"}, "--bodies needs a value"},
+        {{"--bodies", ""}, "--bodies: '' has an empty entry"},
+        {{"--bodies", "20,,80"}, "--bodies: '20,,80' has an empty entry"},
+        {{"--bodies", "20,"}, "--bodies: '20,' has an empty entry"},
+        {{"--bodies", "20,eighty"}, "--bodies: 'eighty' is not a whole number"},
+        {{"--bodies", "2.5"}, "--bodies: '2.5' is not a whole number"},
+        {{"--bodies", " 20"}, "--bodies: ' 20' is not a whole number"},
+        {{"--bodies", "0"}, "--bodies: 0 is out of range (1 to 100000)"},
+        {{"--bodies", "-20"}, "--bodies: -20 is out of range (1 to 100000)"},
+        {{"--bodies", "99999999999999999999"},
+         "--bodies: '99999999999999999999' is not a whole number"},
+        {{"--bodies", "20,80,20"}, "--bodies: 20 is listed twice"},
+        {{"--size"}, "--size needs a value"},
+        {{"--size", "900"}, "--size: '900' is not WIDTHxHEIGHT (e.g. 900x750)"},
+        {{"--size", "900x"}, "--size: '900x' is not WIDTHxHEIGHT (e.g. 900x750)"},
+        {{"--size", "900*750"}, "--size: '900*750' is not WIDTHxHEIGHT (e.g. 900x750)"},
+        {{"--size", "900x750x2"}, "--size: '900x750x2' is not WIDTHxHEIGHT (e.g. 900x750)"},
+        {{"--size", "900x750,,1800x1500"}, "--size: '900x750,,1800x1500' has an empty entry"},
+        {{"--size", "0x750"}, "--size: 0x750 is out of range (each side 1 to 8192)"},
+        {{"--size", "900x9000"}, "--size: 900x9000 is out of range (each side 1 to 8192)"},
+        {{"--size", "900x750,900x750"}, "--size: 900x750 is listed twice"},
+        {{"--csv"}, "--csv needs a value"},
+        {{"--csv", ""}, "--csv needs a file name"},
+        {{"--frames", "5"}, "--frames: 5 is out of range (10 to 100000)"},
+        {{"--quick", "--frames", "20"}, "--quick and --frames exclude each other"},
+        {{"--bodies=20"}, "unknown option '--bodies=20'"},
+    };
+    for (const badCase& c : cases) {
+        benchSettings s;
+        const parseOutcome r = parse(c.args, &s);
+        EXPECT_EQ(r.what, parseOutcome::error) << c.message;
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(r.message.find('\n'), std::string::npos);
+    }
+}
+
+TEST(BenchRows, ScalingRowsCrossEveryCountWithEveryWindow) {
+    const std::vector<int> bodies = {20, 80, 320};
+    const std::vector<windowSize> sizes = {{900, 750}, {1800, 1500}};
+    const std::vector<benchRow> rows = scalingRows(bodies, sizes);
+    ASSERT_EQ(rows.size(), bodies.size() * sizes.size() * size_t(name_count(shadow_mode_names)));
+    std::set<std::tuple<int, int, int, int>> seen;
+    for (size_t i = 0; i < rows.size(); i++) {
+        const benchRow& r = rows[i];
+        EXPECT_TRUE(seen.insert({r.technique, r.bodies, r.window.width, r.window.height}).second)
+            << "row " << i << " repeats a combination";
+        EXPECT_EQ(r.model, kModelSphere);
+        // Compared with the "None" row of its own count and window.
+        const benchRow& none = rows[size_t(r.none)];
+        EXPECT_EQ(none.technique, kTechniqueNone);
+        EXPECT_EQ(none.bodies, r.bodies);
+        EXPECT_EQ(none.window.width, r.window.width);
+        EXPECT_EQ(none.window.height, r.window.height);
+        // Each window's rows together, so it is laid out once.
+        if (i > 0 && rows[i - 1].window.width != r.window.width) {
+            EXPECT_EQ(i % (bodies.size() * size_t(name_count(shadow_mode_names))), 0u);
+        }
+    }
+
+    for (const benchRow& r : standardRows({900, 750})) {
+        EXPECT_EQ(r.bodies, drawWorld::kBodyCount);
+        EXPECT_EQ(r.window.width, 900);
+    }
+}
+
+TEST(BenchRows, FiguresAreMediansAndRatiosOfTheSameRound) {
+    std::vector<benchRow> rows = scalingRows({20}, {{900, 750}});
+    rows[0].blockMs = {10, 20, 40};  // "None"
+    rows[1].blockMs = {15, 22, 100}; // ratios 1.5, 1.1, 2.5
+    const rowFigures f = figuresOf(rows, rows[1]);
+    EXPECT_FALSE(f.cutOff);
+    EXPECT_DOUBLE_EQ(f.ms, 22);
+    EXPECT_DOUBLE_EQ(f.fps, 1000.0 / 22);
+    ASSERT_TRUE(f.hasRatio);
+    EXPECT_DOUBLE_EQ(f.ratio, 1.5);
+    EXPECT_DOUBLE_EQ(f.spread, 85.0 / 22);
+
+    // A cut-off row has no figures, and the rows compared with a cut-off
+    // "None" no ratio.
+    rows[2].blockMs = {30};
+    rows[2].cutOffMs = 1500;
+    EXPECT_TRUE(figuresOf(rows, rows[2]).cutOff);
+    rows[0].cutOffMs = 1200;
+    const rowFigures orphan = figuresOf(rows, rows[1]);
+    EXPECT_FALSE(orphan.cutOff);
+    EXPECT_FALSE(orphan.hasRatio);
+}
+
+// The CSV's lines split at commas outside quotes, quotes kept.
+std::vector<std::vector<std::string>> csvCells(const std::string& csv) {
+    std::vector<std::vector<std::string>> lines(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (char c : csv) {
+        if (c == '"')
+            quoted = !quoted;
+        if (!quoted && c == '\n')
+            lines.push_back(std::vector<std::string>(1));
+        else if (!quoted && c == ',')
+            lines.back().push_back("");
+        else
+            lines.back().back() += c;
+    }
+    EXPECT_EQ(lines.back(), std::vector<std::string>(1)) << "the CSV does not end its last line";
+    lines.pop_back();
+    return lines;
+}
+
+TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
+    std::vector<benchRow> rows = scalingRows({20, 80}, {{320, 240}});
+    for (benchRow& r : rows)
+        r.blockMs = {4, 5, 6};
+    rows[1].blockMs = {6, 10, 12}; // "Decal" with 20 bodies: ratios 1.5, 2, 2
+    benchRow& cut = rows[rows.size() - 1];
+    cut.blockMs.clear();
+    cut.cutOffMs = 1234.5;
+
+    std::vector<csvColumn> columns = benchCsvColumns();
+    // A caller's own column: its name and cells quoted where CSV needs it.
+    columns.push_back({"pass, \"lit\"", [](const benchRow& r, const rowFigures&) {
+                           return r.bodies == 20 ? std::string("a,b") : std::string("c");
+                       }});
+    const std::vector<std::vector<std::string>> lines = csvCells(benchCsv(rows, columns));
+    ASSERT_EQ(lines.size(), rows.size() + 1);
+    const std::vector<std::string> header = {"technique",
+                                             "model",
+                                             "bodies",
+                                             "width",
+                                             "height",
+                                             "ms_per_frame",
+                                             "fps",
+                                             "vs_none",
+                                             "spread_percent",
+                                             "note",
+                                             "\"pass, \"\"lit\"\"\""};
+    EXPECT_EQ(lines[0], header);
+    for (size_t i = 1; i < lines.size(); i++) {
+        ASSERT_EQ(lines[i].size(), header.size()) << "line " << i;
+        const benchRow& r = rows[i - 1];
+        EXPECT_EQ(lines[i][0], shadow_mode_names[r.technique]);
+        EXPECT_EQ(lines[i][2], std::to_string(r.bodies));
+        EXPECT_EQ(lines[i][10], r.bodies == 20 ? "\"a,b\"" : "c");
+    }
+    EXPECT_EQ(lines[2], (std::vector<std::string>{"Decal", "Sphere", "20", "320", "240", "10.000",
+                                                  "100.00", "2.000", "60.0", "", "\"a,b\""}));
+    const std::vector<std::string>& last = lines.back();
+    EXPECT_EQ(last[5], "1234.5");
+    EXPECT_EQ(last[6], "");
+    EXPECT_EQ(last[7], "");
+    EXPECT_EQ(last[8], "");
+    EXPECT_NE(last[9].find("cut off"), std::string::npos) << last[9];
+}
+
+TEST(BenchTiming, ARowIsCutOffAtTheFirstFrameOverTheLimitNotWaitedFor) {
+    using namespace std::chrono;
+    const double kLimitMs = 200;
+    const milliseconds kSlow(300);
+    struct timingCase {
+        const char* name;
+        int slowFrame; // index of the one slow frame, -1 for none
+        bool cutOff;
+        int framesRun;
+    };
+    // Three warm-up frames, then five timed ones. The first warm-up frame
+    // may be slow: it builds what the technique needs.
+    const timingCase cases[] = {
+        {"no slow frame", -1, false, 8},
+        {"a slow first warm-up frame", 0, false, 8},
+        {"a slow later warm-up frame", 2, true, 3},
+        {"a slow timed frame", 4, true, 5},
+    };
+    for (const timingCase& c : cases) {
+        int frames = 0, between = 0;
+        const blockTiming t = timeBlock(
+            [&] {
+                if (frames++ == c.slowFrame)
+                    std::this_thread::sleep_for(kSlow);
+            },
+            [&] { between++; }, 3, 5, kLimitMs);
+        EXPECT_EQ(t.cutOff, c.cutOff) << c.name;
+        EXPECT_EQ(frames, c.framesRun) << c.name;
+        EXPECT_EQ(between, frames) << c.name;
+        if (c.cutOff)
+            EXPECT_GE(t.ms, double(kSlow.count())) << c.name;
+        else
+            EXPECT_LT(t.ms, kLimitMs) << c.name;
+    }
+}

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The benchmark's scaling run and the plot tool, end to end: a short run of
+# two body counts in two windows writes a CSV with one timed row for every
+# technique in every combination, and the plot tool draws both plots from it
+# as PNGs of the asked size, with every technique's line inside the plot.
+# Usage: bench_plot_test.sh <umbrarium_bench> <tools/plot.sh>
+set -uo pipefail
+
+bench=$1
+plot=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+[ -n "${DISPLAY:-}" ] || fail "needs an X display: run under xvfb-run -a -s '-screen 0 1280x1024x24'"
+
+counts=(2 30)
+sizes=(320x240 400x300)
+"$bench" --quick --bodies "$(IFS=,; echo "${counts[*]}")" --size "$(IFS=,; echo "${sizes[*]}")" \
+    --csv "$work/run.csv" >"$work/bench.out" 2>"$work/bench.err" ||
+    fail "the benchmark failed: $(tail -3 "$work/bench.err")"
+
+header=$(head -1 "$work/run.csv")
+[[ $header == technique,model,bodies,width,height,ms_per_frame,* ]] || fail "CSV header: $header"
+rows=$(tail -n +2 "$work/run.csv")
+# The benchmark's techniques, by the names its rows carry.
+techniques=$(cut -d, -f1 <<<"$rows" | sort -u | wc -l)
+[ "$techniques" -gt 1 ] || fail "CSV rows name $techniques technique(s):
+$rows"
+[ "$(wc -l <<<"$rows")" -eq $((${#counts[@]} * ${#sizes[@]} * techniques)) ] ||
+    fail "CSV has $(wc -l <<<"$rows") rows, not one per technique, count and size:
+$rows"
+for n in "${counts[@]}"; do
+    for s in "${sizes[@]}"; do
+        w=${s%x*} h=${s#*x}
+        # Every technique once, each timed: a positive time and no note.
+        combination=$(awk -F, -v n="$n" -v w="$w" -v h="$h" \
+            '$3 == n && $4 == w && $5 == h && $6 > 0 && $NF == "" { print $1 }' <<<"$rows")
+        [ "$(sort -u <<<"$combination" | wc -l)" -eq $techniques ] &&
+            [ "$(wc -l <<<"$combination")" -eq $techniques ] ||
+            fail "$n bodies in $s: techniques timed: $(tr '\n' ';' <<<"$combination")"
+    done
+done
+
+"$plot" --image 640x400 "$work/run.csv" "$work" >"$work/plot.out" 2>&1 ||
+    fail "the plot tool failed: $(cat "$work/plot.out")"
+# The tool names each technique's colour, one per line: "  #rrggbb name".
+mapfile -t colours < <(awk '/^  #/ { print $1 }' "$work/plot.out")
+[ ${#colours[@]} -eq $techniques ] || fail "the plot tool named ${#colours[@]} colours: $(cat "$work/plot.out")"
+for name in bench-bodies bench-pixels; do
+    png=$work/$name.png
+    [ "$(identify -format '%m %w %h' "$png" 2>&1)" = "PNG 640 400" ] ||
+        fail "$name: $(identify -format '%m %w %h' "$png" 2>&1), not a 640 x 400 PNG"
+    # The plot area, left of the legend: each technique's line is drawn there.
+    histogram=$(convert "$png" -crop 70%x100%+0+0 -format %c histogram:info:-)
+    for c in "${colours[@]}"; do
+        pixels=$(grep -i " $c " <<<"$histogram" | awk '{ sub(":", "", $1); print $1 }')
+        [ "${pixels:-0}" -ge 50 ] || fail "$name: only ${pixels:-0} pixels of $c in the plot area"
+    done
+done
+echo "bench_plot: 1 passed, 0 failed"

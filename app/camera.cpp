@@ -89,6 +89,10 @@ static const keyMove kKeyMoves[] = {
 };
 static const unsigned char kEscape = 27;
 
+// Set until the next update starts the smoothed view on the sharp one: at
+// start, and after the camera was placed.
+static bool slow_orient_unset = true;
+
 // Keeps the right axis horizontal with its heading, rebuilding up and back from it.
 static void removeRoll(cameraFrame& o) {
     qel::Vector3dT<float> r(o.right.x, o.right.y, 0);
@@ -100,7 +104,6 @@ static void removeRoll(cameraFrame& o) {
 void oglCameraLookAt(float speed) {
     static float display_last_t = 0;
     static cameraFrame slow_orient;
-    static bool first = true;
 
     // The frame's start (begin_frame) has waited for the GL to finish the
     // previous frame's work, so the time is taken after it.
@@ -126,9 +129,9 @@ void oglCameraLookAt(float speed) {
 
     if (correct_head_tilt)
         removeRoll(o);
-    if (first) {
+    if (slow_orient_unset) {
         slow_orient = o;
-        first = false;
+        slow_orient_unset = false;
     }
 
     float f = 1 - std::exp(-kSmoothingRate * dt);
@@ -142,4 +145,10 @@ void oglCameraLookAt(float speed) {
     qel::Vector3dT<double> eye(camera), back(slow_orient.back), up(slow_orient.up);
     qel::Vector3dT<double> centre = eye - back;
     gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);
+}
+
+void oglCameraPlace(const qel::Vector3dT<float>& eye, const cameraFrame& orient) {
+    camera = eye;
+    camera_orient = orient;
+    slow_orient_unset = true;
 }

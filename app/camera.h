@@ -35,3 +35,7 @@ void camera_mouse(int button, int state, int x, int y);
 void camera_motion(int x, int y);
 // Moves the eye at speed units per second and applies gluLookAt.
 void oglCameraLookAt(float speed);
+// Puts the camera at pose (eye, orient) with the smoothed view on it at
+// once, as the first update after start-up does: the next frame looks
+// exactly along orient. Held keys and buttons stay as they are.
+void oglCameraPlace(const qel::Vector3dT<float>& eye, const cameraFrame& orient);

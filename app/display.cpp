@@ -5,6 +5,7 @@
 
 #include "app/camera.h"
 #include "app/help.h"
+#include "app/reset.h"
 #include "app/settings.h"
 #include "ogl/check.h"
 #include "scene/world.h"
@@ -101,8 +102,11 @@ int umbrarium_start(int* argc, char** argv) {
     new stripRotation(glui, "Light:", light1Mat.data());
     attachTooltips(*glui);
     addHelpSection(strip_master.explore);
+    addResetSection(strip_master.explore);
 
     oglCameraInit();
+    // The camera's key callback, with r for resetting everything.
+    glutKeyboardFunc(main_keyboard);
     // The camera has registered its pointer callbacks; the strip now takes
     // the pointer over and hands the camera what happens outside the strip.
     strip_master.route_input(camera_mouse, camera_motion);

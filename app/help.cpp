@@ -17,7 +17,8 @@ const char* const kInputHelp[] = {
     "while the key is held (lower case only).",
     "Drag in the 3D view with any mouse button: turn the view. The view follows within about a "
     "tenth of a second and is kept level.",
-    "F1, or the strip's \"Explore\" button: show or hide this window. Escape: quit.",
+    "F1, or the strip's \"Explore\" button: show or hide this window. r: \"All\" of the "
+    "\"Reset\" section below. Escape: quit.",
 };
 const int kInputHelpCount = int(sizeof kInputHelp / sizeof kInputHelp[0]);
 

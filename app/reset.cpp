@@ -1,0 +1,66 @@
+// The resets of reset.h and the Explore window's "Reset" section.
+#include "app/reset.h"
+
+#include "app/camera.h"
+#include "app/display.h"
+#include "app/settings.h"
+#include "scene/world.h"
+#include "ui/explore.h"
+
+#include <GL/freeglut.h>
+#include <imgui.h>
+
+// The key that resets everything; not one of the camera's.
+static const unsigned char kResetKey = 'r';
+
+void resetCamera() {
+    oglCameraPlace(kStartEye, kStartOrientation);
+}
+
+void resetLight() {
+    light1Mat = qel::mat4::identity();
+}
+
+void resetModel() {
+    gui_modelMat = qel::mat4::identity();
+}
+
+void dropBodies() {
+    mainObject->initObjects();
+}
+
+void resetAll() {
+    resetCamera();
+    resetLight();
+    resetModel();
+    dropBodies();
+}
+
+void main_keyboard(unsigned char key, int x, int y) {
+    // The camera counts every key, this one too, for its redisplays.
+    camera_keyboard(key, x, y);
+    if (key == kResetKey)
+        resetAll();
+}
+
+// One button of the section; its reset runs when it is clicked.
+static void resetButton(const char* label, void (*reset)(), bool last = false) {
+    if (ImGui::Button(label)) {
+        reset();
+        glutPostRedisplay();
+    }
+    if (!last)
+        ImGui::SameLine();
+}
+
+static void drawReset() {
+    resetButton("Camera", resetCamera);
+    resetButton("Light", resetLight);
+    resetButton("Model", resetModel);
+    resetButton("Drop bodies", dropBodies);
+    resetButton("All", resetAll, true);
+}
+
+void addResetSection(exploreWindow& window) {
+    window.addSection("Reset", drawReset);
+}

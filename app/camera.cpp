@@ -1,4 +1,4 @@
-// The fly-through camera of camera.h: its globals, the four input callbacks
+// The fly-through camera of camera.h: its globals, the input callbacks
 // and the per-frame update with key moves, roll removal and smoothing.
 #include "app/camera.h"
 
@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 qel::Vector3dT<float> camera(0, 0, 0);
 cameraFrame camera_orient = kStartOrientation;
@@ -15,7 +16,10 @@ int key_down_count = 0;
 bool key_first_down = false;
 int mouse_down_count = 0;
 int mouse_x = 0, mouse_y = 0;
+bool escape_pressed = false;
 
+// The key that ends the program (ASCII escape).
+static const unsigned char kEscape = 27;
 // Radians of turn per pixel of drag.
 static const float kTurnPerPixel = 0.005f;
 // The smoothed view trails the sharp one with this rate, 1 / (0.1 s).
@@ -28,11 +32,16 @@ void oglCameraInit() {
     glutMotionFunc(camera_motion);
     glutKeyboardFunc(camera_keyboard);
     glutKeyboardUpFunc(camera_keyboardUp);
+    glutEntryFunc(camera_entry);
+    glutWindowStatusFunc(camera_window_status);
     // A held key then sends one press and one release.
     glutSetKeyRepeat(GLUT_KEY_REPEAT_OFF);
 }
 
 void camera_keyboard(unsigned char key, int, int) {
+    // Latched: a tap whose release arrives before the next frame still counts.
+    if (key == kEscape)
+        escape_pressed = true;
     key_down[key] = true;
     key_down_count++;
     if (key_down_count == 1)
@@ -45,6 +54,24 @@ void camera_keyboardUp(unsigned char key, int, int) {
     key_down_count--;
     if (key_down_count < 0)
         key_down_count = 0;
+}
+
+// Every held key counts as released, so the eye stops.
+static void releaseKeys() {
+    std::memset(key_down, 0, sizeof key_down);
+    key_down_count = 0;
+}
+
+// Keys go where the pointer or the focus is: once the window loses either,
+// the release of a key held now may never reach it.
+void camera_entry(int state) {
+    if (state == GLUT_LEFT)
+        releaseKeys();
+}
+
+void camera_window_status(int state) {
+    if (state == GLUT_HIDDEN)
+        releaseKeys();
 }
 
 void camera_mouse(int, int state, int x, int y) {
@@ -87,7 +114,6 @@ static const keyMove kKeyMoves[] = {
     {'w', &cameraFrame::back, -1}, {'s', &cameraFrame::back, 1}, {'a', &cameraFrame::right, -1},
     {'d', &cameraFrame::right, 1}, {'q', &cameraFrame::up, 1},   {'z', &cameraFrame::up, -1},
 };
-static const unsigned char kEscape = 27;
 
 // Set until the next update starts the smoothed view on the sharp one: at
 // start, and after the camera was placed.
@@ -124,7 +150,7 @@ void oglCameraLookAt(float speed) {
     for (const keyMove& m : kKeyMoves)
         if (key_down[m.key])
             camera += (m.sign * d) * o.*m.axis;
-    if (key_down[kEscape])
+    if (escape_pressed)
         exit(0);
 
     if (correct_head_tilt)

@@ -26,11 +26,16 @@ extern int key_down_count;
 extern bool key_first_down;
 extern int mouse_down_count;
 extern int mouse_x, mouse_y;
+extern bool escape_pressed; // Escape was pressed: the next camera update ends the program
 
-// Registers the four callbacks on the current GLUT window; key repeat off.
+// Registers the input callbacks on the current GLUT window; key repeat off.
 void oglCameraInit();
 void camera_keyboard(unsigned char key, int x, int y);
 void camera_keyboardUp(unsigned char key, int x, int y);
+// The window no longer hears the keyboard (GLUT_LEFT, GLUT_HIDDEN): every
+// held key counts as released, so the eye stops.
+void camera_entry(int state);
+void camera_window_status(int state);
 void camera_mouse(int button, int state, int x, int y);
 void camera_motion(int x, int y);
 // Moves the eye at speed units per second and applies gluLookAt.

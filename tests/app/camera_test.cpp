@@ -1,8 +1,8 @@
 // The fly-through camera (app/camera.h) in the running program: key moves
 // at one unit per second of measured time, the zero step after the first
 // key, counts that never go negative, drags turning the sharp view, roll
-// removal, the smoothing factor seen through the view it produces, and
-// Escape ending the process.
+// removal, the smoothing factor seen through the view it produces, Escape
+// ending the process, and held keys let go when the window loses the keyboard.
 #include "support/app_fixture.h"
 
 #include "app/camera.h"
@@ -10,10 +10,15 @@
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <cmath>
 #include <thread>
+
+#include <unistd.h>
 
 using V = qel::Vector3dT<float>;
 
@@ -259,12 +264,119 @@ TEST_P(Smoothing, TheSmoothedViewClosesTheGapByTheFactorOfItsTimeStep) {
 
 INSTANTIATE_TEST_SUITE_P(Camera, Smoothing, ::testing::Values(-1, 100, 1000));
 
-TEST_F(Camera, EscapeEndsTheProcessWithStatusZeroAtTheNextFrame) {
+// An X event sent to the program's own window: it arrives through the X
+// server and freeglut's event handling, as a person's key or pointer would.
+static void sendToWindow(XEvent event, long mask) {
+    Display* display = glXGetCurrentDisplay();
+    event.xany.display = display;
+    event.xany.window = glXGetCurrentDrawable();
+    XSendEvent(display, event.xany.window, False, mask, &event);
+    XSync(display, False);
+}
+
+// A key press or release sent to the window, not yet handled.
+static void sendKey(KeySym key, bool press) {
+    XEvent e{};
+    e.xkey.type = press ? KeyPress : KeyRelease;
+    e.xkey.root = DefaultRootWindow(glXGetCurrentDisplay());
+    e.xkey.keycode = XKeysymToKeycode(glXGetCurrentDisplay(), key);
+    e.xkey.same_screen = True;
+    e.xkey.time = CurrentTime;
+    sendToWindow(e, press ? KeyPressMask : KeyReleaseMask);
+}
+
+static void pressKey(KeySym key) {
+    sendKey(key, true);
+    pumpEvents();
+}
+
+TEST_F(Camera, EscapeEndsTheProcessWithStatusZeroAtTheNextFrameEvenIfReleasedFirst) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            camera_keyboard(27, 0, 0);
-            renderFrame(1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    // Held into the frame, and a quick tap: press and release both handled
+    // before the frame, as when they arrive together between two frames.
+    for (bool tapped : {false, true}) {
+        SCOPED_TRACE(tapped ? "tapped" : "held");
+        EXPECT_EXIT(
+            {
+                sendKey(XK_Escape, true);
+                if (tapped)
+                    sendKey(XK_Escape, false);
+                pumpEvents();
+                if (key_down[27] == tapped)
+                    _exit(2); // the events did not arrive as sent
+                renderFrame(1);
+                _exit(1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
+static void sendPointerLeaves() {
+    XEvent e{};
+    e.xcrossing.type = LeaveNotify;
+    e.xcrossing.root = DefaultRootWindow(glXGetCurrentDisplay());
+    e.xcrossing.mode = NotifyNormal;
+    e.xcrossing.detail = NotifyAncestor;
+    e.xcrossing.same_screen = True;
+    sendToWindow(e, LeaveWindowMask);
+    pumpEvents();
+}
+
+// The eye stays where it is over two camera updates 50 ms apart.
+static void expectEyeAtRest() {
+    update();
+    const V eye = camera;
+    sleepMs(50);
+    update();
+    EXPECT_EQ(camera.x, eye.x);
+    EXPECT_EQ(camera.y, eye.y);
+    EXPECT_EQ(camera.z, eye.z);
+}
+
+TEST_F(Camera, KeysHeldWhenThePointerLeavesTheWindowCountAsReleased) {
+    // s and w held through the window's own event path, then the pointer
+    // (and with it the keyboard) leaves; their releases go elsewhere.
+    pressKey(XK_s);
+    pressKey(XK_w);
+    ASSERT_TRUE(key_down['s'] && key_down['w']) << "the key presses reached the camera";
+    EXPECT_EQ(key_down_count, 2);
+    sendPointerLeaves();
+    EXPECT_FALSE(key_down['s']);
+    EXPECT_FALSE(key_down['w']);
+    EXPECT_EQ(key_down_count, 0);
+    expectEyeAtRest();
+    // A key pressed afterwards moves the eye again, from a zero step.
+    pressKey(XK_s);
+    EXPECT_TRUE(key_first_down);
+    EXPECT_EQ(key_down_count, 1);
+    sendKey(XK_s, false);
+    pumpEvents();
+    EXPECT_EQ(key_down_count, 0);
+}
+
+// Pumps events until the window's mapped state is `mapped`, or 20 s pass.
+static bool waitForMapState(bool mapped) {
+    Display* display = glXGetCurrentDisplay();
+    for (int i = 0; i < 20000; i++) {
+        pumpEvents();
+        XWindowAttributes a;
+        XGetWindowAttributes(display, glXGetCurrentDrawable(), &a);
+        if ((a.map_state != IsUnmapped) == mapped)
+            return true;
+        sleepMs(1);
+    }
+    return false;
+}
+
+TEST_F(Camera, KeysHeldWhenTheWindowIsHiddenCountAsReleased) {
+    pressKey(XK_d);
+    ASSERT_TRUE(key_down['d']);
+    glutHideWindow();
+    ASSERT_TRUE(waitForMapState(false)) << "the window was not unmapped";
+    pumpEvents();
+    EXPECT_FALSE(key_down['d']);
+    EXPECT_EQ(key_down_count, 0);
+    glutShowWindow();
+    ASSERT_TRUE(waitForMapState(true)) << "the window was not mapped again";
+    expectEyeAtRest();
 }

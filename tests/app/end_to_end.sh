@@ -136,12 +136,9 @@ done
     fail "shadows left after a click on the menu's top entry at ($((menuX + 20)), $((menuTop + 14))) ($shadowed dark pixels)"
 [ "$(changedPixels walked none)" -gt 1000 ] || fail "choosing \"None\" did not change the picture"
 
-# Escape ends the program with status 0. The program acts on the keys held
-# when a frame starts, so the key is held as a person holds it, for longer
-# than a frame, not pressed and released between two frames.
-xdotool keydown Escape
-sleep 0.2
-xdotool keyup Escape
+# Escape ends the program with status 0, also on a quick tap whose press
+# and release both arrive between two frames.
+xdotool key Escape
 for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1

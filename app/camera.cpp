@@ -127,9 +127,16 @@ static void removeRoll(cameraFrame& o) {
     o.right = qel::normalize(qel::cross(o.up, o.back));
 }
 
+// The smoothed orientation the view is built from.
+static cameraFrame slow_orient;
+
 void oglCameraLookAt(float speed) {
+    oglCameraAdvance(speed);
+    oglCameraApply();
+}
+
+void oglCameraAdvance(float speed) {
     static float display_last_t = 0;
-    static cameraFrame slow_orient;
 
     // The frame's start (begin_frame) has waited for the GL to finish the
     // previous frame's work, so the time is taken after it.
@@ -167,7 +174,9 @@ void oglCameraLookAt(float speed) {
         f = 1;
     for (qel::Vector3dT<float> cameraFrame::*axis : kAxes)
         slow_orient.*axis = slow_orient.*axis + (o.*axis - slow_orient.*axis) * f;
+}
 
+void oglCameraApply() {
     qel::Vector3dT<double> eye(camera), back(slow_orient.back), up(slow_orient.up);
     qel::Vector3dT<double> centre = eye - back;
     gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);

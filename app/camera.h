@@ -38,8 +38,14 @@ void camera_entry(int state);
 void camera_window_status(int state);
 void camera_mouse(int button, int state, int x, int y);
 void camera_motion(int x, int y);
-// Moves the eye at speed units per second and applies gluLookAt.
+// Moves the eye at speed units per second and applies gluLookAt: the two
+// steps below, which a frame of several views takes apart, so that the
+// camera moves once per frame however many views show it.
 void oglCameraLookAt(float speed);
+// Advances the eye and the smoothed orientation by the time since the last call.
+void oglCameraAdvance(float speed);
+// Multiplies the current view onto the current GL matrix (gluLookAt).
+void oglCameraApply();
 // Puts the camera at pose (eye, orient) with the smoothed view on it at
 // once, as the first update after start-up does: the next frame looks
 // exactly along orient. Held keys and buttons stay as they are.

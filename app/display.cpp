@@ -4,9 +4,12 @@
 #include "app/display.h"
 
 #include "app/camera.h"
+#include "app/compare.h"
+#include "app/explore_sections.h"
 #include "app/help.h"
 #include "app/reset.h"
 #include "app/settings.h"
+#include "app/timings.h"
 #include "ogl/check.h"
 #include "scene/world.h"
 #include "shadows/decal.h"
@@ -43,13 +46,30 @@ void main_display() {
         shadows.push_back(new shadowMaps);
     }
     Check("Entering display routine");
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    frame_panes = layoutPanes(compare_mode, shadow_mode, compare_against, viewport[0], viewport[1],
+                              viewport[2], viewport[3]);
+    std::vector<int> techniques;
+    for (const viewPane& p : frame_panes)
+        techniques.push_back(p.technique);
+    // Timed while the figures are on show.
+    frame_timings.beginFrame(strip_master.explore.open || compare_mode != compare_off, techniques);
+    frame_timings.beginPass(0, pass_clear);
     begin_frame();
     Check("About to draw");
-    mainObject->draw(*shadows[shadow_mode]);
+    if (compare_mode == compare_off) {
+        frame_timings.beginPass(0, pass_scene);
+        mainObject->draw(*shadows[shadow_mode]);
+    } else {
+        drawPanes(*mainObject, shadows.data(), frame_panes,
+                  [](int pane) { frame_timings.beginPass(pane, pass_scene); });
+    }
     Check("Done drawing");
     // The strip is part of the window's picture, so it goes over every frame.
     strip_master.draw();
     Check("Drawing control strip");
+    frame_timings.endFrame();
     glutSwapBuffers();
 }
 
@@ -61,6 +81,10 @@ void begin_frame() {
     glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    set_frame_state();
+}
+
+void set_frame_state() {
     // Set anew every frame, so a technique that changes them leaves no trace.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -110,6 +134,7 @@ int umbrarium_start(int* argc, char** argv) {
     // The camera has registered its pointer callbacks; the strip now takes
     // the pointer over and hands the camera what happens outside the strip.
     strip_master.route_input(camera_mouse, camera_motion);
+    add_explore_sections();
     camera = kStartEye;
     return window;
 }

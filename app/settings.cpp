@@ -45,8 +45,25 @@ void setname(stripCheckbox* box, const char* text) {
         box->set_name(text);
 }
 
+// True while a switchesOff lives.
+static bool labelsLocked = false;
+
 void set_shadow_detail_names(const char* name1, const char* name2, const char* name3) {
+    if (labelsLocked)
+        return;
     setname(check_detail1, name1);
     setname(check_detail2, name2);
     setname(check_detail3, name3);
+}
+
+switchesOff::switchesOff() : saved{shadow_detail1, shadow_detail2, shadow_detail3} {
+    shadow_detail1 = shadow_detail2 = shadow_detail3 = 0;
+    labelsLocked = true;
+}
+
+switchesOff::~switchesOff() {
+    shadow_detail1 = saved[0];
+    shadow_detail2 = saved[1];
+    shadow_detail3 = saved[2];
+    labelsLocked = false;
 }

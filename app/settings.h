@@ -55,5 +55,20 @@ extern stripCheckbox* check_detail3;
 void make_list(stripPanel* glui, const char* label, int* live, const char** names);
 // Relabels box, only if the text differs from its current label.
 void setname(stripCheckbox* box, const char* text);
-// Relabels check_detail1..3, in that order.
+// Relabels check_detail1..3, in that order, unless a switchesOff lives.
 void set_shadow_detail_names(const char* name1, const char* name2, const char* name3);
+
+// The strip's three detail switches and labels belong to the strip's own
+// technique. While one of these lives, a view of another technique is being
+// drawn: shadow_detail1..3 read 0, and set_shadow_detail_names leaves the
+// labels alone; the switches come back as they were when it ends.
+class switchesOff {
+public:
+    switchesOff();
+    ~switchesOff();
+    switchesOff(const switchesOff&) = delete;
+    switchesOff& operator=(const switchesOff&) = delete;
+
+private:
+    int saved[3];
+};

@@ -40,7 +40,7 @@ std::string techniqueContractBreaches() {
     return out.str();
 }
 
-std::string frameStateBreaches() {
+std::string passStateBreaches() {
     std::ostringstream out;
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR)
@@ -69,6 +69,14 @@ std::string frameStateBreaches() {
         out << "face culling on; ";
     if (!glIsEnabled(GL_DEPTH_TEST))
         out << "depth test off; ";
+    if (glIsEnabled(GL_SCISSOR_TEST))
+        out << "scissor test on; ";
+    return out.str();
+}
+
+std::string frameStateBreaches() {
+    std::ostringstream out;
+    out << passStateBreaches();
 
     // The 3D viewport is the reshape's, whatever a pass set for itself.
     int area[4];

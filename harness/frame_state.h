@@ -11,10 +11,15 @@
 // the stencil test off. A message per breach, empty when all is as promised.
 std::string techniqueContractBreaches();
 
+// The state after a pass of drawing, a whole frame or one pane of a split
+// view: no GL error pending, the technique contract above, the depth test on
+// with GL_LESS and no face culling, no program bound, the modelview matrix
+// current, every matrix and attribute stack back at its base, the window's
+// frame buffer bound, texture unit 0 active and the scissor test off.
+// Empty when all is as promised.
+std::string passStateBreaches();
+
 // The state after a whole frame (main_display returned, or a technique drawn
-// through the world): no GL error pending, the technique contract above, the
-// depth test on with GL_LESS and no face culling, no program bound, the
-// modelview matrix current, every matrix and attribute stack back at its
-// base, the window's frame buffer bound, texture unit 0 active and the
-// viewport the reshape set above the strip. Empty when all is as promised.
+// through the world): the pass state above and the viewport the reshape set
+// above the strip. Empty when all is as promised.
 std::string frameStateBreaches();

@@ -51,23 +51,30 @@ static double clockSeconds() {
 }
 
 void drawWorld::draw(shadowMethod& shadow) {
-    static oglProgramObject* simpleP = nullptr;
-    static double lastAnim = 0;
-    static bool firstFrame = true;
+    beginFrame();
+    drawView(shadow);
+    endFrame();
+}
 
+void drawWorld::beginFrame() {
     oglCheck("start drawWorld::draw");
     // The light ball's image of +z: the identity puts the light overhead.
     const float* light = light1Mat.data();
     lightDir = qel::Vector3dT<float>(light[8], light[9], light[10]);
     flatten = make_flatten(groundHeight + kShadowLift, lightDir);
     modelMat = gui_modelMat;
+    oglCameraAdvance(1.0f);
+}
+
+void drawWorld::drawView(shadowMethod& shadow) {
+    static oglProgramObject* simpleP = nullptr;
 
     // The camera lives in the projection matrix, so the modelview matrix
     // takes models to world coordinates, which the shaders rely on.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(kFieldOfViewDegrees, viewportAspect(), kNearDistance, kFarDistance);
-    oglCameraLookAt(1.0f);
+    oglCameraApply();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     // No clear of its own: the frame's start has just cleared colour and
@@ -84,6 +91,11 @@ void drawWorld::draw(shadowMethod& shadow) {
     shadow.draw(*this);
     oglCheck("after shadow.draw");
     glUseProgramObjectARB(0);
+}
+
+void drawWorld::endFrame() {
+    static double lastAnim = 0;
+    static bool firstFrame = true;
 
     if (firstFrame) {
         lastAnim = clockSeconds();

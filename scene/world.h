@@ -40,8 +40,18 @@ public:
     drawWorld(const drawWorld&) = delete;
     drawWorld& operator=(const drawWorld&) = delete;
 
-    // One frame with the given technique.
+    // One frame with the given technique: the three steps below.
     void draw(shadowMethod& shadow);
+    // A frame's start: the light, the flattening and model matrices from the
+    // strip, and the camera's move; once per frame, however many views it shows.
+    void beginFrame();
+    // The world in the current viewport with the given technique: perspective
+    // of the viewport's shape and the camera, the lighting program bound for
+    // the technique, and unbound afterwards. It clears nothing: the frame's
+    // start has cleared the window.
+    void drawView(shadowMethod& shadow);
+    // A frame's end: the animation step and the request for the next frame.
+    void endFrame();
     // The ground and the bodies seen by the camera, depth-tested: the back
     // faces of closed models are culled, which leaves the picture as it is.
     void drawScene() const;

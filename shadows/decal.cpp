@@ -48,6 +48,7 @@ oglTexture* makeBlobTexture() {
 void decalShadows::draw(const drawWorld& world) {
     set_shadow_detail_names("Show shadow centerline", "", "");
     world.drawScene();
+    beginTechniquePass(techniquePass::shadowWork);
     shadowObjects(world, world.flatten);
 }
 

@@ -1,8 +1,9 @@
 // Depth shadow maps (maps.h). The light's view of the bodies is rendered into
 // an off-screen frame buffer of the map's size, so neither the window's size
 // nor the control strip can spoil it; a driver without frame-buffer objects
-// renders it into the window's top-left square instead. The depth goes into
-// the texture on the GL side, and only the debug mesh reads it into memory.
+// renders it into the top-left square of the view's viewport instead. The
+// depth goes into the texture on the GL side, and only the debug mesh reads
+// it into memory.
 #include "shadows/maps.h"
 
 #include "app/settings.h"
@@ -35,17 +36,36 @@ const qel::mat4 kClipFmTex = [] {
 
 // Where the light's view is rendered: the lower-left corner of its square in
 // an off-screen frame buffer, or in the window when frame is null.
+//
+// In the window the square hangs from the top-left corner of the view's
+// viewport: the whole 3D viewport, whose top is the window's, or one pane of
+// several. Panes are drawn row by row from the top left, so a square that
+// reaches beyond its pane reaches only panes still to be drawn, and those
+// clear their own area first.
 struct lightTarget {
     oglFramebuffer* frame;
     int x, y;
 };
 
+struct viewCorner {
+    int x, top;
+};
+
+// The top-left corner of the current viewport, window pixels from the bottom left.
+viewCorner viewTopLeft() {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return {viewport[0], viewport[1] + viewport[3]};
+}
+
 // The target for a map of size texels; the frame buffer is made on first use
 // and remade when the size changes.
 lightTarget lightTargetFor(int size) {
     static oglFramebuffer* frame = nullptr;
-    if (!oglFramebuffer::available())
-        return {nullptr, 0, win_h - size};
+    if (!oglFramebuffer::available()) {
+        const viewCorner corner = viewTopLeft();
+        return {nullptr, corner.x, corner.top - size};
+    }
     if (!frame || frame->width != size) {
         delete frame;
         frame = new oglFramebuffer(size, size);
@@ -65,12 +85,14 @@ const unsigned short* lightDepth(const drawWorld& world, const shadowMapParamete
     return reinterpret_cast<const unsigned short*>(data);
 }
 
-// "Show light-source view": the light pass's picture in the window's top-left
-// square. Without a frame buffer the pass has drawn it there already.
+// "Show light-source view": the light pass's picture in the viewport's
+// top-left square. Without a frame buffer the pass has drawn it there already.
 void showLightView(const shadowMapParameters& view) {
     const lightTarget target = lightTargetFor(view.xres);
-    if (target.frame)
-        target.frame->blitColour(0, win_h - view.yres);
+    if (target.frame) {
+        const viewCorner corner = viewTopLeft();
+        target.frame->blitColour(corner.x, corner.top - view.yres);
+    }
 }
 
 } // namespace
@@ -80,10 +102,13 @@ void shadowMaps::draw(const drawWorld& world) {
                             "Show shadow-map coordinates");
     shadowMapParameters view(world.lightDir, kShadowMapBox, world.groundHeight);
     if (shadow_detail3) {
+        beginTechniquePass(techniquePass::darkening);
         view.renderCoords(world);
         return;
     }
+    beginTechniquePass(techniquePass::shadowWork);
     makeShadowMap(world, view, shadowTex);
+    beginTechniquePass(techniquePass::darkening);
     if (shadow_detail2)
         showLightView(view);
     else
@@ -110,6 +135,8 @@ void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters
         target.frame->bind();
     }
     glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // The whole square, whatever part of the window the view is confined to.
+    glDisable(GL_SCISSOR_TEST);
     glViewport(target.x, target.y, view.xres, view.yres);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 

@@ -8,6 +8,20 @@
 
 class drawWorld;
 
+// The parts of a technique's frame that the frame timings tell apart: the lit
+// scene (from the world's clear on), the shadow work (the depth pass and its
+// copy, the stencil passes, the blobs, the squashed layers) and the
+// darkening quad or shadow-tested lit pass after it.
+enum class techniquePass { scene, shadowWork, darkening };
+
+// Called where a technique's work moves on to a pass; null, and so free, unless
+// the frame timings listen.
+extern void (*technique_pass_hook)(techniquePass pass);
+inline void beginTechniquePass(techniquePass pass) {
+    if (technique_pass_hook)
+        technique_pass_hook(pass);
+}
+
 class shadowMethod {
 public:
     virtual ~shadowMethod() = default;

@@ -16,6 +16,7 @@
 void projectedShadows::draw(const drawWorld& world) {
     set_shadow_detail_names("", "", "Enable depth writes");
     world.drawScene();
+    beginTechniquePass(techniquePass::shadowWork);
     squishAndDraw(world, world.flatten);
 }
 
@@ -52,6 +53,7 @@ void projectedStencilShadows::draw(const drawWorld& world) {
     set_shadow_detail_names("Show double-shadow locations", "Show stencil buffer",
                             "Enable depth writes");
     world.drawScene();
+    beginTechniquePass(techniquePass::shadowWork);
     stencilSquish(world, world.flatten);
 }
 
@@ -78,6 +80,7 @@ void projectedStencilShadows::stencilSquish(const drawWorld& world, const qel::m
 }
 
 void screenQuad(double alpha) {
+    beginTechniquePass(techniquePass::darkening);
     glColor4f(0, 0, 0, float(alpha));
     glDisable(GL_DEPTH_TEST);
     glPushAttrib(GL_ALL_ATTRIB_BITS);

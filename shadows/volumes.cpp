@@ -26,6 +26,7 @@ static const float kExtrusion = 20.0f;
 void shadowVolumes::draw(const drawWorld& world) {
     set_shadow_detail_names("Show shadow volumes", "Use Carmack depth-flip", "Skip back faces");
     world.drawScene();
+    beginTechniquePass(techniquePass::shadowWork);
     drawShadows(world, world.lightDir);
 }
 

@@ -29,21 +29,40 @@ float stripListbox::height() const {
 
 void stripListbox::draw() {
     ImGui::PushID(this);
+    if (listCombo(name.c_str(), live, items))
+        parent->changed();
+    ImGui::PopID();
+}
+
+std::vector<stripListbox::item> listItems(const char* const* names) {
+    std::vector<stripListbox::item> items;
+    for (int i = 0; names[i]; i++)
+        items.push_back(stripListbox::item{i, names[i]});
+    return items;
+}
+
+bool listCombo(const char* label, int* live, const std::vector<stripListbox::item>& items) {
+    bool picked = false;
+    const char* shown = "";
+    for (const stripListbox::item& i : items)
+        if (i.id == *live)
+            shown = i.text.c_str();
+    ImGui::PushID(label);
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(name.c_str());
+    ImGui::TextUnformatted(label);
     ImGui::SameLine();
     // As wide as the longest item, with room for the arrow.
     float widest = 0;
-    for (const item& i : items)
+    for (const stripListbox::item& i : items)
         widest = std::max(widest, ImGui::CalcTextSize(i.text.c_str()).x);
     ImGui::SetNextItemWidth(widest + ImGui::GetStyle().FramePadding.x * 2 + stripFrameHeight());
-    if (ImGui::BeginCombo("##items", shownText())) {
+    if (ImGui::BeginCombo("##items", shown)) {
         for (size_t n = 0; n < items.size(); n++) {
             ImGui::PushID(int(n));
             bool selected = items[n].id == *live;
             if (ImGui::Selectable(items[n].text.c_str(), selected) && !selected) {
                 *live = items[n].id;
-                parent->changed();
+                picked = true;
             }
             if (selected)
                 ImGui::SetItemDefaultFocus();
@@ -52,6 +71,7 @@ void stripListbox::draw() {
         ImGui::EndCombo();
     }
     ImGui::PopID();
+    return picked;
 }
 
 stripCheckbox::stripCheckbox(stripPanel* parent, const char* label, int* live_)

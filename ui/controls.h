@@ -31,6 +31,14 @@ public:
     void draw() override;
 };
 
+// The items of a null-terminated name table, each with its index as id.
+std::vector<stripListbox::item> listItems(const char* const* names);
+// A label and, right of it, a drop-down of items as wide as the longest,
+// showing the item whose id *live holds; true when the user picked another
+// item, whose id is then in *live. The list boxes of the strip and of the
+// Explore window are drawn with it.
+bool listCombo(const char* label, int* live, const std::vector<stripListbox::item>& items);
+
 class stripCheckbox : public stripControl {
 public:
     std::string name; // the label right of the box; may be empty

@@ -27,6 +27,7 @@ void exploreWindow::toggle() {
 void exploreWindow::draw(float areaHeight) {
     if (!open) {
         area = windowRect();
+        drawList = nullptr;
         return;
     }
     ImGui::SetNextWindowPos(ImVec2(kFirstPlacement, kFirstPlacement), ImGuiCond_FirstUseEver);
@@ -46,5 +47,6 @@ void exploreWindow::draw(float areaHeight) {
     // Collapsed, the window is its title bar alone, and so is its area.
     ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     area = windowRect{pos.x, pos.y, size.x, size.y};
+    drawList = ImGui::GetWindowDrawList();
     ImGui::End();
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+struct ImDrawList;
+
 // An axis-aligned area of the window, pixels from the top left; empty at start.
 struct windowRect {
     float left = 0, top = 0, width = 0, height = 0;
@@ -34,6 +36,8 @@ public:
     bool open = false; // shown; closed at start
     std::vector<section> sections;
     windowRect area; // where the window was last drawn; empty while it is closed
+    // The window's ImGui draw list in the last frame; null while it is closed.
+    const ImDrawList* drawList = nullptr;
 
     // Adds a section under a header titled title, open at first unless startOpen is false.
     void addSection(const char* title, std::function<void()> draw,

@@ -166,6 +166,28 @@ void stripMaster::feedPending() {
         glutPostRedisplay();
 }
 
+void stripMaster::renderParts() {
+    // ImGui's lists run back to front: the strip's (and whatever lies under
+    // the Explore window) first, then the Explore window's and its popups'.
+    ImDrawData* all = ImGui::GetDrawData();
+    int split = all->CmdListsCount;
+    for (int i = 0; i < all->CmdListsCount; i++)
+        if (all->CmdLists[i] == explore.drawList)
+            split = i;
+    ImDrawData part = *all;
+    part.CmdListsCount = split;
+    if (renderPart)
+        renderPart(false);
+    ImGui_ImplOpenGL2_RenderDrawData(&part);
+    if (split == all->CmdListsCount)
+        return;
+    part.CmdLists = all->CmdLists + split;
+    part.CmdListsCount = all->CmdListsCount - split;
+    if (renderPart)
+        renderPart(true);
+    ImGui_ImplOpenGL2_RenderDrawData(&part);
+}
+
 void stripMaster::draw() {
     // Back up everything ImGui's fixed-function renderer may touch.
     GLhandleARB program = glGetHandleARB(GL_PROGRAM_OBJECT_ARB);
@@ -184,10 +206,12 @@ void stripMaster::draw() {
     ImGui_ImplGLUT_NewFrame(); // begins the ImGui frame
     double now =
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (overlay)
+        overlay();
     panel->draw(width, height, now);
     explore.draw(float(height - panel->height()));
     ImGui::Render();
-    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    renderParts();
 
     // Restore.
     for (int i = 2; i >= 0; i--) {

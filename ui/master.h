@@ -32,6 +32,12 @@ public:
     int window = 0;              // the main window it is docked in
     int width = 0, height = 0;   // the main window's size at the last layout
     exploreWindow explore;       // floats over the 3D area; the strip's button shows it
+    // Called in every ImGui frame before the strip, to draw over the 3D view
+    // behind every window; may be null.
+    void (*overlay)() = nullptr;
+    // Called before the GL draws the strip (with false) and before it draws
+    // the Explore window and what lies above it (with true); may be null.
+    void (*renderPart)(bool explore) = nullptr;
 
     // Docks a new strip along the bottom of window, which must be current.
     stripPanel* create_subwindow(int window);
@@ -69,6 +75,8 @@ private:
     std::deque<pointerEvent> pending;
 
     bool inStrip(int y) const;
+    // Renders ImGui's frame in two parts, the strip's and the Explore window's.
+    void renderParts();
     // True when a press at (x, y) is ImGui's: on the strip or the Explore
     // window, or anywhere while a menu is open.
     bool forImGui(int x, int y) const;

@@ -1,0 +1,108 @@
+// The compare modes of compare.h: their settings, the panes' layout and the
+// drawing of one frame in several panes.
+#include "app/compare.h"
+
+#include "app/display.h"
+#include "app/settings.h"
+#include "ogl/check.h"
+#include "ogl/framebuffer.h"
+#include "scene/world.h"
+
+#include <GL/glew.h>
+
+#include <optional>
+
+int compare_mode = compare_off;
+int compare_against = kStartAgainst;
+const char* compare_mode_names[] = {"Off", "Side by side", "All six", nullptr};
+std::vector<viewPane> frame_panes;
+
+namespace {
+
+// "All six": the list's six techniques in three columns and two rows.
+constexpr int kAllSixColumns = 3;
+constexpr int kAllSixRows = 2;
+
+// Start and size of part i of n of a length, the remainder to the last part.
+int partStart(int length, int n, int i) {
+    return i * (length / n);
+}
+int partSize(int length, int n, int i) {
+    return i + 1 < n ? length / n : length - (n - 1) * (length / n);
+}
+
+// Pane (column, row) of a grid over the viewport, rows counted from the top.
+viewPane gridPane(int x, int y, int w, int h, int columns, int rows, int column, int row) {
+    const int height = partSize(h, rows, row);
+    // GL's rows run bottom up: the top row's pane ends at the viewport's top.
+    const int top = y + h - partStart(h, rows, row);
+    return viewPane{x + partStart(w, columns, column),
+                    top - height,
+                    partSize(w, columns, column),
+                    height,
+                    0,
+                    false};
+}
+
+} // namespace
+
+std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int x, int y, int w,
+                                  int h) {
+    std::vector<viewPane> panes;
+    switch (mode) {
+    case compare_side_by_side:
+        for (int column = 0; column < 2; column++) {
+            panes.push_back(gridPane(x, y, w, h, 2, 1, column, 0));
+            panes.back().technique = column == 0 ? stripTechnique : against;
+            panes.back().stripSwitches = column == 0;
+        }
+        break;
+    case compare_all_six:
+        for (int row = 0; row < kAllSixRows; row++)
+            for (int column = 0; column < kAllSixColumns; column++) {
+                panes.push_back(gridPane(x, y, w, h, kAllSixColumns, kAllSixRows, column, row));
+                panes.back().technique = row * kAllSixColumns + column;
+                panes.back().stripSwitches = panes.back().technique == stripTechnique;
+            }
+        break;
+    default:
+        panes.push_back(viewPane{x, y, w, h, stripTechnique, true});
+        break;
+    }
+    return panes;
+}
+
+void drawPanes(drawWorld& world, shadowMethod* const* techniques,
+               const std::vector<viewPane>& panes, void (*pane)(int index)) {
+    GLint whole[4];
+    glGetIntegerv(GL_VIEWPORT, whole);
+    world.beginFrame();
+    for (size_t i = 0; i < panes.size(); i++) {
+        const viewPane& p = panes[i];
+        if (pane)
+            pane(int(i));
+        // Every clear, stencil pass and darkening quad stays in the pane.
+        glViewport(p.x, p.y, p.width, p.height);
+        glScissor(p.x, p.y, p.width, p.height);
+        glEnable(GL_SCISSOR_TEST);
+        // Each pane starts from what a single view's frame starts from: the
+        // frame's start has cleared the window, and the scissor keeps every
+        // pane's drawing in its own area, all but the shadow map's light view
+        // where a driver has no frame buffers. That is drawn in the window
+        // from a pane's top-left corner, so it reaches only panes still to be
+        // drawn: those clear their own area first.
+        if (!oglFramebuffer::available())
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        set_frame_state();
+        {
+            std::optional<switchesOff> off;
+            if (!p.stripSwitches)
+                off.emplace();
+            world.drawView(*techniques[p.technique]);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        Check("Drawing a pane");
+    }
+    glViewport(whole[0], whole[1], whole[2], whole[3]);
+    world.endFrame();
+}

@@ -1,0 +1,51 @@
+// Comparing techniques: the 3D viewport split into panes, each showing the
+// same world in the same frame from the same camera with a technique of its
+// own. "Side by side" puts the strip's technique on the left and the
+// "Against:" technique on the right; "All six" shows every technique, three
+// columns by two rows in the list's order from the top left. The single view
+// is the one pane of the whole viewport. The strip's three switches belong
+// to the strip's technique; every other pane draws with them off.
+#pragma once
+
+#include "app/settings.h"
+
+#include <vector>
+
+class drawWorld;
+class shadowMethod;
+
+// The "Compare:" list of the Explore window.
+enum compareMode { compare_off = 0, compare_side_by_side = 1, compare_all_six = 2 };
+
+extern int compare_mode;    // index into compare_mode_names; starts at compare_off
+extern int compare_against; // index into shadow_mode_names, the right pane of "Side by side"
+extern const char* compare_mode_names[];
+
+// The technique the right pane of "Side by side" starts with: the other
+// exact one beside the start-up "Shadow Volumes".
+constexpr int kStartAgainst = kTechniqueMaps;
+
+// One pane: its viewport, window pixels from the bottom left, and its technique.
+struct viewPane {
+    int x, y, width, height;
+    int technique;      // index into shadow_mode_names
+    bool stripSwitches; // drawn with the strip's switches; otherwise with them off
+};
+
+// The panes of a mode over the viewport (x, y, w, h), in the order they are
+// drawn: row by row from the top left. Panes split the viewport evenly, the
+// remainder pixels going to the last column and the last row.
+std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int x, int y, int w,
+                                  int h);
+
+// The panes of the frame last drawn, or being drawn; the single view's one
+// pane when not comparing.
+extern std::vector<viewPane> frame_panes;
+
+// One frame of the world in the panes, with techniques[i] for technique i:
+// the world's frame start once, every pane in its own viewport and scissor
+// from the state every frame starts from, the world's frame end once. The
+// viewport is the whole 3D viewport again afterwards, and the scissor test off.
+// pane(i) is called before pane i is drawn, so a caller can time it.
+void drawPanes(drawWorld& world, shadowMethod* const* techniques,
+               const std::vector<viewPane>& panes, void (*pane)(int index) = nullptr);

@@ -1,0 +1,11 @@
+// The Explore window's Compare and Timings sections, and the labels over the
+// panes of a split view: added once at start-up, drawn in every ImGui frame.
+#pragma once
+
+// Adds the sections to the Explore window and the pane labels to the strip's
+// overlay; with them the strip's drawing times its two parts.
+void add_explore_sections();
+
+// The label of a pane: its technique's name and, once measured, its cost.
+// ms <= 0: not measured.
+void pane_label(char* out, int size, int technique, double ms);

@@ -1,0 +1,109 @@
+// The frame timings of timings.h: slots, the one-second averages and the
+// link to the techniques' own pass changes.
+#include "app/timings.h"
+
+#include "shadows/method.h"
+
+#include <chrono>
+
+const char* frame_pass_names[] = {"Clear", "Lit scene",      "Shadow work", "Darkening or lit pass",
+                                  "Strip", "Explore window", nullptr};
+
+frameTimings frame_timings;
+
+// The span each shown average covers.
+static const double kAverageSeconds = 1.0;
+
+static double nowSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void passAverages::add(const oglPassTimer::frameResult& r) {
+    if (slotMs.size() < r.passMs.size())
+        slotMs.resize(r.passMs.size(), 0.0);
+    for (size_t i = 0; i < r.passMs.size(); i++)
+        slotMs[i] += r.passMs[i];
+    frameMs += r.frameMs;
+    frames++;
+}
+
+double passAverages::slot(int s) const {
+    return frames && size_t(s) < slotMs.size() ? slotMs[size_t(s)] / frames : 0.0;
+}
+
+double passAverages::frame() const {
+    return frames ? frameMs / frames : 0.0;
+}
+
+int frameTimings::slot(int pane, framePass pass) {
+    int n = 0;
+    for (framePass p : kPanePasses) {
+        if (p == pass)
+            return pane * int(std::size(kPanePasses)) + n;
+        n++;
+    }
+    n = kMaxPanes * int(std::size(kPanePasses));
+    for (framePass p : kFrameWidePasses) {
+        if (p == pass)
+            return n;
+        n++;
+    }
+    return n;
+}
+
+static void techniquePassChanged(techniquePass pass) {
+    static const framePass kOf[] = {pass_scene, pass_shadow_work, pass_darkening};
+    frame_timings.beginPanePass(kOf[int(pass)]);
+}
+
+void frameTimings::takeAnswered() {
+    for (const oglPassTimer::frameResult& r : timer.collect()) {
+        running.add(r);
+        total.add(r);
+    }
+    const double now = nowSeconds();
+    if (runningSince < 0)
+        runningSince = now;
+    if (now - runningSince >= kAverageSeconds && running.frames > 0) {
+        last = running;
+        running = passAverages();
+        runningSince = now;
+    }
+}
+
+void frameTimings::beginFrame(bool wanted, const std::vector<int>& techniques) {
+    if (techniques != paneTechniques) {
+        paneTechniques = techniques;
+        // Frames still in flight belong to the old panes: they are taken in
+        // and dropped with the old averages.
+        timer.collect();
+        running = last = passAverages();
+        runningSince = -1;
+    }
+    takeAnswered();
+    timing = (wanted || forced) && supported();
+    technique_pass_hook = timing ? techniquePassChanged : nullptr;
+    currentPane = 0;
+    if (timing)
+        timer.beginFrame();
+}
+
+void frameTimings::beginPass(int pane, framePass pass) {
+    if (!timing)
+        return;
+    currentPane = pane;
+    timer.mark(slot(pane, pass));
+}
+
+void frameTimings::endFrame() {
+    if (!timing)
+        return;
+    timer.endFrame();
+    timing = false;
+    technique_pass_hook = nullptr;
+}
+
+const passAverages& frameTimings::shown() const {
+    return last.frames ? last : running;
+}

@@ -1,0 +1,82 @@
+// What every pass of a frame costs on the GL: the display's clear, then for
+// every pane its lit scene, its shadow work and its darkening or lit pass,
+// then the strip and the Explore window. The passes are timed with GL timer
+// queries (oglPassTimer) and read a frame or two later, so that nothing
+// waits for the GL; the Timings section and the pane labels show them
+// averaged over about a second, the benchmark over its own blocks of frames.
+// Frames are timed only while someone looks: the Explore window is open, the
+// view is split into panes, or the benchmark asks.
+#pragma once
+
+#include "ogl/timer.h"
+
+#include <vector>
+
+enum framePass {
+    pass_clear,
+    pass_scene,
+    pass_shadow_work,
+    pass_darkening,
+    pass_strip,
+    pass_explore,
+    kFramePassCount
+};
+// Null-terminated, indexed by framePass.
+extern const char* frame_pass_names[];
+// Passes that every pane has, and the passes of the frame as a whole.
+constexpr framePass kPanePasses[] = {pass_scene, pass_shadow_work, pass_darkening};
+constexpr framePass kFrameWidePasses[] = {pass_clear, pass_strip, pass_explore};
+// The most panes a frame has ("All six").
+constexpr int kMaxPanes = 6;
+
+// Pass figures averaged over a run of frames.
+struct passAverages {
+    int frames = 0;
+    double frameMs = 0;         // the timer query around the whole frame, summed
+    std::vector<double> slotMs; // by slot (frameTimings::slot)
+
+    void add(const oglPassTimer::frameResult& r);
+    // The average of one slot, or of the frame; 0 without frames.
+    double slot(int s) const;
+    double frame() const;
+};
+
+class frameTimings {
+public:
+    bool forced = false; // time every frame, whoever looks (the benchmark)
+
+    // True when the driver offers timer queries.
+    bool supported() const { return oglPassTimer::available(); }
+    // The slot of a pane's pass, or of a frame-wide pass (pane ignored).
+    static int slot(int pane, framePass pass);
+
+    // A frame with these panes' techniques starts (timed when wanted is
+    // true and the driver can): answered frames are taken in, and when the
+    // panes differ from the last frame's, the averages start over.
+    void beginFrame(bool wanted, const std::vector<int>& paneTechniques);
+    // From here on the GL's work is pane's pass (frame-wide passes: any pane).
+    void beginPass(int pane, framePass pass);
+    // The current pane's pass, for the techniques' own pass changes.
+    void beginPanePass(framePass pass) { beginPass(currentPane, pass); }
+    void endFrame();
+
+    // The last full second's averages, or the running second's until one is full.
+    const passAverages& shown() const;
+    // Every frame taken in since resetTotals, for the benchmark.
+    const passAverages& totals() const { return total; }
+    void resetTotals() { total = passAverages(); }
+    // Takes in the frames answered so far, without waiting.
+    void takeAnswered();
+    // The panes' techniques of the frames being averaged.
+    const std::vector<int>& panes() const { return paneTechniques; }
+
+private:
+    oglPassTimer timer;
+    int currentPane = 0;
+    bool timing = false;
+    std::vector<int> paneTechniques;
+    passAverages running, last, total;
+    double runningSince = -1; // seconds, when the running average started
+};
+
+extern frameTimings frame_timings;

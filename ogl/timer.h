@@ -1,0 +1,79 @@
+// GL timer queries (ARB_timer_query) for the passes of a frame. A frame is
+// cut into passes by marks, each a GL_TIMESTAMP query: a pass lasts from its
+// mark to the next. The whole frame is timed apart from them, by one
+// GL_TIME_ELAPSED query around it. The GL answers a
+// frame or two later; collect() reads only frames whose every query reports
+// its result available, so the program never waits for the GL. While too
+// many frames are still unanswered, new frames go untimed instead.
+//
+// Mesa's llvmpipe now and then answers a time-elapsed query with the clock's
+// reading itself (minutes) when a frame is cut into many flushed batches;
+// a frame whose answer is longer than the wall-clock time from its start to
+// its reading cannot be right, and the frame is dropped, counted in dropped().
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <vector>
+
+class oglPassTimer {
+public:
+    // One answered frame: the GL time of every pass, in milliseconds, by the
+    // slot its mark named (0 for a slot without a pass; a slot marked twice
+    // adds up), and of the frame.
+    struct frameResult {
+        std::vector<double> passMs;
+        double frameMs = 0;
+    };
+
+    // Frames the GL may owe answers for before new frames go untimed: the GL
+    // answers within a frame or two, and a stall must not pile queries up.
+    static constexpr size_t kMaxUnanswered = 4;
+
+    oglPassTimer() = default;
+    ~oglPassTimer();
+    oglPassTimer(const oglPassTimer&) = delete;
+    oglPassTimer& operator=(const oglPassTimer&) = delete;
+
+    // True when the driver offers timer queries.
+    static bool available();
+
+    // Starts timing a frame (unless too many are unanswered); its first
+    // pass starts with the first mark.
+    void beginFrame();
+    // Ends the running pass, if any, and starts the pass of slot (>= 0):
+    // from here on the GL's work counts toward it.
+    void mark(int slot);
+    // Ends the running pass and the frame.
+    void endFrame();
+    // The frames answered since the last call, oldest first, without waiting.
+    std::vector<frameResult> collect();
+    // Frames ended but not yet answered.
+    size_t unanswered() const { return inFlight.size(); }
+    // Frames answered but dropped for an impossible answer, since construction.
+    int dropped() const { return droppedFrames; }
+
+private:
+    struct pass {
+        int slot;
+        unsigned int query; // the timestamp of its start
+    };
+    struct frameQueries {
+        std::vector<pass> passes;
+        unsigned int end = 0;    // the timestamp after the last pass
+        unsigned int whole = 0;  // the time elapsed over the frame
+        double startSeconds = 0; // wall clock at beginFrame
+    };
+
+    std::deque<frameQueries> inFlight;
+    frameQueries current;
+    bool timing = false; // between beginFrame and endFrame of a timed frame
+    int droppedFrames = 0;
+    // Query objects for reuse, by kind: a query object keeps the target it
+    // was first used with.
+    std::vector<unsigned int> spareElapsed, spareStamps;
+
+    static unsigned int query(std::vector<unsigned int>& spare);
+    bool answered(const frameQueries& f) const;
+    void recycle(const frameQueries& f);
+};

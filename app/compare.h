@@ -7,7 +7,7 @@
 // to the strip's technique; every other pane draws with them off.
 #pragma once
 
-#include "app/settings.h"
+#include "live/settings.h"
 
 #include <vector>
 

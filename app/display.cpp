@@ -3,13 +3,14 @@
 // technique table that main_display fills on its first call.
 #include "app/display.h"
 
-#include "app/camera.h"
 #include "app/compare.h"
 #include "app/explore_sections.h"
 #include "app/help.h"
 #include "app/reset.h"
-#include "app/settings.h"
 #include "app/timings.h"
+#include "live/camera.h"
+#include "live/detail_boxes.h"
+#include "live/settings.h"
 #include "ogl/check.h"
 #include "scene/world.h"
 #include "shadows/decal.h"
@@ -98,6 +99,13 @@ void main_reshape(int, int h) {
     strip_master.get_viewport_area(&x, &y, &vw, &vh);
     glViewport(x, y, vw, vh);
     Check("After glViewport");
+}
+
+void make_list(stripPanel* glui, const char* label, int* live, const char** names) {
+    stripListbox* box = new stripListbox(glui, label, live);
+    for (int i = 0; names[i]; i++)
+        box->add_item(i, names[i]);
+    box->do_selection(*live);
 }
 
 int umbrarium_start(int* argc, char** argv) {

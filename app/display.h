@@ -5,6 +5,7 @@
 #pragma once
 
 class drawWorld;
+class stripPanel;
 
 extern drawWorld* mainObject;
 
@@ -17,6 +18,11 @@ void begin_frame();
 void set_frame_state();
 void main_reshape(int w, int h);
 
-// Opens the window, makes the world, docks and fills the strip, installs the
+// Adds a list box to the strip, bound to live, with the items of a
+// null-terminated name table, showing *live (start-up builds four).
+void make_list(stripPanel* glui, const char* label, int* live, const char** names);
+
+// Opens the window, makes the world, docks and fills the strip (its detail
+// boxes kept in check_detail1..3 of live/detail_boxes.h), installs the
 // camera; returns the main window's id.
 int umbrarium_start(int* argc, char** argv);

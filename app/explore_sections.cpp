@@ -3,7 +3,7 @@
 #include "app/explore_sections.h"
 
 #include "app/compare.h"
-#include "app/settings.h"
+#include "live/settings.h"
 #include "app/timings.h"
 #include "ui/controls.h"
 #include "ui/master.h"

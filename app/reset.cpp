@@ -1,9 +1,9 @@
 // The resets of reset.h and the Explore window's "Reset" section.
 #include "app/reset.h"
 
-#include "app/camera.h"
+#include "live/camera.h"
 #include "app/display.h"
-#include "app/settings.h"
+#include "live/settings.h"
 #include "scene/world.h"
 #include "ui/explore.h"
 

@@ -7,7 +7,7 @@
 // once by a quad over the viewport, at the price of a second pass.
 #include "shadows/projected.h"
 
-#include "app/settings.h"
+#include "live/settings.h"
 #include "ogl/program.h"
 #include "scene/world.h"
 

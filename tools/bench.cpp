@@ -20,7 +20,7 @@
 #include "tools/files.h"
 
 #include "app/display.h"
-#include "app/settings.h"
+#include "live/settings.h"
 #include "scene/world.h"
 
 #include <GL/glew.h>

@@ -15,9 +15,9 @@
 #include "harness/session.h"
 #include "tools/snapshot_options.h"
 
-#include "app/camera.h"
+#include "live/camera.h"
 #include "app/display.h"
-#include "app/settings.h"
+#include "live/settings.h"
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
 #include "scene/world.h"

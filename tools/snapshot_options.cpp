@@ -1,7 +1,7 @@
 // Reading and checking the snapshot tool's options (snapshot_options.h).
 #include "tools/snapshot_options.h"
 
-#include "app/settings.h"
+#include "live/settings.h"
 #include "scene/world.h"
 #include "tools/option_reader.h"
 

@@ -6,8 +6,8 @@
 // direction, and the camera's frame for a heading and an elevation.
 #pragma once
 
-#include "app/camera.h"
-#include "app/settings.h"
+#include "live/camera.h"
+#include "live/settings.h"
 #include "tools/option_reader.h"
 #include "qel/vector.h"
 

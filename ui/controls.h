@@ -1,7 +1,8 @@
 // The strip's plain controls: the list box (a drop-down of items with ids,
 // showing the item whose id its variable holds), the check box (an int that
 // is 0 or 1, with a replaceable label) and the column break (optionally drawn
-// as a vertical separator bar).
+// as a vertical separator bar). add_item, do_selection and set_name keep the
+// older toolkit's snake case (see panel.h).
 #pragma once
 
 #include "ui/panel.h"

@@ -15,6 +15,9 @@
 // last button is up, so a drag stays where it began. Keys are not the
 // strip's: the camera's key callbacks stay installed as they were, and the
 // strip takes only the special key F1, which shows and hides the Explore window.
+//
+// Names: set_glutReshapeFunc, get_viewport_area, create_subwindow and route_input
+// keep the older toolkit's snake case (see panel.h).
 #pragma once
 
 #include "ui/explore.h"

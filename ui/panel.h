@@ -3,6 +3,14 @@
 // one undecorated window across the bottom of the main window. Controls are
 // made with the panel as their parent and join it in creation order; the
 // panel owns them for the rest of the run.
+//
+// Names. The calls the program's start-up and techniques make on the strip
+// (create_subwindow, set_main_gfx_window, set_glutReshapeFunc,
+// get_viewport_area, add_item, do_selection, set_name) keep the snake case of
+// GLUI, the older toolkit whose interface this layer stands in for, so that
+// code written against that interface reads the same here; route_input, a
+// call of the same kind, follows them. Everything else in the layer uses the
+// project's camelCase.
 #pragma once
 
 #include "ui/explore.h"

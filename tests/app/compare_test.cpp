@@ -6,10 +6,11 @@
 #include "support/app_fixture.h"
 #include "harness/frame_state.h"
 
-#include "app/camera.h"
+#include "live/camera.h"
 #include "app/compare.h"
 #include "app/display.h"
-#include "app/settings.h"
+#include "live/detail_boxes.h"
+#include "live/settings.h"
 #include "scene/world.h"
 #include "shadows/decal.h"
 #include "shadows/maps.h"

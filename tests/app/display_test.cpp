@@ -4,9 +4,10 @@
 #include "strip_geometry.h"
 #include "support/app_fixture.h"
 
-#include "app/camera.h"
+#include "live/camera.h"
 #include "app/display.h"
-#include "app/settings.h"
+#include "live/detail_boxes.h"
+#include "live/settings.h"
 #include "scene/world.h"
 #include "ui/controls.h"
 #include "ui/master.h"

@@ -6,7 +6,8 @@
 #include "support/app_fixture.h"
 
 #include "app/help.h"
-#include "app/settings.h"
+#include "live/detail_boxes.h"
+#include "live/settings.h"
 #include "ui/controls.h"
 #include "ui/master.h"
 #include "ui/panel.h"

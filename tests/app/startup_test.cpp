@@ -6,9 +6,10 @@
 #include "strip_geometry.h"
 #include "support/gl_window.h"
 
-#include "app/camera.h"
+#include "live/camera.h"
 #include "app/display.h"
-#include "app/settings.h"
+#include "live/detail_boxes.h"
+#include "live/settings.h"
 #include "harness/session.h"
 #include "scene/world.h"
 #include "ui/controls.h"

@@ -2,9 +2,9 @@
 // process, the reset before every case, and the presented frame read back.
 #include "support/app_fixture.h"
 
-#include "app/camera.h"
+#include "live/camera.h"
 #include "app/display.h"
-#include "app/settings.h"
+#include "live/settings.h"
 #include "harness/session.h"
 #include "scene/world.h"
 #include "ui/master.h"

@@ -1,7 +1,8 @@
 // The live settings with their start values, the list boxes' name tables,
-// and the building and relabelling helpers of settings.h.
-#include "app/settings.h"
+// and the relabelling of settings.h and detail_boxes.h.
+#include "live/settings.h"
 
+#include "live/detail_boxes.h"
 #include "ui/controls.h"
 
 int shadow_mode = kStartShadowMode;
@@ -32,13 +33,6 @@ int name_count(const char* const* names) {
 stripCheckbox* check_detail1 = nullptr;
 stripCheckbox* check_detail2 = nullptr;
 stripCheckbox* check_detail3 = nullptr;
-
-void make_list(stripPanel* glui, const char* label, int* live, const char** names) {
-    stripListbox* box = new stripListbox(glui, label, live);
-    for (int i = 0; names[i]; i++)
-        box->add_item(i, names[i]);
-    box->do_selection(*live);
-}
 
 void setname(stripCheckbox* box, const char* text) {
     if (box->name != text)

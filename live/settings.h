@@ -1,12 +1,11 @@
 // The control strip's live settings: plain globals that the strip's controls
 // write directly and every other part reads when it needs them, the name
 // tables of the list boxes, and the relabelling of the three detail boxes.
+// The boxes themselves are the strip's (detail_boxes.h): a technique names
+// its switches here without seeing a widget.
 #pragma once
 
 #include "qel/vector.h"
-
-class stripCheckbox;
-class stripPanel;
 
 extern int shadow_mode;    // index into shadow_mode_names; starts at kStartShadowMode
 extern int shadow_detail1; // the three per-technique detail switches, 0 or 1
@@ -46,16 +45,9 @@ enum animationIndex : int { kAnimationOff, kAnimationFast, kAnimationSlow };
 // The technique shown at start-up; every other integer setting starts at 0.
 constexpr int kStartShadowMode = kTechniqueVolumes;
 
-// The three "Detail" check boxes, set once when the strip is built.
-extern stripCheckbox* check_detail1;
-extern stripCheckbox* check_detail2;
-extern stripCheckbox* check_detail3;
-
-// Adds a list box bound to live, with the items of names, showing *live.
-void make_list(stripPanel* glui, const char* label, int* live, const char** names);
-// Relabels box, only if the text differs from its current label.
-void setname(stripCheckbox* box, const char* text);
-// Relabels check_detail1..3, in that order, unless a switchesOff lives.
+// Relabels the strip's three "Detail" check boxes (check_detail1..3 of
+// detail_boxes.h), in that order, unless a switchesOff lives; a label that is
+// already right costs nothing.
 void set_shadow_detail_names(const char* name1, const char* name2, const char* name3);
 
 // The strip's three detail switches and labels belong to the strip's own

@@ -6,6 +6,7 @@
 #include "app/compare.h"
 #include "app/explore_sections.h"
 #include "app/help.h"
+#include "app/pacing.h"
 #include "app/reset.h"
 #include "app/timings.h"
 #include "live/camera.h"
@@ -78,7 +79,8 @@ void begin_frame() {
     // The camera reads the clock after the previous frame's work is done.
     // Waiting here, before the clear rather than after it, lets the clear
     // join this frame's drawing instead of running as a pass of its own.
-    glFinish();
+    // The program's own window then waits for its turn at the display's pace.
+    finish_and_pace();
     glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

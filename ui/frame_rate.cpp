@@ -9,14 +9,24 @@ static const double kSmoothingSeconds = 1.0;
 void frameRateMeter::tick(double now) {
     if (lastTick >= 0) {
         double dt = now - lastTick;
-        if (frameTime == 0)
+        double work = dt - waiting;
+        if (frameTime == 0) {
             frameTime = dt;
-        else
+            workTime = work;
+        } else {
             // Weighted by the frame's own length, so the smoothing spans the
             // same time whatever the frame rate.
-            frameTime += (dt - frameTime) * (1 - std::exp(-dt / kSmoothingSeconds));
+            double weight = 1 - std::exp(-dt / kSmoothingSeconds);
+            frameTime += (dt - frameTime) * weight;
+            workTime += (work - workTime) * weight;
+        }
     }
     lastTick = now;
+    waiting = 0;
+}
+
+void frameRateMeter::waited(double seconds) {
+    waiting += seconds;
 }
 
 double frameRateMeter::framesPerSecond() const {

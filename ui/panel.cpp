@@ -125,7 +125,7 @@ void stripPanel::draw(int width, int windowHeight, double now) {
     meter.tick(now);
     char readout[64];
     snprintf(readout, sizeof readout, "%.0f fps  %.1f ms", meter.framesPerSecond(),
-             meter.frameTime * 1000);
+             meter.workTime * 1000);
     const ImGuiStyle& style = ImGui::GetStyle();
     ImGui::SetCursorPos(
         ImVec2(float(width) - style.WindowPadding.x - ImGui::CalcTextSize(readout).x,

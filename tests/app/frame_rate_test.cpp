@@ -1,10 +1,12 @@
 // The strip's frame-rate readout (ui/frame_rate.h): exact for a steady rate,
-// and following a change over about a second whatever the frame rate.
+// and following a change over about a second whatever the frame rate; the
+// work time leaves out the waits for the display.
 #include "ui/frame_rate.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 TEST(FrameRate, ShowsNothingUntilTwoFramesWereSeen) {
     frameRateMeter meter;
@@ -44,4 +46,41 @@ TEST(FrameRate, FollowsAChangeOverAboutASecondWhateverTheRate) {
                 << rate << " fps, " << seconds << " s";
         }
     }
+}
+
+TEST(FrameRate, TheWorkLeavesOutTheWaitsOfEachFrameAlone) {
+    // Frames 1/60 s apart; each one's waits, in one piece or several, come
+    // off its own work time and not off the next frame's.
+    struct frameCase {
+        const char* what;
+        std::vector<double> waits; // of every frame, seconds
+        double work;               // the steady work time, seconds
+    };
+    const double period = 1 / 60.0;
+    const frameCase cases[] = {
+        {"no waits: the work is the frame", {}, period},
+        {"one wait a frame", {0.012}, period - 0.012},
+        {"a wait in three pieces", {0.004, 0.004, 0.004}, period - 0.012},
+    };
+    for (const frameCase& c : cases) {
+        frameRateMeter meter;
+        for (int i = 0; i <= 180; i++) {
+            for (double w : c.waits)
+                meter.waited(w);
+            meter.tick(i * period);
+        }
+        EXPECT_NEAR(meter.framesPerSecond(), 60, 1e-6) << c.what;
+        EXPECT_NEAR(meter.workTime, c.work, 1e-9) << c.what;
+    }
+    // A wait before the first frame belongs to no frame; one long wait shows
+    // for its own frame and fades like any other change.
+    frameRateMeter meter;
+    meter.waited(5);
+    meter.tick(0);
+    meter.tick(period);
+    EXPECT_NEAR(meter.workTime, period, 1e-12);
+    meter.waited(period / 2);
+    meter.tick(2 * period);
+    const double weight = 1 - std::exp(-period);
+    EXPECT_NEAR(meter.workTime, period - period / 2 * weight, 1e-12);
 }

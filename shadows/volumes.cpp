@@ -27,6 +27,11 @@ void shadowVolumes::draw(const drawWorld& world) {
     set_shadow_detail_names("Show shadow volumes", "Use Carmack depth-flip", "Skip back faces");
     world.drawScene();
     beginTechniquePass(techniquePass::shadowWork);
+    // The frame's start cleared the stencil with colour and depth, and
+    // nothing drawn since in this view writes it: the counting can start
+    // without a clear of its own, which on a packed depth-stencil buffer
+    // rewrites every pixel's depth as well.
+    stencilClear = true;
     drawShadows(world, world.lightDir);
 }
 
@@ -38,7 +43,9 @@ void shadowVolumes::drawShadows(const drawWorld& world, const V3f& L) {
     bool showVolumes = shadow_detail1 != 0;
     bool depthFail = shadow_detail2 != 0;
 
-    glClear(GL_STENCIL_BUFFER_BIT);
+    if (!stencilClear)
+        glClear(GL_STENCIL_BUFFER_BIT);
+    stencilClear = false;
     glUseProgramObjectARB(0);
     glDepthMask(GL_FALSE);
     glEnable(GL_STENCIL_TEST);

@@ -18,4 +18,9 @@ public:
     // GL_FRONT_AND_BACK), closed at both ends when caps is set.
     virtual void drawSilhouettes(const drawWorld& world, const qel::Vector3dT<float>& L,
                                  unsigned int faces, bool caps);
+
+private:
+    // Set by draw for the drawShadows it calls: the stencil is known to hold
+    // 0 everywhere already, so drawShadows need not clear it.
+    bool stencilClear = false;
 };

@@ -306,6 +306,21 @@ TEST_F(Volumes, WithoutBodiesNothingIsCountedOrDarkened) {
     }
 }
 
+TEST_F(Volumes, CalledOnItsOwnTheCountingClearsTheStencilFirst) {
+    // Within a frame the frame's own clear serves; called over a stencil that
+    // other drawing left, the counting starts from 0 all the same.
+    place({});
+    renderFrame();
+    const GLint kLeftOver = 7;
+    glClearStencil(kLeftOver);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glClearStencil(0);
+    shadowVolumes volumes;
+    volumes.drawShadows(*mainObject, mainObject->lightDir);
+    std::vector<unsigned char> stencil = viewportStencil();
+    EXPECT_EQ(std::count(stencil.begin(), stencil.end(), 0), long(stencil.size()));
+}
+
 TEST_F(Volumes, EveryFrameLeavesTheTechniqueStateWithCullingOff) {
     place({body(kBodyA, kRadiusA), body(V3d(-0.5, 2.0, 0.9), 0.15)});
     for (int details = 0; details < 8; details++) {

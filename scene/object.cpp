@@ -52,8 +52,8 @@ void drawPlane() {
 static void (*const kModels[])() = {drawSphere, drawTeapot, drawTorus, drawPlane};
 static const int kModelKinds = int(sizeof kModels / sizeof kModels[0]);
 // Whether each kind is a closed surface wound counter-clockwise seen from
-// outside. The teapot is open (its spout and the seam under its lid), the
-// square is seen from both sides.
+// outside. The teapot is open at its spout's mouth, through which a view
+// can reach its inside; the square is seen from both sides.
 static const bool kClosedModels[kModelKinds] = {true, false, true, false};
 
 bool modelIsClosed(int kind) {

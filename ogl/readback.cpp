@@ -92,6 +92,10 @@ void oglReadback::readTex(oglTexture* texture) {
     }
 }
 
+bool oglReadback::fits(const oglTexture& texture) const {
+    return texture.width == roundUp(width) && texture.height == roundUp(height);
+}
+
 oglTexture* oglReadback::makeTex() {
     const int texWidth = roundUp(width), texHeight = roundUp(height);
     // Only the rectangle's texels are ever filled (by readTex); the block just

@@ -30,4 +30,7 @@ public:
     unsigned char* getData();
     void readTex(oglTexture* texture);
     oglTexture* makeTex();
+    // True when texture has the size makeTex gives the current rectangle,
+    // so that readTex fills exactly the part that texture coordinates map.
+    bool fits(const oglTexture& texture) const;
 };

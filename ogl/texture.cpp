@@ -12,7 +12,8 @@
 #include <vector>
 
 oglTexture::oglTexture(const unsigned char* pixels, int width, int height, oglTexture_t kind,
-                       int srcFormat, int srcType, int internalFormat, int wrap, int target) {
+                       int srcFormat, int srcType, int internalFormat, int wrap, int target)
+    : width(width), height(height) {
     handle = 0;
     glGenTextures(1, &handle);
     glBindTexture(target, handle);

@@ -17,6 +17,7 @@ enum oglTexture_t {
 class oglTexture {
 public:
     unsigned int handle;
+    int width, height; // of level 0, as made
 
     // Generates the texture, binds it to target and uploads the pixels (which
     // may be null). The texture stays bound.

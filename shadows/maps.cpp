@@ -123,7 +123,6 @@ void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters
         "\n}\n",
         "/* Fragment program-- all we need is depth; might as well draw purple objects! */\nvoid "
         "main(void) { gl_FragColor=vec4(1.0,0.0,1.0,1.0);}\n");
-    static int last_size = 0;
     const lightTarget target = lightTargetFor(view.xres);
 
     // The frame-buffer bindings are not on the attribute stack. They change
@@ -148,15 +147,15 @@ void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters
     glUseProgramObjectARB(0);
 
     world.readback->read(target.x, target.y, view.xres, view.yres, oglReadback::depthbuf);
-    if (!tex) {
-        last_size = view.xres;
-        tex = world.readback->makeTex();
-    } else if (view.xres != last_size) {
-        last_size = view.xres;
+    // Each object's texture follows its own size: another object may have
+    // drawn at another resolution since this one last did.
+    if (tex && !world.readback->fits(*tex)) {
         glDeleteTextures(1, &tex->handle);
         delete tex;
-        tex = world.readback->makeTex();
+        tex = nullptr;
     }
+    if (!tex)
+        tex = world.readback->makeTex();
     world.readback->readTex(tex);
 
     glPopAttrib();

@@ -12,7 +12,7 @@ class shadowMapParameters;
 
 class shadowMaps : public shadowMethod {
 public:
-    oglTexture* shadowTex = nullptr; // the current map; remade when the resolution changes
+    oglTexture* shadowTex = nullptr; // the current map; remade whenever its size is not the map's
 
     void draw(const drawWorld& world) override;
     virtual void makeShadowMap(const drawWorld& world, const shadowMapParameters& view,

@@ -177,22 +177,34 @@ protected:
     }
 };
 
-TEST_F(ShadowMaps, TheMapIsADepthTextureRemadeWhenTheResolutionChanges) {
+TEST_F(ShadowMaps, EachObjectsMapIsADepthTextureRemadeWhenItsOwnSizeDiffers) {
     place({body(V3d(0, 0.8, 0.5), 0.2)});
-    testShadowMaps maps;
-    ASSERT_EQ(maps.shadowTex, nullptr);
-    const int steps[][2] = {{kResolutionHigh, 512}, {kResolutionHigh, 512}, {kResolutionMed, 128},
-                            {kResolutionMed, 128},  {kResolutionLow, 32},   {kResolutionHigh, 512}};
-    for (const auto& step : steps) {
-        shadowmap_res = step[0];
-        drawWith(maps);
-        ASSERT_NE(maps.shadowTex, nullptr);
-        EXPECT_TRUE(glIsTexture(maps.shadowTex->handle));
+    // Two technique objects take turns, as the program's and a tool's may:
+    // each texture follows its own object's size, whichever drew last.
+    testShadowMaps maps[2];
+    ASSERT_EQ(maps[0].shadowTex, nullptr);
+    struct step {
+        int object, resolution, size;
+    };
+    const step steps[] = {{0, kResolutionHigh, 512}, {0, kResolutionHigh, 512},
+                          {0, kResolutionMed, 128},  {0, kResolutionMed, 128},
+                          {0, kResolutionLow, 32},   {1, kResolutionHigh, 512},
+                          {0, kResolutionHigh, 512}, {1, kResolutionLow, 32},
+                          {1, kResolutionLow, 32},   {0, kResolutionLow, 32},
+                          {1, kResolutionMed, 128},  {0, kResolutionHigh, 512}};
+    for (const step& s : steps) {
+        SCOPED_TRACE(::testing::Message() << "object " << s.object << " at "
+                                          << shadowmap_res_names[s.resolution]);
+        shadowmap_res = s.resolution;
+        drawWith(maps[s.object]);
+        const oglTexture* tex = maps[s.object].shadowTex;
+        ASSERT_NE(tex, nullptr);
+        EXPECT_TRUE(glIsTexture(tex->handle));
         int width = 0, height = 0, depthBits = 0;
-        textureSize(maps.shadowTex, width, height, depthBits);
-        EXPECT_EQ(width, step[1]) << shadowmap_res_names[step[0]];
-        EXPECT_EQ(height, step[1]) << shadowmap_res_names[step[0]];
-        EXPECT_GE(depthBits, 16) << shadowmap_res_names[step[0]];
+        textureSize(tex, width, height, depthBits);
+        EXPECT_EQ(width, s.size);
+        EXPECT_EQ(height, s.size);
+        EXPECT_GE(depthBits, 16);
     }
 }
 

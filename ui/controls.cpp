@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+listMenuState list_menu;
+
 stripListbox::stripListbox(stripPanel* parent, const char* label, int* live_)
     : stripControl(parent), name(label), live(live_) {}
 
@@ -57,10 +59,21 @@ bool listCombo(const char* label, int* live, const std::vector<stripListbox::ite
         widest = std::max(widest, ImGui::CalcTextSize(i.text.c_str()).x);
     ImGui::SetNextItemWidth(widest + ImGui::GetStyle().FramePadding.x * 2 + stripFrameHeight());
     if (ImGui::BeginCombo("##items", shown)) {
+        if (list_menu.close)
+            ImGui::CloseCurrentPopup();
         for (size_t n = 0; n < items.size(); n++) {
             ImGui::PushID(int(n));
             bool selected = items[n].id == *live;
-            if (ImGui::Selectable(items[n].text.c_str(), selected) && !selected) {
+            bool chosen = ImGui::Selectable(items[n].text.c_str(), selected);
+            // As in desktop menus, a release picks the item under the pointer
+            // even when the press was on another one, which still holds the
+            // pointer for ImGui.
+            if (!chosen && ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
+                ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
+                chosen = true;
+                ImGui::CloseCurrentPopup();
+            }
+            if (chosen && !selected) {
                 *live = items[n].id;
                 picked = true;
             }
@@ -68,6 +81,8 @@ bool listCombo(const char* label, int* live, const std::vector<stripListbox::ite
                 ImGui::SetItemDefaultFocus();
             ImGui::PopID();
         }
+        const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+        list_menu.area = windowRect{pos.x, pos.y, size.x, size.y};
         ImGui::EndCombo();
     }
     ImGui::PopID();

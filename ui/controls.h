@@ -32,6 +32,14 @@ public:
     void draw() override;
 };
 
+// The list menu open in the last frame, wherever its list box is (the strip
+// or the Explore window): ImGui keeps at most one open.
+struct listMenuState {
+    windowRect area;    // where it was drawn; empty while none is open
+    bool close = false; // close it in the next frame (a press elsewhere in the 3D view)
+};
+extern listMenuState list_menu;
+
 // The items of a null-terminated name table, each with its index as id.
 std::vector<stripListbox::item> listItems(const char* const* names);
 // A label and, right of it, a drop-down of items as wide as the longest,

@@ -2,6 +2,7 @@
 // reshape, the viewport query, pointer routing and the strip's drawing.
 #include "ui/master.h"
 
+#include "ui/controls.h"
 #include "ui/panel.h"
 
 #include <GL/glew.h>
@@ -98,13 +99,20 @@ bool stripMaster::inStrip(int y) const {
 }
 
 bool stripMaster::forImGui(int x, int y) const {
-    return inStrip(y) || explore.contains(x, y) || (panel && panel->popupOpen);
+    return inStrip(y) || explore.contains(x, y) || (list_menu.area.contains(x, y));
 }
 
 void stripMaster::mouse(int button, int state, int x, int y) {
     if (state == GLUT_DOWN) {
-        if (dragOwner == owner::none)
+        if (dragOwner == owner::none) {
             dragOwner = forImGui(x, y) ? owner::strip : owner::view;
+            // A press in the 3D view closes an open menu and still turns the
+            // view, as it would with no menu open.
+            if (dragOwner == owner::view && panel && panel->popupOpen) {
+                list_menu.close = true;
+                glutPostRedisplay();
+            }
+        }
         buttonsHeld++;
     }
     owner to = dragOwner;
@@ -208,8 +216,12 @@ void stripMaster::draw() {
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     if (overlay)
         overlay();
+    // The open list menu, the strip's or the Explore window's, records its
+    // area as it is drawn, and closes there if asked to.
+    list_menu.area = windowRect();
     panel->draw(width, height, now);
     explore.draw(float(height - panel->height()));
+    list_menu.close = false;
     ImGui::Render();
     renderParts();
 

@@ -9,9 +9,9 @@
 // the camera registers its own directly with GLUT. The strip therefore takes
 // the pointer over afterwards (route_input, given the camera's callbacks):
 // its own callbacks replace them and forward to them whatever is not the
-// strip's. A press inside the strip or on the Explore window, or anywhere
-// while one of the strip's menus is open, belongs to ImGui; any other press
-// belongs to the 3D view. The owner keeps every motion and release until the
+// strip's. A press inside the strip, on the Explore window or on an open
+// menu of the strip's belongs to ImGui; any other press belongs to the 3D
+// view, and closes an open menu on its way. The owner keeps every motion and release until the
 // last button is up, so a drag stays where it began. Keys are not the
 // strip's: the camera's key callbacks stay installed as they were, and the
 // strip takes only the special key F1, which shows and hides the Explore window.
@@ -80,8 +80,8 @@ private:
     bool inStrip(int y) const;
     // Renders ImGui's frame in two parts, the strip's and the Explore window's.
     void renderParts();
-    // True when a press at (x, y) is ImGui's: on the strip or the Explore
-    // window, or anywhere while a menu is open.
+    // True when a press at (x, y) is ImGui's: on the strip, the Explore
+    // window or the open list menu.
     bool forImGui(int x, int y) const;
     void feedPending();
 };

@@ -154,25 +154,48 @@ TEST_F(Strip, ClickingAListAndAnItemChoosesIt) {
     EXPECT_EQ(mouse_down_count, 0);
 }
 
-TEST_F(Strip, APressOutsideAnOpenMenuClosesItAndNothingElse) {
+TEST_F(Strip, APressInTheViewClosesAnOpenMenuAndItsDragTurnsTheView) {
     renderFrame(1);
     click(listboxX("Shadows:"), firstColumnRowY(0));
     ASSERT_TRUE(strip_master.panel->popupOpen);
+    ASSERT_FALSE(list_menu.area.contains(450, 100));
     cameraFrame before = camera_orient;
     press(450, 100);
-    strip_motion(500, 120);
-    release(500, 120);
-    renderFrame(4);
-    EXPECT_FALSE(strip_master.panel->popupOpen);
-    EXPECT_EQ(shadow_mode, kTechniqueVolumes);
-    EXPECT_EQ(mouse_down_count, 0);
-    EXPECT_EQ(camera_orient.back.x, before.back.x) << "the camera did not see the dismissing drag";
-    // With the menu closed, the 3D view has the pointer again.
-    press(450, 100);
+    EXPECT_EQ(mouse_down_count, 1) << "the press reached the camera";
     strip_motion(500, 100);
-    EXPECT_EQ(mouse_down_count, 1);
+    renderFrame(1);
+    EXPECT_FALSE(strip_master.panel->popupOpen) << "the menu closed at the press";
     release(500, 100);
-    EXPECT_NE(camera_orient.back.x, before.back.x);
+    renderFrame(3);
+    EXPECT_EQ(shadow_mode, kTechniqueVolumes) << "nothing was chosen";
+    EXPECT_EQ(mouse_down_count, 0);
+    EXPECT_NE(camera_orient.back.x, before.back.x) << "the drag turned the view";
+}
+
+TEST_F(Strip, AReleaseOnAnotherItemOfTheMenuChoosesThatItem) {
+    renderFrame(1);
+    // Pressed on one item, dragged to another and released there, and the
+    // plain click on one item: the item under the release is chosen.
+    struct drag {
+        int pressItem, releaseItem, chosen;
+    };
+    const drag drags[] = {
+        {0, 5, kTechniqueMaps}, {1, 1, kTechniqueDecal}, {4, 2, kTechniqueProjected}};
+    const int x = listboxX("Shadows:");
+    for (const drag& d : drags) {
+        SCOPED_TRACE(::testing::Message() << "item " << d.pressItem << " to " << d.releaseItem);
+        click(x, firstColumnRowY(0));
+        ASSERT_TRUE(strip_master.panel->popupOpen);
+        press(x, menuItemY(0, d.pressItem, 6));
+        renderFrame(1);
+        strip_motion(x, menuItemY(0, d.releaseItem, 6));
+        renderFrame(1);
+        release(x, menuItemY(0, d.releaseItem, 6));
+        renderFrame(3);
+        EXPECT_EQ(shadow_mode, d.chosen);
+        EXPECT_FALSE(strip_master.panel->popupOpen);
+    }
+    EXPECT_EQ(mouse_down_count, 0);
 }
 
 TEST_F(Strip, TicksSurviveTechniqueChanges) {

@@ -127,10 +127,15 @@ void stripPanel::draw(int width, int windowHeight, double now) {
     snprintf(readout, sizeof readout, "%.0f fps  %.1f ms", meter.framesPerSecond(),
              meter.workTime * 1000);
     const ImGuiStyle& style = ImGui::GetStyle();
-    ImGui::SetCursorPos(
-        ImVec2(float(width) - style.WindowPadding.x - ImGui::CalcTextSize(readout).x,
-               style.WindowPadding.y));
-    ImGui::TextUnformatted(readout);
+    // Right-aligned in the top row, and only where it clears the controls'
+    // columns: a window too narrow for both goes without the readout.
+    const float readoutLeft = float(width) - style.WindowPadding.x - ImGui::CalcTextSize(readout).x;
+    readoutArea = windowRect();
+    if (readoutLeft >= contentRight + style.ItemSpacing.x) {
+        ImGui::SetCursorPos(ImVec2(readoutLeft, style.WindowPadding.y));
+        ImGui::TextUnformatted(readout);
+        readoutArea = lastItemArea();
+    }
     drawExploreButton(width, contentRight);
 
     popupOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup);

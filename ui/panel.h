@@ -52,6 +52,7 @@ public:
     bool popupOpen = false;              // a list box's menu was open in the last frame
     exploreWindow* explore = nullptr;    // shown and hidden by the button at the right end
     windowRect exploreButton;            // where that button was last drawn; empty if not
+    windowRect readoutArea;              // where the readout was last drawn; empty if not
     std::string tooltipShown;            // the tooltip of the last frame; empty if none
 
     // The window whose picture depends on the live variables.

@@ -198,6 +198,43 @@ TEST_F(Strip, AReleaseOnAnotherItemOfTheMenuChoosesThatItem) {
     EXPECT_EQ(mouse_down_count, 0);
 }
 
+// Whether two areas of the window share a pixel.
+static bool overlap(const windowRect& a, const windowRect& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+TEST_F(Strip, TheReadoutNeverOverlapsAControlAtAnyWidth) {
+    for (int w : {900, 600, 500, 300}) {
+        SCOPED_TRACE("window width " + std::to_string(w));
+        resizeWindow(w, 750);
+        renderFrame(3);
+        const stripPanel& strip = *strip_master.panel;
+        const windowRect readout = strip.readoutArea;
+        if (w == 900) {
+            ASSERT_GT(readout.width, 0) << "the readout is shown in the start-up window";
+        }
+        if (readout.width == 0)
+            continue; // no room beside the controls
+        EXPECT_GE(readout.top, stripTop());
+        EXPECT_LE(readout.left + readout.width, w);
+        for (const stripControl* c : strip.controls) {
+            if (!c->isColumn()) {
+                EXPECT_FALSE(overlap(readout, c->area)) << "over a control at x " << c->area.left;
+            }
+        }
+        EXPECT_FALSE(overlap(readout, strip.exploreButton));
+        // The text is drawn there: dark pixels on the strip's light background.
+        const std::vector<unsigned char> pixels =
+            frameArea(int(readout.left), 750 - int(readout.top + readout.height),
+                      int(readout.width), int(readout.height));
+        int dark = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            dark += pixels[i] < 100 && pixels[i + 1] < 100 && pixels[i + 2] < 100;
+        EXPECT_GT(dark, 20) << "the readout's text";
+    }
+}
+
 TEST_F(Strip, TicksSurviveTechniqueChanges) {
     shadow_mode = kTechniqueProjectedStencil;
     renderFrame(1);

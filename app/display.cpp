@@ -26,6 +26,8 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -110,11 +112,23 @@ void make_list(stripPanel* glui, const char* label, int* live, const char** name
     box->do_selection(*live);
 }
 
+void requireWindowBuffers(int stencilBits, int depthBits) {
+    if (stencilBits >= kMinStencilBits && depthBits >= kMinDepthBits)
+        return;
+    fprintf(stderr,
+            "Umbrarium needs a window with at least %d stencil bits and %d depth bits; the "
+            "display gave it %d stencil and %d depth bits.\n",
+            kMinStencilBits, kMinDepthBits, stencilBits, depthBits);
+    exit(1);
+}
+
 int umbrarium_start(int* argc, char** argv) {
     glutInitWindowSize(900, 750);
     glutInit(argc, argv);
     glutInitDisplayMode(50); // GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL
     int window = glutCreateWindow("Umbrarium");
+    // A window without them would draw silently wrong pictures.
+    requireWindowBuffers(glutGet(GLUT_WINDOW_STENCIL_SIZE), glutGet(GLUT_WINDOW_DEPTH_SIZE));
     glewInit();
     mainObject = new drawWorld;
 

@@ -23,7 +23,21 @@ void main_reshape(int w, int h);
 // null-terminated name table, showing *live (start-up builds four).
 void make_list(stripPanel* glui, const char* label, int* live, const char** names);
 
-// Opens the window, makes the world, docks and fills the strip (its detail
-// boxes kept in check_detail1..3 of live/detail_boxes.h), installs the
-// camera; returns the main window's id.
+// The fewest stencil bits every technique works with: the stencil
+// techniques count overlapping layers with GL_INCR and GL_DECR, a few dozen
+// at most in this scene, which 8 bits hold without wrapping.
+constexpr int kMinStencilBits = 8;
+// The fewest depth bits for the depth test at the view's near and far
+// planes: with fewer, the bodies and their shadows on the ground break up.
+constexpr int kMinDepthBits = 16;
+
+// Returns when a window with these stencil and depth bits draws every
+// technique right; else ends the program with one line on standard error
+// that says what is missing, and status 1.
+void requireWindowBuffers(int stencilBits, int depthBits);
+
+// Opens the window (requireWindowBuffers with the bits it was given), makes
+// the world, docks and fills the strip (its detail boxes kept in
+// check_detail1..3 of live/detail_boxes.h), installs the camera; returns the
+// main window's id.
 int umbrarium_start(int* argc, char** argv);

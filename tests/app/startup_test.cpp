@@ -2,7 +2,8 @@
 // without the app fixture, which would reset what is to be checked: the
 // window, the live settings' start values, the strip's eleven controls in
 // order with their labels and bindings, the camera's start pose and the
-// viewport of the first reshape.
+// viewport of the first reshape; and the check of the stencil and depth bits
+// the window was given.
 #include "strip_geometry.h"
 #include "support/gl_window.h"
 
@@ -48,8 +49,8 @@ TEST_F(Startup, OpensTheWindowWithDepthStencilAndDoubleBuffering) {
     EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), 900);
     EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), 750);
     EXPECT_EQ(glutGet(GLUT_WINDOW_DOUBLEBUFFER), 1);
-    EXPECT_GT(glutGet(GLUT_WINDOW_DEPTH_SIZE), 0);
-    EXPECT_GE(glutGet(GLUT_WINDOW_STENCIL_SIZE), 8);
+    EXPECT_GE(glutGet(GLUT_WINDOW_DEPTH_SIZE), kMinDepthBits);
+    EXPECT_GE(glutGet(GLUT_WINDOW_STENCIL_SIZE), kMinStencilBits);
     EXPECT_NE(mainObject, nullptr);
     EXPECT_EQ(mainObject->objects.size(), 20u);
     // GLEW is loaded: the shader-object entry points exist.
@@ -195,4 +196,21 @@ TEST_F(Startup, TheStripIsAsHighBeforeTheFirstFrameAsItIsDrawn) {
     // As high as its tallest column: a rotation ball with its label above
     // it and two list boxes below.
     EXPECT_GE(before, int(kRotationBallSize + 3 * stripFrameHeight()));
+}
+
+TEST(WindowBuffers, TooFewStencilOrDepthBitsEndStartUpWithOneLineAndStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct bits {
+        int stencil, depth;
+    };
+    for (const bits& enough : {bits{8, 16}, bits{8, 24}, bits{16, 32}})
+        requireWindowBuffers(enough.stencil, enough.depth); // returns
+    for (const bits& short_ : {bits{0, 24}, bits{7, 24}, bits{8, 15}, bits{8, 0}, bits{0, 0}}) {
+        const std::string line = "^Umbrarium needs a window with at least 8 stencil bits and 16 "
+                                 "depth bits; the display gave it " +
+                                 std::to_string(short_.stencil) + " stencil and " +
+                                 std::to_string(short_.depth) + " depth bits\\.\n$";
+        EXPECT_EXIT(requireWindowBuffers(short_.stencil, short_.depth),
+                    ::testing::ExitedWithCode(1), line);
+    }
 }

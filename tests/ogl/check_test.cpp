@@ -9,6 +9,7 @@
 #include <csignal>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -129,16 +130,28 @@ TEST_F(Programs, VertexSyntaxErrorIsFatalBeforeTheFragmentCompiles) {
         "\\+;\n\\}\n\nFATAL OpenGL Error in compilation of GLSL code:: ");
 }
 
-TEST_F(Programs, ADriverWithoutShaderObjectsStopsAtTheFirstProgram) {
-    EXPECT_EXIT(
-        {
-            __glewCreateShaderObjectARB = nullptr; // as GLEW leaves it on such a driver
-            oglProgramFromStrings(kGoodVertex, kGoodFragment);
-        },
-        ::testing::KilledBySignal(SIGABRT),
-        "^FATAL OpenGL Error in oglProgramObject: Sorry--your OpenGL driver does not support "
-        "GLSL\\.  This could be because of either hardware \\(graphics card too old\\) or "
-        "software \\(old or incomplete drivers\\)\\.\n$");
+TEST_F(Programs, ADriverWithoutPartOfTheShaderExtensionsStopsAtTheFirstProgram) {
+    // What GLEW leaves on a driver that lacks a piece: the entry point
+    // unloaded, or an extension's flag clear (not listed, or one of its entry
+    // points missing, e.g. glUniformMatrix4fvARB).
+    const std::pair<const char*, void (*)()> lacks[] = {
+        {"glCreateShaderObjectARB", [] { __glewCreateShaderObjectARB = nullptr; }},
+        {"ARB_shader_objects", [] { __GLEW_ARB_shader_objects = GL_FALSE; }},
+        {"ARB_vertex_shader", [] { __GLEW_ARB_vertex_shader = GL_FALSE; }},
+        {"ARB_fragment_shader", [] { __GLEW_ARB_fragment_shader = GL_FALSE; }},
+    };
+    for (const auto& lack : lacks) {
+        SCOPED_TRACE(lack.first);
+        EXPECT_EXIT(
+            {
+                lack.second();
+                oglProgramFromStrings(kGoodVertex, kGoodFragment);
+            },
+            ::testing::KilledBySignal(SIGABRT),
+            "^FATAL OpenGL Error in oglProgramObject: Sorry--your OpenGL driver does not support "
+            "GLSL\\.  This could be because of either hardware \\(graphics card too old\\) or "
+            "software \\(old or incomplete drivers\\)\\.\n$");
+    }
 }
 
 TEST_F(Programs, LinkFailureIsFatalUnderTheLinkName) {

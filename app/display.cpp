@@ -57,8 +57,12 @@ void main_display() {
     std::vector<int> techniques;
     for (const viewPane& p : frame_panes)
         techniques.push_back(p.technique);
-    // Timed while the figures are on show.
-    frame_timings.beginFrame(strip_master.explore.open || compare_mode != compare_off, techniques);
+    // Timed while the figures are on show: every pass for the Timings
+    // section, the panes alone for their labels.
+    frame_timings.beginFrame(strip_master.explore.open     ? timingDetail::passes
+                             : compare_mode != compare_off ? timingDetail::panes
+                                                           : timingDetail::none,
+                             techniques);
     frame_timings.beginPass(0, pass_clear);
     begin_frame();
     Check("About to draw");

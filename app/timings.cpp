@@ -8,6 +8,8 @@
 
 const char* frame_pass_names[] = {"Clear", "Lit scene",      "Shadow work", "Darkening or lit pass",
                                   "Strip", "Explore window", nullptr};
+const char* frame_pass_short_names[] = {"clear", "scene",   "shadow", "darken",
+                                        "strip", "explore", nullptr};
 
 frameTimings frame_timings;
 
@@ -30,6 +32,16 @@ void passAverages::add(const oglPassTimer::frameResult& r) {
 
 double passAverages::slot(int s) const {
     return frames && size_t(s) < slotMs.size() ? slotMs[size_t(s)] / frames : 0.0;
+}
+
+double passAverages::pass(framePass p, int panes) const {
+    for (framePass framewide : kFrameWidePasses)
+        if (p == framewide)
+            return slot(frameTimings::slot(0, p));
+    double ms = 0;
+    for (int pane = 0; pane < panes; pane++)
+        ms += slot(frameTimings::slot(pane, p));
+    return ms;
 }
 
 double passAverages::frame() const {
@@ -72,9 +84,14 @@ void frameTimings::takeAnswered() {
     }
 }
 
-void frameTimings::beginFrame(bool wanted, const std::vector<int>& techniques) {
-    if (techniques != paneTechniques) {
+void frameTimings::beginFrame(timingDetail wanted, const std::vector<int>& techniques) {
+    if (forced)
+        wanted = timingDetail::passes;
+    if (!supported())
+        wanted = timingDetail::none;
+    if (techniques != paneTechniques || (wanted != detail && wanted != timingDetail::none)) {
         paneTechniques = techniques;
+        detail = wanted;
         // Frames still in flight belong to the old panes: they are taken in
         // and dropped with the old averages.
         timer.collect();
@@ -82,8 +99,8 @@ void frameTimings::beginFrame(bool wanted, const std::vector<int>& techniques) {
         runningSince = -1;
     }
     takeAnswered();
-    timing = (wanted || forced) && supported();
-    technique_pass_hook = timing ? techniquePassChanged : nullptr;
+    timing = wanted != timingDetail::none;
+    technique_pass_hook = wanted == timingDetail::passes ? techniquePassChanged : nullptr;
     currentPane = 0;
     if (timing)
         timer.beginFrame();
@@ -91,6 +108,9 @@ void frameTimings::beginFrame(bool wanted, const std::vector<int>& techniques) {
 
 void frameTimings::beginPass(int pane, framePass pass) {
     if (!timing)
+        return;
+    // Timed by panes, a pane's start and the strip's are the only marks.
+    if (detail == timingDetail::panes && pass != pass_scene && pass != pass_strip)
         return;
     currentPane = pane;
     timer.mark(slot(pane, pass));

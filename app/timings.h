@@ -21,8 +21,10 @@ enum framePass {
     pass_explore,
     kFramePassCount
 };
-// Null-terminated, indexed by framePass.
+// Null-terminated, indexed by framePass: the names the Timings section shows,
+// and short ones for the columns of a table.
 extern const char* frame_pass_names[];
+extern const char* frame_pass_short_names[];
 // Passes that every pane has, and the passes of the frame as a whole.
 constexpr framePass kPanePasses[] = {pass_scene, pass_shadow_work, pass_darkening};
 constexpr framePass kFrameWidePasses[] = {pass_clear, pass_strip, pass_explore};
@@ -38,22 +40,35 @@ struct passAverages {
     void add(const oglPassTimer::frameResult& r);
     // The average of one slot, or of the frame; 0 without frames.
     double slot(int s) const;
+    // The average of a pass summed over the first panes panes (a frame-wide
+    // pass: its own).
+    double pass(framePass p, int panes) const;
     double frame() const;
+};
+
+// How finely a frame is timed. Every mark costs: Mesa's llvmpipe has to
+// send the work before it on at once (oglPassTimer::mark), which in "All six"
+// doubles the frame. So the pane labels alone get a mark per pane, and only
+// the Timings section, with the Explore window open, gets every pass.
+enum class timingDetail {
+    none,
+    panes,  // a pass per pane (counted as its lit scene) and the strip after them
+    passes, // every pass
 };
 
 class frameTimings {
 public:
-    bool forced = false; // time every frame, whoever looks (the benchmark)
+    bool forced = false; // time every pass of every frame, whoever looks (the benchmark)
 
     // True when the driver offers timer queries.
     bool supported() const { return oglPassTimer::available(); }
     // The slot of a pane's pass, or of a frame-wide pass (pane ignored).
     static int slot(int pane, framePass pass);
 
-    // A frame with these panes' techniques starts (timed when wanted is
-    // true and the driver can): answered frames are taken in, and when the
-    // panes differ from the last frame's, the averages start over.
-    void beginFrame(bool wanted, const std::vector<int>& paneTechniques);
+    // A frame with these panes' techniques starts, timed in the detail
+    // wanted where the driver can: answered frames are taken in, and when the
+    // panes or the detail differ from the last frame's, the averages start over.
+    void beginFrame(timingDetail wanted, const std::vector<int>& paneTechniques);
     // From here on the GL's work is pane's pass (frame-wide passes: any pane).
     void beginPass(int pane, framePass pass);
     // The current pane's pass, for the techniques' own pass changes.
@@ -74,6 +89,7 @@ private:
     oglPassTimer timer;
     int currentPane = 0;
     bool timing = false;
+    timingDetail detail = timingDetail::none;
     std::vector<int> paneTechniques;
     passAverages running, last, total;
     double runningSince = -1; // seconds, when the running average started

@@ -19,7 +19,9 @@
 #include "tools/bench_timing.h"
 #include "tools/files.h"
 
+#include "app/compare.h"
 #include "app/display.h"
+#include "app/timings.h"
 #include "live/settings.h"
 #include "scene/world.h"
 
@@ -36,6 +38,11 @@ const char* kTool = "umbrarium_bench";
 
 // The goal for every technique's frame time, as a multiple of "None"'s.
 const double kGoalRatio = 1.5;
+// Frames per block with every pass timed, after the block's own: enough for
+// a median over the rounds, few beside the timed frames.
+const int kPassFrames = 8;
+// The goal for an "All six" frame, six views in the pixels of one.
+const double kAllSixGoalRatio = 2.0;
 
 int fail(const std::string& message, int status) {
     std::fprintf(stderr, "%s: %s\n", kTool, message.c_str());
@@ -62,18 +69,46 @@ void frame() {
     glFinish();
 }
 
-// One block of a row: its settings, fresh bodies, warm-up, timed frames.
+// One block of a row: its settings, fresh bodies, warm-up, timed frames,
+// and the GL time of their passes where the driver has timer queries.
 void timeRow(benchRow* r, int frames, int warmup) {
     shadow_mode = r->technique;
+    compare_mode = r->compare;
+    compare_against = kStartAgainst;
     model_mode = r->model;
     model_anim = kAnimationFast;
     mainObject->objects = makeBodies(r->bodies);
     const blockTiming t = timeBlock(
         frame, [] { pumpEvents(); }, warmup, frames, kFrameLimitMs);
-    if (t.cutOff)
+    if (t.cutOff) {
         r->cutOffMs = t.ms;
-    else
-        r->blockMs.push_back(t.ms);
+        return;
+    }
+    r->blockMs.push_back(t.ms);
+    if (!frame_timings.supported())
+        return;
+    // The passes apart: timing every pass costs the frame (timings.h), so
+    // the frames above are timed as the program times them, and these
+    // frames, every pass timed, follow.
+    frame_timings.forced = true;
+    frame();
+    frame_timings.takeAnswered();
+    frame_timings.resetTotals();
+    for (int i = 0; i < kPassFrames; i++) {
+        pumpEvents();
+        frame();
+    }
+    // Every frame ended with glFinish, so the last one is answered too.
+    frame_timings.takeAnswered();
+    frame_timings.forced = false;
+    const passAverages& passes = frame_timings.totals();
+    if (passes.frames == 0)
+        return;
+    std::vector<double> ms;
+    for (int pass = 0; pass < kFramePassCount; pass++)
+        ms.push_back(passes.pass(framePass(pass), int(frame_timings.panes().size())));
+    r->blockPassMs.push_back(ms);
+    r->blockGlMs.push_back(passes.frame());
 }
 
 // Times every row, window by window; false if a window could not be laid out.
@@ -122,16 +157,29 @@ std::string listText(const std::vector<windowSize>& sizes) {
     return out;
 }
 
-// The table; a scaling run adds the body count and the window to each row.
-void printTable(const std::vector<benchRow>& rows, bool scaling) {
+// The table; a scaling run adds the body count and the window to each row,
+// and where the driver has timer queries, the GL time of every pass and of
+// the whole frame follow.
+void printTable(const std::vector<benchRow>& rows, bool scaling, bool passes) {
     const char* scaleHead = scaling ? " bodies | window      |" : "";
     const char* scaleRule = scaling ? "-------:|-------------|" : "";
-    std::printf("| technique              | model  |%s ms/frame |    fps | vs None |  spread |\n",
-                scaleHead);
-    std::printf("|------------------------|--------|%s---------:|-------:|--------:|--------:|\n",
-                scaleRule);
+    std::string passHead, passRule;
+    if (passes) {
+        for (int pass = 0; pass < kFramePassCount; pass++) {
+            char head[16];
+            std::snprintf(head, sizeof head, " %7s |", frame_pass_short_names[pass]);
+            passHead += head;
+            passRule += "--------:|";
+        }
+        passHead += " GL frame |";
+        passRule += "---------:|";
+    }
+    std::printf("| technique              | model  |%s ms/frame |    fps | vs None |  spread |%s\n",
+                scaleHead, passHead.c_str());
+    std::printf("|------------------------|--------|%s---------:|-------:|--------:|--------:|%s\n",
+                scaleRule, passRule.c_str());
     for (const benchRow& r : rows) {
-        std::printf("| %-22s | %-6s |", shadow_mode_names[r.technique], model_mode_names[r.model]);
+        std::printf("| %-22s | %-6s |", rowName(r), model_mode_names[r.model]);
         if (scaling)
             std::printf(" %6d | %-11s |", r.bodies, sizeText(r.window).c_str());
         const rowFigures f = figuresOf(rows, r);
@@ -144,7 +192,13 @@ void printTable(const std::vector<benchRow>& rows, bool scaling) {
             std::printf(" %7.2f |", f.ratio);
         else
             std::printf("       - |");
-        std::printf(" %5.0f %% |\n", f.spread * 100);
+        std::printf(" %5.0f %% |", f.spread * 100);
+        if (passes && f.hasPasses) {
+            for (double ms : f.passMs)
+                std::printf(" %7.2f |", ms);
+            std::printf(" %8.2f |", f.glMs);
+        }
+        std::printf("\n");
     }
 }
 
@@ -157,8 +211,8 @@ void printCutOffs(const std::vector<benchRow>& rows) {
             std::printf("\n");
         first = false;
         std::printf("cut off: %s, %s, %d bodies, %s window: a frame took %.2f s (limit %.0f s)\n",
-                    shadow_mode_names[r.technique], model_mode_names[r.model], r.bodies,
-                    sizeText(r.window).c_str(), r.cutOffMs / 1000, kFrameLimitMs / 1000);
+                    rowName(r), model_mode_names[r.model], r.bodies, sizeText(r.window).c_str(),
+                    r.cutOffMs / 1000, kFrameLimitMs / 1000);
     }
 }
 
@@ -167,7 +221,7 @@ void printWorstRatio(const std::vector<benchRow>& rows) {
     const benchRow* worst = nullptr;
     for (const benchRow& r : rows) {
         const rowFigures f = figuresOf(rows, r);
-        if (f.hasRatio && f.ratio > worstRatio) {
+        if (r.compare == compare_off && f.hasRatio && f.ratio > worstRatio) {
             worstRatio = f.ratio;
             worst = &r;
         }
@@ -176,6 +230,12 @@ void printWorstRatio(const std::vector<benchRow>& rows) {
         std::printf("\nworst ratio to None: %.2f, %s with %s (goal: at most %.1f)\n", worstRatio,
                     shadow_mode_names[worst->technique], model_mode_names[worst->model],
                     kGoalRatio);
+    for (const benchRow& r : rows) {
+        const rowFigures f = figuresOf(rows, r);
+        if (r.compare == compare_all_six && f.hasRatio)
+            std::printf("\"All six\" to None: %.2f (goal: at most %.1f)\n", f.ratio,
+                        kAllSixGoalRatio);
+    }
 }
 
 } // namespace
@@ -227,7 +287,7 @@ int main(int argc, char** argv) {
     if (!timeRows(&rows, run))
         return 1;
 
-    printTable(rows, run.scaling());
+    printTable(rows, run.scaling(), frame_timings.supported());
     printCutOffs(rows);
     if (!run.scaling())
         printWorstRatio(rows);

@@ -4,6 +4,7 @@
 #include "live/settings.h"
 #include "tools/bench_timing.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -24,13 +25,23 @@ std::string number(const char* format, double v) {
     return text;
 }
 
+// A name as a column's: lower case, words joined by underscores.
+std::string columnName(const char* name) {
+    std::string out;
+    for (const char* c = name; *c; c++)
+        out += std::isalnum(static_cast<unsigned char>(*c))
+                   ? char(std::tolower(static_cast<unsigned char>(*c)))
+                   : '_';
+    return out;
+}
+
 } // namespace
 
 std::vector<csvColumn> benchCsvColumns() {
     using row = const benchRow&;
     using figures = const rowFigures&;
-    return {
-        {"technique", [](row r, figures) { return std::string(shadow_mode_names[r.technique]); }},
+    std::vector<csvColumn> columns = {
+        {"technique", [](row r, figures) { return std::string(rowName(r)); }},
         {"model", [](row r, figures) { return std::string(model_mode_names[r.model]); }},
         {"bodies", [](row r, figures) { return std::to_string(r.bodies); }},
         {"width", [](row r, figures) { return std::to_string(r.window.width); }},
@@ -45,13 +56,22 @@ std::vector<csvColumn> benchCsvColumns() {
          [](row, figures f) { return f.hasRatio ? number("%.3f", f.ratio) : std::string(); }},
         {"spread_percent",
          [](row, figures f) { return f.cutOff ? std::string() : number("%.1f", f.spread * 100); }},
-        {"note",
-         [](row, figures f) {
-             return f.cutOff
-                        ? "cut off: a frame took more than " + number("%.0f", kFrameLimitMs) + " ms"
-                        : std::string();
-         }},
     };
+    // The GL time of every pass, then of the whole frame, by timer queries.
+    for (int pass = 0; pass < kFramePassCount; pass++)
+        columns.push_back({columnName(frame_pass_names[pass]) + "_ms", [pass](row, figures f) {
+                               return f.hasPasses ? number("%.3f", f.passMs[size_t(pass)])
+                                                  : std::string();
+                           }});
+    columns.push_back({"gl_frame_ms", [](row, figures f) {
+                           return f.hasPasses ? number("%.3f", f.glMs) : std::string();
+                       }});
+    columns.push_back({"note", [](row, figures f) {
+                           return f.cutOff ? "cut off: a frame took more than " +
+                                                 number("%.0f", kFrameLimitMs) + " ms"
+                                           : std::string();
+                       }});
+    return columns;
 }
 
 std::string benchCsv(const std::vector<benchRow>& rows, const std::vector<csvColumn>& columns) {

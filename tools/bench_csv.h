@@ -1,9 +1,10 @@
 // The frame benchmark's table as CSV, for plots and spreadsheets: a header
 // line of column names, then one line per row. The columns are a list of
 // name and cell pairs, so a new figure is one more entry, not another writer.
-// The standard ones: technique, model, bodies, window width and height, then
-// the row's figures and a note; a cut-off row keeps its place, with the frame
-// that was over the limit and a note instead of figures.
+// The standard ones: technique (or compare mode), model, bodies, window width
+// and height, then the row's figures, the GL time of each pass and of the
+// whole frame, and a note; a cut-off row keeps its place, with the frame that
+// was over the limit and a note instead of figures.
 #pragma once
 
 #include "tools/bench_rows.h"

@@ -19,7 +19,7 @@ void addGroup(std::vector<benchRow>* rows, const std::vector<int>& techniques, i
               int bodies, windowSize window) {
     const int none = int(rows->size());
     for (int t : techniques)
-        rows->push_back(benchRow{t, model, bodies, window, none, {}, 0});
+        rows->push_back(benchRow{t, model, bodies, window, none, {}, 0, compare_off, {}, {}});
 }
 
 std::vector<int> allTechniques() {
@@ -31,9 +31,19 @@ std::vector<int> allTechniques() {
 
 } // namespace
 
+const char* rowName(const benchRow& row) {
+    return row.compare == compare_off ? shadow_mode_names[row.technique]
+                                      : compare_mode_names[row.compare];
+}
+
 std::vector<benchRow> standardRows(windowSize window) {
     std::vector<benchRow> rows;
     addGroup(&rows, allTechniques(), kModelSphere, drawWorld::kBodyCount, window);
+    for (int mode : {compare_side_by_side, compare_all_six}) {
+        rows.push_back(rows.front());
+        rows.back().technique = kStartShadowMode;
+        rows.back().compare = mode;
+    }
     for (int m = 0; m < name_count(model_mode_names); m++)
         if (m != kModelSphere)
             addGroup(&rows, {kTechniqueNone, kTechniqueVolumes, kTechniqueMaps}, m,
@@ -67,6 +77,16 @@ rowFigures figuresOf(const std::vector<benchRow>& rows, const benchRow& row) {
             ratios.push_back(row.blockMs[b] / none.blockMs[b]);
         f.hasRatio = true;
         f.ratio = median(ratios);
+    }
+    if (!row.blockPassMs.empty() && row.blockPassMs.size() == row.blockGlMs.size()) {
+        f.hasPasses = true;
+        for (int pass = 0; pass < kFramePassCount; pass++) {
+            std::vector<double> ms;
+            for (const std::vector<double>& block : row.blockPassMs)
+                ms.push_back(block[size_t(pass)]);
+            f.passMs.push_back(median(ms));
+        }
+        f.glMs = median(row.blockGlMs);
     }
     return f;
 }

@@ -4,6 +4,8 @@
 // Timing them is the benchmark's own (bench.cpp).
 #pragma once
 
+#include "app/compare.h"
+#include "app/timings.h"
 #include "tools/bench_options.h"
 
 #include <vector>
@@ -14,11 +16,23 @@ struct benchRow {
     int none;                    // index of the "None" row with the same model, bodies and window
     std::vector<double> blockMs; // milliseconds per frame, one per round
     double cutOffMs = 0;         // > 0: a frame took this long, and the row was dropped
+    // The view split into panes (compare_mode); technique is the strip's,
+    // and "Side by side" sets it against kStartAgainst.
+    int compare = compare_off;
+    // The GL time of each pass (by framePass, summed over the panes) per
+    // frame, one list per round, and of the whole frame; empty where the
+    // driver has no timer queries.
+    std::vector<std::vector<double>> blockPassMs;
+    std::vector<double> blockGlMs;
 };
 
-// Every technique with spheres, then the other model kinds under "None",
-// "Shadow Volumes" and "Shadow Maps"; the program's twenty bodies in the
-// given window; "None" comes first in each group.
+// The row's name in tables: its technique's, or its compare mode's.
+const char* rowName(const benchRow& row);
+
+// Every technique with spheres, then "Side by side" (the start-up pair) and
+// "All six" with spheres, then the other model kinds under "None", "Shadow
+// Volumes" and "Shadow Maps"; the program's twenty bodies in the given
+// window; "None" comes first in each group.
 std::vector<benchRow> standardRows(windowSize window);
 
 // Every technique with spheres for every body count in every window, the
@@ -35,5 +49,10 @@ struct rowFigures {
     bool hasRatio = false;
     double ratio = 0;  // median over the rounds of the block's ratio to its "None" block
     double spread = 0; // fastest to slowest block, as a fraction of ms
+    // The median over the rounds of each pass's GL time, and of the whole
+    // frame's; only with hasPasses.
+    bool hasPasses = false;
+    std::vector<double> passMs; // by framePass
+    double glMs = 0;
 };
 rowFigures figuresOf(const std::vector<benchRow>& rows, const benchRow& row);

@@ -49,26 +49,39 @@ protected:
 
 } // namespace
 
-TEST_F(Timings, FramesAreTimedOnlyWhileTheFiguresAreOnShow) {
+TEST_F(Timings, FramesAreTimedOnlyWhileTheFiguresAreOnShowAndOnlyAsFinelyAsShown) {
     struct lookCase {
         const char* what;
         bool explore;
         int mode;
-        bool timed;
+        bool timed, everyPass;
     };
     const lookCase cases[] = {
-        {"nobody looks", false, compare_off, false},
-        {"the Explore window is open", true, compare_off, true},
-        {"the labels of side by side", false, compare_side_by_side, true},
-        {"the labels of all six", false, compare_all_six, true},
+        {"nobody looks", false, compare_off, false, false},
+        {"the Explore window is open", true, compare_off, true, true},
+        {"the labels of side by side", false, compare_side_by_side, true, false},
+        {"the labels of all six", false, compare_all_six, true, false},
+        {"the Timings section over all six", true, compare_all_six, true, true},
     };
+    shadow_mode = kTechniqueVolumes;
     for (const lookCase& c : cases) {
         SCOPED_TRACE(c.what);
         if (strip_master.explore.open != c.explore)
             strip_master.explore.toggle();
         compare_mode = c.mode;
         renderFrame(1); // the panes of the mode, taken in by the timings
-        EXPECT_EQ(timedFrames(5).frames > 0, c.timed);
+        const passAverages& t = timedFrames(5);
+        EXPECT_EQ(t.frames > 0, c.timed);
+        if (!c.timed)
+            continue;
+        // The strip's technique's pane: its lit scene, then its shadow work
+        // apart only when every pass is timed (else its pane is one pass).
+        int pane = 0;
+        while (frame_timings.panes()[size_t(pane)] != kTechniqueVolumes)
+            pane++;
+        EXPECT_GT(t.slot(frameTimings::slot(pane, pass_scene)), 0);
+        EXPECT_EQ(t.slot(frameTimings::slot(pane, pass_shadow_work)) > 0, c.everyPass);
+        EXPECT_GT(t.slot(frameTimings::slot(0, pass_strip)), 0);
     }
 }
 

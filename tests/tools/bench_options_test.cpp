@@ -116,10 +116,20 @@ TEST(BenchRows, ScalingRowsCrossEveryCountWithEveryWindow) {
         }
     }
 
+    int compared = 0;
     for (const benchRow& r : standardRows({900, 750})) {
         EXPECT_EQ(r.bodies, drawWorld::kBodyCount);
         EXPECT_EQ(r.window.width, 900);
+        if (r.compare == compare_off)
+            continue;
+        // The split views of spheres, compared with the single "None" view.
+        compared++;
+        EXPECT_EQ(r.model, kModelSphere);
+        EXPECT_EQ(r.technique, kStartShadowMode);
+        EXPECT_EQ(standardRows({900, 750})[size_t(r.none)].compare, compare_off);
+        EXPECT_STREQ(rowName(r), compare_mode_names[r.compare]);
     }
+    EXPECT_EQ(compared, 2) << "one row for \"Side by side\", one for \"All six\"";
 }
 
 TEST(BenchRows, FiguresAreMediansAndRatiosOfTheSameRound) {
@@ -143,6 +153,21 @@ TEST(BenchRows, FiguresAreMediansAndRatiosOfTheSameRound) {
     const rowFigures orphan = figuresOf(rows, rows[1]);
     EXPECT_FALSE(orphan.cutOff);
     EXPECT_FALSE(orphan.hasRatio);
+    EXPECT_FALSE(orphan.hasPasses) << "no pass was timed";
+
+    // Each pass's figure is its median over the rounds, as the frame's is.
+    rows[3].blockMs = {5, 6, 7};
+    rows[3].blockPassMs = {std::vector<double>(kFramePassCount, 1.0),
+                           std::vector<double>(kFramePassCount, 3.0),
+                           std::vector<double>(kFramePassCount, 2.0)};
+    rows[3].blockPassMs[1][pass_shadow_work] = 0.5;
+    rows[3].blockGlMs = {4, 9, 5};
+    const rowFigures passes = figuresOf(rows, rows[3]);
+    ASSERT_TRUE(passes.hasPasses);
+    ASSERT_EQ(passes.passMs.size(), size_t(kFramePassCount));
+    EXPECT_DOUBLE_EQ(passes.passMs[pass_scene], 2);
+    EXPECT_DOUBLE_EQ(passes.passMs[pass_shadow_work], 1);
+    EXPECT_DOUBLE_EQ(passes.glMs, 5);
 }
 
 // The CSV's lines split at commas outside quotes, quotes kept.
@@ -169,6 +194,11 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
     for (benchRow& r : rows)
         r.blockMs = {4, 5, 6};
     rows[1].blockMs = {6, 10, 12}; // "Decal" with 20 bodies: ratios 1.5, 2, 2
+    // "None" with 20 bodies, its passes timed in every round.
+    rows[0].blockPassMs.assign(3, std::vector<double>(kFramePassCount, 0.0));
+    for (std::vector<double>& block : rows[0].blockPassMs)
+        block[pass_scene] = 1.25;
+    rows[0].blockGlMs = {2, 3, 4};
     benchRow& cut = rows[rows.size() - 1];
     cut.blockMs.clear();
     cut.cutOffMs = 1234.5;
@@ -189,6 +219,13 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
                                              "fps",
                                              "vs_none",
                                              "spread_percent",
+                                             "clear_ms",
+                                             "lit_scene_ms",
+                                             "shadow_work_ms",
+                                             "darkening_or_lit_pass_ms",
+                                             "strip_ms",
+                                             "explore_window_ms",
+                                             "gl_frame_ms",
                                              "note",
                                              "\"pass, \"\"lit\"\"\""};
     EXPECT_EQ(lines[0], header);
@@ -197,16 +234,21 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
         const benchRow& r = rows[i - 1];
         EXPECT_EQ(lines[i][0], shadow_mode_names[r.technique]);
         EXPECT_EQ(lines[i][2], std::to_string(r.bodies));
-        EXPECT_EQ(lines[i][10], r.bodies == 20 ? "\"a,b\"" : "c");
+        EXPECT_EQ(lines[i][17], r.bodies == 20 ? "\"a,b\"" : "c");
     }
+    EXPECT_EQ(lines[1][9], "0.000") << "clear";
+    EXPECT_EQ(lines[1][10], "1.250") << "lit scene";
+    EXPECT_EQ(lines[1][15], "3.000") << "the whole frame";
+    // No pass timed: empty pass cells.
     EXPECT_EQ(lines[2], (std::vector<std::string>{"Decal", "Sphere", "20", "320", "240", "10.000",
-                                                  "100.00", "2.000", "60.0", "", "\"a,b\""}));
+                                                  "100.00", "2.000", "60.0", "", "", "", "", "", "",
+                                                  "", "", "\"a,b\""}));
     const std::vector<std::string>& last = lines.back();
     EXPECT_EQ(last[5], "1234.5");
     EXPECT_EQ(last[6], "");
     EXPECT_EQ(last[7], "");
     EXPECT_EQ(last[8], "");
-    EXPECT_NE(last[9].find("cut off"), std::string::npos) << last[9];
+    EXPECT_NE(last[16].find("cut off"), std::string::npos) << last[16];
 }
 
 TEST(BenchTiming, ARowIsCutOffAtTheFirstFrameOverTheLimitNotWaitedFor) {

@@ -75,6 +75,9 @@ void main_display() {
     }
     Check("Done drawing");
     // The strip is part of the window's picture, so it goes over every frame.
+    // Its pass starts before its widgets are laid out: the GL waits
+    // meanwhile, and that wait is the strip's, not the last pane's.
+    frame_timings.beginPass(0, pass_strip);
     strip_master.draw();
     Check("Drawing control strip");
     frame_timings.endFrame();

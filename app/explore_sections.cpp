@@ -125,8 +125,8 @@ void paneLabels() {
     }
 }
 
-void timeRenderPart(bool explore) {
-    frame_timings.beginPass(0, explore ? pass_explore : pass_strip);
+void timeExplorePart() {
+    frame_timings.beginPass(0, pass_explore);
 }
 
 } // namespace
@@ -142,5 +142,5 @@ void add_explore_sections() {
     strip_master.explore.addSection("Compare", compareSection);
     strip_master.explore.addSection("Timings", timingsSection);
     strip_master.overlay = paneLabels;
-    strip_master.renderPart = timeRenderPart;
+    strip_master.beforeExplore = timeExplorePart;
 }

@@ -33,6 +33,8 @@ shot() {
     convert "$images/$name.png" -resize 300x "$images/thumbs/$name.png"
 }
 
+shot all-six --compare all "${scene[@]}"
+shot side-by-side --compare side "${scene[@]}"
 shot startup
 shot none --technique none "${scene[@]}"
 shot decal --technique decal "${scene[@]}"

@@ -15,8 +15,9 @@
 #include "harness/session.h"
 #include "tools/snapshot_options.h"
 
-#include "live/camera.h"
+#include "app/compare.h"
 #include "app/display.h"
+#include "live/camera.h"
 #include "live/settings.h"
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
@@ -37,6 +38,10 @@ const int kChannels = 3;
 // first builds the techniques and their programs, and the strip's widgets
 // settle their sizes over the first couple of frames.
 const int kFrames = 3;
+// A split view runs on until its labels show a second's averages of settled
+// frames (timings.h), not the first frames' costs of building programs and
+// textures; the bodies hold still meanwhile.
+const int kCompareFrames = 80;
 
 // Set while the next presented frame is to be kept.
 std::vector<unsigned char>* pendingCapture = nullptr;
@@ -69,6 +74,8 @@ void captureBackBuffer(std::vector<unsigned char>* pixels) {
 
 void apply(const snapshotSettings& s) {
     shadow_mode = s.technique;
+    compare_mode = s.compare;
+    compare_against = s.against;
     shadow_detail1 = s.detail[0];
     shadow_detail2 = s.detail[1];
     shadow_detail3 = s.detail[2];
@@ -129,8 +136,9 @@ int main(int argc, char** argv) {
     apply(settings);
 
     std::vector<unsigned char> pixels;
-    for (int i = 0; i < kFrames; i++) {
-        if (i == kFrames - 1)
+    const int frames = settings.compare == compare_off ? kFrames : kCompareFrames;
+    for (int i = 0; i < frames; i++) {
+        if (i == frames - 1)
             pendingCapture = &pixels;
         runFrame();
     }

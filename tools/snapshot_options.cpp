@@ -16,6 +16,9 @@ const double kPi = 3.14159265358979323846;
 const char* const kTechniqueKeys[] = {"none",    "decal", "projected", "projected-stencil",
                                       "volumes", "maps",  nullptr};
 
+// Short names of the compare modes, in the order of compare_mode_names.
+const char* const kCompareKeys[] = {"off", "side", "all", nullptr};
+
 // Beyond this the light lies in the ground's plane and the planar shadows
 // and the shadow map's light view divide by zero.
 const double kMaxTilt = 89;
@@ -67,6 +70,10 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
         } else if (option == "--pitch") {
             ok = in.number(option, {-kMaxPitch, kMaxPitch}, " degrees", &s->pitch, &error);
             s->viewGiven = s->viewGiven || ok;
+        } else if (option == "--compare") {
+            ok = in.choice(option, compare_mode_names, kCompareKeys, &s->compare, &error);
+        } else if (option == "--against") {
+            ok = in.choice(option, shadow_mode_names, kTechniqueKeys, &s->against, &error);
         } else if (option == "--steps") {
             ok = in.count(option, 0, kMaxSteps, &s->steps, &error);
         } else {
@@ -106,6 +113,10 @@ std::string snapshotUsage(const char* tool) {
         << " to " << formatNumber(kMaxPitch) << " (default 0)\n"
         << "  --steps N          animation steps of " << kStepSeconds
         << " s before the picture, 0 to " << kMaxSteps << " (default 0: the bodies hang)\n"
+        << "  --compare MODE     split the view: " << listOf(kCompareKeys)
+        << ", or the list's own name (default off);\n"
+        << "                     each pane's label shows its cost measured in this run\n"
+        << "  --against NAME     the right pane of side: a technique as above (default maps)\n"
         << "  --help             this text\n"
         << "The animation is stepped on that fixed clock, so a picture depends on its\n"
         << "options alone. Needs an X display (e.g. xvfb-run -a -s '-screen 0 1280x1024x24').\n";

@@ -1,11 +1,13 @@
 // The snapshot tool's command line: what one picture shows (technique, its
 // three switches, shadow-map resolution, model kind, light, camera pose,
-// animation steps) and where it goes, read and checked without any GL, so
-// that a bad option is named before a window opens. Also the two pure
-// rotations the options stand for: the light ball's matrix for a light
-// direction, and the camera's frame for a heading and an elevation.
+// animation steps, the view split for comparing) and where it goes, read
+// and checked without any GL, so that a bad option is named before a window
+// opens. Also the two pure rotations the options stand for: the light ball's
+// matrix for a light direction, and the camera's frame for a heading and an
+// elevation.
 #pragma once
 
+#include "app/compare.h"
 #include "live/camera.h"
 #include "live/settings.h"
 #include "tools/option_reader.h"
@@ -23,10 +25,12 @@ struct snapshotSettings {
     double lightTurn = 0;             // degrees about z from +x, the way the light leans
     bool eyeGiven = false;            // else the start-up eye
     qel::Vector3dT<float> eye{0, 0, 0};
-    bool viewGiven = false; // else the start-up view along +y
-    double yaw = 0;         // degrees, counter-clockwise from +y seen from above
-    double pitch = 0;       // degrees above the horizon
-    int steps = 0;          // animation steps of kStepSeconds before the picture
+    bool viewGiven = false;      // else the start-up view along +y
+    double yaw = 0;              // degrees, counter-clockwise from +y seen from above
+    double pitch = 0;            // degrees above the horizon
+    int steps = 0;               // animation steps of kStepSeconds before the picture
+    int compare = compare_off;   // compare_mode: the view split into panes
+    int against = kStartAgainst; // compare_against: the right pane of "Side by side"
 };
 
 // The time step of one animation step: the animation runs on this fixed

@@ -184,15 +184,13 @@ void stripMaster::renderParts() {
             split = i;
     ImDrawData part = *all;
     part.CmdListsCount = split;
-    if (renderPart)
-        renderPart(false);
     ImGui_ImplOpenGL2_RenderDrawData(&part);
     if (split == all->CmdListsCount)
         return;
     part.CmdLists = all->CmdLists + split;
     part.CmdListsCount = all->CmdListsCount - split;
-    if (renderPart)
-        renderPart(true);
+    if (beforeExplore)
+        beforeExplore();
     ImGui_ImplOpenGL2_RenderDrawData(&part);
 }
 

@@ -38,9 +38,9 @@ public:
     // Called in every ImGui frame before the strip, to draw over the 3D view
     // behind every window; may be null.
     void (*overlay)() = nullptr;
-    // Called before the GL draws the strip (with false) and before it draws
-    // the Explore window and what lies above it (with true); may be null.
-    void (*renderPart)(bool explore) = nullptr;
+    // Called after the GL has drawn the strip and before it draws the
+    // Explore window and what lies above it; may be null.
+    void (*beforeExplore)() = nullptr;
 
     // Docks a new strip along the bottom of window, which must be current.
     stripPanel* create_subwindow(int window);

@@ -47,6 +47,8 @@ TEST(SnapshotOptions, DefaultsAreTheStartUpSettings) {
     EXPECT_FALSE(s.eyeGiven);
     EXPECT_FALSE(s.viewGiven);
     EXPECT_EQ(s.steps, 0);
+    EXPECT_EQ(s.compare, compare_off);
+    EXPECT_EQ(s.against, kStartAgainst);
 }
 
 TEST(SnapshotOptions, EveryOptionLandsInItsField) {
@@ -55,7 +57,8 @@ TEST(SnapshotOptions, EveryOptionLandsInItsField) {
         parse({"--technique", "maps",     "--detail1",    "--detail3", "--resolution", "low",
                "--model",     "TORUS",    "--light-tilt", "30",        "--light-turn", "-45",
                "--eye",       "1,-2.5,3", "--yaw",        "20",        "--pitch",      "-15",
-               "--steps",     "60",       "-o",           "out.png"},
+               "--steps",     "60",       "--compare",    "side",      "--against",    "decal",
+               "-o",          "out.png"},
               &s);
     ASSERT_EQ(r.what, parseOutcome::render) << r.message;
     EXPECT_EQ(s.output, "out.png");
@@ -73,6 +76,11 @@ TEST(SnapshotOptions, EveryOptionLandsInItsField) {
     EXPECT_DOUBLE_EQ(s.yaw, 20);
     EXPECT_DOUBLE_EQ(s.pitch, -15);
     EXPECT_EQ(s.steps, 60);
+    EXPECT_EQ(s.compare, compare_side_by_side);
+    EXPECT_EQ(s.against, kTechniqueDecal);
+    // The compare mode also by its list's own name.
+    ASSERT_EQ(parse({"--compare", "All six", "-o", "a.png"}, &s).what, parseOutcome::render);
+    EXPECT_EQ(s.compare, compare_all_six);
 }
 
 TEST(SnapshotOptions, TechniquesByShortNameOrByTheirListEntry) {
@@ -118,6 +126,11 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--eye", "0,0,1e9", "--output", "a.png"},
          "--eye: 0,0,1e9 is out of range (each coordinate -500 to 500)"},
         {{"--steps", "-1", "--output", "a.png"}, "--steps: -1 is out of range (0 to 100000)"},
+        {{"--compare", "four", "--output", "a.png"},
+         "--compare: unknown value 'four' (off, side, all)"},
+        {{"--against", "best", "--output", "a.png"},
+         "--against: unknown value 'best' (none, decal, projected, projected-stencil, volumes, "
+         "maps)"},
         {{"--steps", "2.5", "--output", "a.png"}, "--steps: '2.5' is not a whole number"},
         {{"--steps", "10"}, "no output file: name the PNG to write with --output FILE"},
     };

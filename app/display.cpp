@@ -59,12 +59,15 @@ void main_display() {
         techniques.push_back(p.technique);
     // Timed while the figures are on show: every pass for the Timings
     // section, the panes alone for their labels.
+    // The timed frame starts after the wait for the display's pace, which is
+    // no work of the frame's.
+    finish_and_pace();
     frame_timings.beginFrame(strip_master.explore.open     ? timingDetail::passes
                              : compare_mode != compare_off ? timingDetail::panes
                                                            : timingDetail::none,
                              techniques);
     frame_timings.beginPass(0, pass_clear);
-    begin_frame();
+    clear_frame();
     Check("About to draw");
     if (compare_mode == compare_off) {
         frame_timings.beginPass(0, pass_scene);
@@ -90,6 +93,10 @@ void begin_frame() {
     // join this frame's drawing instead of running as a pass of its own.
     // The program's own window then waits for its turn at the display's pace.
     finish_and_pace();
+    clear_frame();
+}
+
+void clear_frame() {
     glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

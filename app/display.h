@@ -15,6 +15,8 @@ void main_display();
 // stencil (the frame's only clear of colour and depth), and sets the blending
 // and depth test that every frame starts from (the first steps of main_display).
 void begin_frame();
+// The second half of begin_frame: the clear and the state, without the wait.
+void clear_frame();
 // The blending and depth test every frame, and every pane of one, starts from.
 void set_frame_state();
 void main_reshape(int w, int h);

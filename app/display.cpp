@@ -8,6 +8,7 @@
 #include "app/help.h"
 #include "app/pacing.h"
 #include "app/reset.h"
+#include "app/scenarios.h"
 #include "app/timings.h"
 #include "live/camera.h"
 #include "live/detail_boxes.h"
@@ -165,6 +166,7 @@ int umbrarium_start(int* argc, char** argv) {
     attachTooltips(*glui);
     addHelpSection(strip_master.explore);
     addResetSection(strip_master.explore);
+    addScenariosSection(strip_master.explore);
 
     oglCameraInit();
     // The camera's key callback, with r for resetting everything.

@@ -3,6 +3,7 @@
 
 #include "live/camera.h"
 #include "app/display.h"
+#include "app/scenarios.h"
 #include "live/settings.h"
 #include "scene/world.h"
 #include "ui/explore.h"
@@ -39,14 +40,18 @@ void resetAll() {
 void main_keyboard(unsigned char key, int x, int y) {
     // The camera counts every key, this one too, for its redisplays.
     camera_keyboard(key, x, y);
-    if (key == kResetKey)
+    if (key == kResetKey) {
         resetAll();
+        scenario_chosen = -1;
+    }
 }
 
-// One button of the section; its reset runs when it is clicked.
+// One button of the section; its reset runs when it is clicked. The view
+// then is no longer the chosen scenario's, so its note goes.
 static void resetButton(const char* label, void (*reset)(), bool last = false) {
     if (ImGui::Button(label)) {
         reset();
+        scenario_chosen = -1;
         glutPostRedisplay();
     }
     if (!last)

@@ -20,7 +20,9 @@ void dropBodies();
 // All four of the above.
 void resetAll();
 
-// The GLUT keyboard callback of the main window: the camera's, and r for "All".
+// The GLUT keyboard callback of the main window: the camera's, and r for
+// "All". The key and the section's buttons also end the chosen scenario
+// (its note goes), leaving the animation as the scenario set it.
 void main_keyboard(unsigned char key, int x, int y);
 
 // Adds the "Reset" section to the Explore window.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the README's gallery into docs/images with umbrarium_snapshot: each
-# technique and each of its debug views from the start-up camera, the whole
+# technique and each of its debug views from the start-up camera, and each of
+# the Explore window's scenarios: the whole
 # window at 900 x 750 and a 300 px thumbnail of it in docs/images/thumbs.
 # Usage: tools/gallery.sh [build-dir]   (default build/; starts its own Xvfb
 # when no display is set)
@@ -53,4 +54,8 @@ shot maps --technique maps "${scene[@]}"
 shot maps-mesh --technique maps --detail1 --resolution Low "${scene[@]}"
 shot maps-light-view --technique maps --detail2 "${scene[@]}"
 shot maps-coordinates --technique maps --detail3 "${scene[@]}"
+# The Explore window's scenarios, each as a click on it shows it.
+for key in $("$snapshot" --list-scenarios); do
+    shot "scenario-$key" --scenario "$key"
+done
 du -ch "$images"/*.png "$images"/thumbs/*.png | tail -1

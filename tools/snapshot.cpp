@@ -1,7 +1,7 @@
 // The snapshot tool, umbrarium_snapshot: starts the program as main does,
-// sets the live settings, the light ball and the camera from its options,
-// steps the bodies on a fixed clock, runs real frames and writes the last
-// one, the 3D view and the control strip, as a PNG.
+// applies the view its options (or the scenario named) set up, the bodies
+// stepped on a fixed clock, runs real frames and writes the last one, the 3D
+// view and the control strip, as a PNG.
 //
 // The picture is taken from the back buffer at the moment the frame is
 // presented: the build wraps glutSwapBuffers (the linker's --wrap), so the
@@ -15,10 +15,8 @@
 #include "harness/session.h"
 #include "tools/snapshot_options.h"
 
-#include "app/compare.h"
 #include "app/display.h"
-#include "live/camera.h"
-#include "live/settings.h"
+#include "app/scenarios.h"
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
 #include "scene/world.h"
@@ -72,29 +70,6 @@ void captureBackBuffer(std::vector<unsigned char>* pixels) {
     oglCheck("reading the presented frame");
 }
 
-void apply(const snapshotSettings& s) {
-    shadow_mode = s.technique;
-    compare_mode = s.compare;
-    compare_against = s.against;
-    shadow_detail1 = s.detail[0];
-    shadow_detail2 = s.detail[1];
-    shadow_detail3 = s.detail[2];
-    shadowmap_res = s.resolution;
-    model_mode = s.model;
-    // The bodies move only by the fixed steps below, never by real time.
-    model_anim = kAnimationOff;
-    light1Mat = lightRotation(s.lightTilt, s.lightTurn);
-    if (s.eyeGiven)
-        camera = s.eye;
-    // Set before the first frame, whose camera update starts the smoothed
-    // view on this orientation, so every frame looks exactly along it.
-    if (s.viewGiven)
-        camera_orient = viewFrame(s.yaw, s.pitch);
-    for (int i = 0; i < s.steps; i++)
-        for (drawObject& o : mainObject->objects)
-            o.animate(*mainObject, kStepSeconds);
-}
-
 int fail(const std::string& message, int status) {
     std::fprintf(stderr, "%s: %s\n", kTool, message.c_str());
     return status;
@@ -122,6 +97,11 @@ int main(int argc, char** argv) {
     }
     if (parsed.what == parseOutcome::error)
         return fail(parsed.message + " (see --help)", 2);
+    if (settings.listScenarios) {
+        for (int i = 0; i < kScenarioCount; i++)
+            std::printf("%s\n", kScenarios[i].key);
+        return 0;
+    }
 
     const std::string whyNot = unwritable(settings.output);
     if (!whyNot.empty())
@@ -133,10 +113,12 @@ int main(int argc, char** argv) {
     std::string notStarted;
     if (!startProgram(&glutArgc, glutArgv, &notStarted))
         return fail(notStarted, 1);
-    apply(settings);
+    const viewSetup& view =
+        settings.scenario >= 0 ? kScenarios[settings.scenario].view : settings.view;
+    applyView(view);
 
     std::vector<unsigned char> pixels;
-    const int frames = settings.compare == compare_off ? kFrames : kCompareFrames;
+    const int frames = view.compare == compare_off ? kFrames : kCompareFrames;
     for (int i = 0; i < frames; i++) {
         if (i == frames - 1)
             pendingCapture = &pixels;

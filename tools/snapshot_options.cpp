@@ -1,16 +1,14 @@
 // Reading and checking the snapshot tool's options (snapshot_options.h).
 #include "tools/snapshot_options.h"
 
+#include "app/scenarios.h"
 #include "live/settings.h"
 #include "scene/world.h"
 #include "tools/option_reader.h"
 
-#include <cmath>
 #include <sstream>
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 // Short names of the techniques, in the order of shadow_mode_names.
 const char* const kTechniqueKeys[] = {"none",    "decal", "projected", "projected-stencil",
@@ -31,6 +29,14 @@ const double kMaxEye = kFarDistance / 2;
 // 1000 s of animation, far beyond where the bodies have come to rest.
 const long kMaxSteps = 100000;
 
+// The scenarios' keys, for messages and the usage.
+std::string scenarioKeys() {
+    std::string out;
+    for (int i = 0; i < kScenarioCount; i++)
+        out += std::string(i ? ", " : "") + kScenarios[i].key;
+    return out;
+}
+
 } // namespace
 
 parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSettings* s) {
@@ -38,50 +44,68 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
     parseOutcome result;
     std::string& error = result.message;
     bool ok = true;
+    std::string viewOption; // the first option that sets part of the view
     while (ok && in.more()) {
         const std::string option = in.take();
+        if (viewOption.empty() && option != "--output" && option != "-o" &&
+            option != "--scenario" && option != "--list-scenarios")
+            viewOption = option;
         if (option == "--help" || option == "-h") {
             result.what = parseOutcome::help;
             return result;
         } else if (option == "--output" || option == "-o") {
             ok = in.value(option, &s->output, &error);
-            if (ok && s->output.empty()) {
+            if (ok && s->scenario >= 0 && !viewOption.empty()) {
+                error = "--scenario sets the whole view; it takes no " + viewOption;
+                ok = false;
+            }
+            if (ok && s->output.empty() && !s->listScenarios) {
                 error = option + " needs a file name";
                 ok = false;
             }
+        } else if (option == "--list-scenarios") {
+            s->listScenarios = true;
+        } else if (option == "--scenario") {
+            std::string name;
+            ok = in.value(option, &name, &error);
+            if (ok && (s->scenario = findScenario(name.c_str())) < 0) {
+                error = option + ": unknown scenario '" + name + "' (" + scenarioKeys() + ")";
+                ok = false;
+            }
         } else if (option == "--technique") {
-            ok = in.choice(option, shadow_mode_names, kTechniqueKeys, &s->technique, &error);
+            ok = in.choice(option, shadow_mode_names, kTechniqueKeys, &s->view.technique, &error);
         } else if (option == "--detail1" || option == "--detail2" || option == "--detail3") {
-            s->detail[option.back() - '1'] = 1;
+            s->view.detail[option.back() - '1'] = 1;
         } else if (option == "--resolution") {
-            ok = in.choice(option, shadowmap_res_names, nullptr, &s->resolution, &error);
+            ok = in.choice(option, shadowmap_res_names, nullptr, &s->view.resolution, &error);
         } else if (option == "--model") {
-            ok = in.choice(option, model_mode_names, nullptr, &s->model, &error);
+            ok = in.choice(option, model_mode_names, nullptr, &s->view.model, &error);
         } else if (option == "--light-tilt") {
-            ok = in.number(option, {0, kMaxTilt}, " degrees", &s->lightTilt, &error);
+            ok = in.number(option, {0, kMaxTilt}, " degrees", &s->view.lightTilt, &error);
         } else if (option == "--light-turn") {
-            ok = in.number(option, {-kMaxTurn, kMaxTurn}, " degrees", &s->lightTurn, &error);
+            ok = in.number(option, {-kMaxTurn, kMaxTurn}, " degrees", &s->view.lightTurn, &error);
         } else if (option == "--eye") {
-            ok = in.point(option, kMaxEye, &s->eye, &error);
-            s->eyeGiven = ok;
+            ok = in.point(option, kMaxEye, &s->view.eye, &error);
         } else if (option == "--yaw") {
-            ok = in.number(option, {-kMaxTurn, kMaxTurn}, " degrees", &s->yaw, &error);
-            s->viewGiven = s->viewGiven || ok;
+            ok = in.number(option, {-kMaxTurn, kMaxTurn}, " degrees", &s->view.yaw, &error);
         } else if (option == "--pitch") {
-            ok = in.number(option, {-kMaxPitch, kMaxPitch}, " degrees", &s->pitch, &error);
-            s->viewGiven = s->viewGiven || ok;
+            ok = in.number(option, {-kMaxPitch, kMaxPitch}, " degrees", &s->view.pitch, &error);
         } else if (option == "--compare") {
-            ok = in.choice(option, compare_mode_names, kCompareKeys, &s->compare, &error);
+            ok = in.choice(option, compare_mode_names, kCompareKeys, &s->view.compare, &error);
         } else if (option == "--against") {
-            ok = in.choice(option, shadow_mode_names, kTechniqueKeys, &s->against, &error);
+            ok = in.choice(option, shadow_mode_names, kTechniqueKeys, &s->view.against, &error);
         } else if (option == "--steps") {
-            ok = in.count(option, 0, kMaxSteps, &s->steps, &error);
+            ok = in.count(option, 0, kMaxSteps, &s->view.steps, &error);
         } else {
             error = "unknown option '" + option + "'";
             ok = false;
         }
     }
-    if (ok && s->output.empty()) {
+    if (ok && s->scenario >= 0 && !viewOption.empty()) {
+        error = "--scenario sets the whole view; it takes no " + viewOption;
+        ok = false;
+    }
+    if (ok && s->output.empty() && !s->listScenarios) {
         error = "no output file: name the PNG to write with --output FILE";
         ok = false;
     }
@@ -96,6 +120,9 @@ std::string snapshotUsage(const char* tool) {
         << "Renders one frame of the program in its 900 x 750 window, the control strip\n"
         << "included, and writes the whole window as a PNG.\n"
         << "  --output FILE      the PNG to write (required)\n"
+        << "  --scenario NAME    one of the Explore window's scenarios, by key or name:\n"
+        << "                     " << scenarioKeys() << "; it sets the whole view\n"
+        << "  --list-scenarios   print the scenarios' keys, one a line, and render nothing\n"
         << "  --technique NAME   " << listOf(kTechniqueKeys)
         << ", or the list's own name (default volumes)\n"
         << "  --detail1, --detail2, --detail3\n"
@@ -121,27 +148,4 @@ std::string snapshotUsage(const char* tool) {
         << "The animation is stepped on that fixed clock, so a picture depends on its\n"
         << "options alone. Needs an X display (e.g. xvfb-run -a -s '-screen 0 1280x1024x24').\n";
     return out.str();
-}
-
-qel::mat4 lightRotation(double tiltDegrees, double turnDegrees) {
-    const double t = tiltDegrees * kPi / 180, f = turnDegrees * kPi / 180;
-    const double ct = std::cos(t), st = std::sin(t), cf = std::cos(f), sf = std::sin(f);
-    // R = Rz(turn) Ry(tilt), applied to column vectors.
-    const double r[3][3] = {{cf * ct, -sf, cf * st}, {sf * ct, cf, sf * st}, {-st, 0, ct}};
-    // GL order holds the columns one after another; a mat4's rows are those runs.
-    qel::mat4 m = qel::mat4::identity();
-    for (int column = 0; column < 3; column++)
-        for (int row = 0; row < 3; row++)
-            m[column][row] = float(r[row][column]);
-    return m;
-}
-
-cameraFrame viewFrame(double yawDegrees, double pitchDegrees) {
-    const double y = yawDegrees * kPi / 180, p = pitchDegrees * kPi / 180;
-    const qel::Vector3dT<double> look(-std::sin(y) * std::cos(p), std::cos(y) * std::cos(p),
-                                      std::sin(p));
-    const qel::Vector3dT<double> right(std::cos(y), std::sin(y), 0);
-    const qel::Vector3dT<double> up = qel::cross(right, look);
-    return cameraFrame{qel::Vector3dT<float>(right), qel::Vector3dT<float>(up),
-                       qel::Vector3dT<float>(look * -1.0)};
 }

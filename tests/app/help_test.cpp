@@ -5,6 +5,8 @@
 // switches; and opening the window's sections leaves the picture alone.
 #include "support/app_fixture.h"
 
+#include "section_text.h"
+
 #include "app/help.h"
 #include "live/detail_boxes.h"
 #include "live/settings.h"
@@ -16,9 +18,6 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <imgui.h>
-#include <imgui_internal.h>
-#include <backends/imgui_impl_glut.h>
-#include <backends/imgui_impl_opengl2.h>
 
 #include <string>
 #include <vector>
@@ -55,20 +54,6 @@ int boxOf(const stripControl* c) {
     return -1;
 }
 
-// Everything the section draws as text, in one ImGui frame of the test's own.
-std::string textOf(const exploreWindow::section& s) {
-    ImGui_ImplOpenGL2_NewFrame();
-    ImGui_ImplGLUT_NewFrame();
-    ImGui::Begin("probe");
-    ImGui::LogToBuffer();
-    s.draw();
-    std::string text = GImGui->LogBuffer.c_str();
-    ImGui::LogFinish();
-    ImGui::End();
-    ImGui::EndFrame();
-    return text;
-}
-
 } // namespace
 
 class Help : public AppTest {
@@ -91,11 +76,6 @@ protected:
                              int(c->area.top + c->area.height / 2));
         renderFrame(2);
         return strip().tooltipShown;
-    }
-    // The 3D area of the frame last presented: all of the window above the strip.
-    std::vector<unsigned char> view() {
-        const int strip = strip_master.panel->height();
-        return frameArea(0, strip, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT) - strip);
     }
 };
 
@@ -220,11 +200,11 @@ TEST_F(Help, OpeningTheExploreWindowsSectionsLeavesThePictureAlone) {
         shadow_mode = t;
         explore().open = false;
         renderFrame(2);
-        const std::vector<unsigned char> closed = view();
+        const std::vector<unsigned char> closed = viewportPixels();
         explore().open = true;
         renderFrame(2);
         const windowRect at = explore().area;
-        const std::vector<unsigned char> open = view();
+        const std::vector<unsigned char> open = viewportPixels();
         int differing = 0;
         for (int y = 0; y < h - strip; y++)
             for (int x = 0; x < w; x++) {
@@ -238,6 +218,6 @@ TEST_F(Help, OpeningTheExploreWindowsSectionsLeavesThePictureAlone) {
         EXPECT_EQ(differing, 0) << "pixels of the 3D view beside the window changed";
         explore().open = false;
         renderFrame(2);
-        EXPECT_EQ(view(), closed);
+        EXPECT_EQ(viewportPixels(), closed);
     }
 }

@@ -3,7 +3,9 @@
 #include "support/app_fixture.h"
 
 #include "live/camera.h"
+#include "app/compare.h"
 #include "app/display.h"
+#include "app/scenarios.h"
 #include "live/settings.h"
 #include "harness/session.h"
 #include "scene/world.h"
@@ -75,6 +77,9 @@ static void resetSettings() {
     model_anim = kAnimationOff;
     gui_modelMat = qel::mat4::identity();
     light1Mat = qel::mat4::identity();
+    compare_mode = compare_off;
+    compare_against = kStartAgainst;
+    scenario_chosen = -1;
 }
 
 void AppTest::SetUp() {

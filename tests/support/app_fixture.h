@@ -1,7 +1,8 @@
 // The running-program fixture. Use AppTest for every test of the program as
 // it runs: the real start-up (umbrarium_start through the harness) happens
 // once per test process, and each case then starts from the start values of
-// the live settings, the camera at its start pose, a 900 x 750 window and
+// the live settings (the Compare section's too, and no scenario chosen),
+// the camera at its start pose, a 900 x 750 window and
 // the twenty bodies of seed 1; it draws real frames through main_display and
 // reads the presented pixels back from the X server. The harness's session
 // and frame-state functions come with it. Tests that need only a

@@ -3,8 +3,11 @@
 // light and view rotations are proper rotations pointing where they say.
 #include "tools/snapshot_options.h"
 
+#include "app/scenarios.h"
+
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -39,16 +42,18 @@ TEST(SnapshotOptions, DefaultsAreTheStartUpSettings) {
     snapshotSettings s;
     ASSERT_EQ(parse({"--output", "a.png"}, &s).what, parseOutcome::render);
     EXPECT_EQ(s.output, "a.png");
-    EXPECT_EQ(s.technique, 4);
-    EXPECT_EQ(s.detail[0] + s.detail[1] + s.detail[2], 0);
-    EXPECT_EQ(s.resolution, 0);
-    EXPECT_EQ(s.model, 0);
-    EXPECT_EQ(s.lightTilt, 0);
-    EXPECT_FALSE(s.eyeGiven);
-    EXPECT_FALSE(s.viewGiven);
-    EXPECT_EQ(s.steps, 0);
-    EXPECT_EQ(s.compare, compare_off);
-    EXPECT_EQ(s.against, kStartAgainst);
+    EXPECT_EQ(s.view.technique, 4);
+    EXPECT_EQ(s.view.detail[0] + s.view.detail[1] + s.view.detail[2], 0);
+    EXPECT_EQ(s.view.resolution, 0);
+    EXPECT_EQ(s.view.model, 0);
+    EXPECT_EQ(s.view.lightTilt, 0);
+    EXPECT_TRUE(near(s.view.eye, kStartEye));
+    EXPECT_EQ(s.view.yaw, 0);
+    EXPECT_EQ(s.view.pitch, 0);
+    EXPECT_EQ(s.scenario, -1);
+    EXPECT_EQ(s.view.steps, 0);
+    EXPECT_EQ(s.view.compare, compare_off);
+    EXPECT_EQ(s.view.against, kStartAgainst);
 }
 
 TEST(SnapshotOptions, EveryOptionLandsInItsField) {
@@ -62,25 +67,23 @@ TEST(SnapshotOptions, EveryOptionLandsInItsField) {
               &s);
     ASSERT_EQ(r.what, parseOutcome::render) << r.message;
     EXPECT_EQ(s.output, "out.png");
-    EXPECT_EQ(s.technique, 5);
-    EXPECT_EQ(s.detail[0], 1);
-    EXPECT_EQ(s.detail[1], 0);
-    EXPECT_EQ(s.detail[2], 1);
-    EXPECT_EQ(s.resolution, 2);
-    EXPECT_EQ(s.model, 2);
-    EXPECT_DOUBLE_EQ(s.lightTilt, 30);
-    EXPECT_DOUBLE_EQ(s.lightTurn, -45);
-    EXPECT_TRUE(s.eyeGiven);
-    EXPECT_TRUE(near(s.eye, V3f(1, -2.5f, 3)));
-    EXPECT_TRUE(s.viewGiven);
-    EXPECT_DOUBLE_EQ(s.yaw, 20);
-    EXPECT_DOUBLE_EQ(s.pitch, -15);
-    EXPECT_EQ(s.steps, 60);
-    EXPECT_EQ(s.compare, compare_side_by_side);
-    EXPECT_EQ(s.against, kTechniqueDecal);
+    EXPECT_EQ(s.view.technique, 5);
+    EXPECT_EQ(s.view.detail[0], 1);
+    EXPECT_EQ(s.view.detail[1], 0);
+    EXPECT_EQ(s.view.detail[2], 1);
+    EXPECT_EQ(s.view.resolution, 2);
+    EXPECT_EQ(s.view.model, 2);
+    EXPECT_DOUBLE_EQ(s.view.lightTilt, 30);
+    EXPECT_DOUBLE_EQ(s.view.lightTurn, -45);
+    EXPECT_TRUE(near(s.view.eye, V3f(1, -2.5f, 3)));
+    EXPECT_DOUBLE_EQ(s.view.yaw, 20);
+    EXPECT_DOUBLE_EQ(s.view.pitch, -15);
+    EXPECT_EQ(s.view.steps, 60);
+    EXPECT_EQ(s.view.compare, compare_side_by_side);
+    EXPECT_EQ(s.view.against, kTechniqueDecal);
     // The compare mode also by its list's own name.
     ASSERT_EQ(parse({"--compare", "All six", "-o", "a.png"}, &s).what, parseOutcome::render);
-    EXPECT_EQ(s.compare, compare_all_six);
+    EXPECT_EQ(s.view.compare, compare_all_six);
 }
 
 TEST(SnapshotOptions, TechniquesByShortNameOrByTheirListEntry) {
@@ -98,8 +101,29 @@ TEST(SnapshotOptions, TechniquesByShortNameOrByTheirListEntry) {
         snapshotSettings s;
         parseOutcome r = parse({"--technique", c.name, "--output", "a.png"}, &s);
         EXPECT_EQ(r.what, parseOutcome::render) << c.name << ": " << r.message;
-        EXPECT_EQ(s.technique, c.mode) << c.name;
+        EXPECT_EQ(s.view.technique, c.mode) << c.name;
     }
+}
+
+TEST(SnapshotOptions, AScenarioByKeyOrByItsListEntry) {
+    for (int i = 0; i < kScenarioCount; i++)
+        for (const char* name : {kScenarios[i].key, kScenarios[i].name}) {
+            snapshotSettings s;
+            std::string upper = name;
+            for (char& c : upper)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+            for (const std::string& given : {std::string(name), upper}) {
+                parseOutcome r = parse({"--output", "a.png", "--scenario", given.c_str()}, &s);
+                EXPECT_EQ(r.what, parseOutcome::render) << given << ": " << r.message;
+                EXPECT_EQ(s.scenario, i) << given;
+            }
+        }
+}
+
+TEST(SnapshotOptions, ListingTheScenariosNeedsNoOutput) {
+    snapshotSettings s;
+    EXPECT_EQ(parse({"--list-scenarios"}, &s).what, parseOutcome::render);
+    EXPECT_TRUE(s.listScenarios);
 }
 
 TEST(SnapshotOptions, BadValuesAreNamed) {
@@ -133,6 +157,13 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
          "maps)"},
         {{"--steps", "2.5", "--output", "a.png"}, "--steps: '2.5' is not a whole number"},
         {{"--steps", "10"}, "no output file: name the PNG to write with --output FILE"},
+        {{"--scenario", "nowhere", "--output", "a.png"},
+         "--scenario: unknown scenario 'nowhere' (eye-inside, grazing-light, low-map, "
+         "outside-map, planar-layers, decal-high)"},
+        {{"--scenario", "low-map", "--steps", "3", "--output", "a.png"},
+         "--scenario sets the whole view; it takes no --steps"},
+        {{"--technique", "maps", "--scenario", "low-map", "--output", "a.png"},
+         "--scenario sets the whole view; it takes no --technique"},
     };
     for (const auto& c : cases) {
         snapshotSettings s;

@@ -7,6 +7,7 @@
 
 #include "live/camera.h"
 #include "app/display.h"
+#include "app/scenarios.h"
 #include "scene/world.h"
 #include "tools/snapshot_options.h"
 #include "ui/master.h"
@@ -285,6 +286,17 @@ TEST_F(Snapshot, AnimationStepsMoveTheBodiesAlikeInEveryRun) {
     EXPECT_GE(spots.size(), 5u) << "too few shadow spots in view to compare";
 }
 
+TEST(SnapshotCommandLine, ListingTheScenariosPrintsTheirKeysOneALine) {
+    scratchDir dir;
+    runResult r = runSnapshot(dir, {"--list-scenarios"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string expected;
+    for (int i = 0; i < kScenarioCount; i++)
+        expected += std::string(kScenarios[i].key) + "\n";
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, "");
+}
+
 TEST(SnapshotCommandLine, HelpPrintsTheUsage) {
     scratchDir dir;
     runResult r = runSnapshot(dir, {"--help"});
@@ -336,4 +348,37 @@ TEST(SnapshotCommandLine, ABadOptionIsNamedOnOneLineWithAFailingStatus) {
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(exists(c.unwritten));
     }
+}
+
+// Pixels of a scenario's picture that may differ by more than kTolerance
+// between the tool and the program: of 900 x 600, fewer than one in 5000.
+const int kFilteredEdgePixels = 100;
+
+TEST_F(Snapshot, AScenariosPictureIsWhatChoosingItInTheProgramShows) {
+    for (int i = 0; i < kScenarioCount; i++) {
+        SCOPED_TRACE(kScenarios[i].key);
+        const std::string name = std::string(kScenarios[i].key) + ".png";
+        render(name, {"--scenario", kScenarios[i].key});
+        const picture shot(dir.file(name));
+        ASSERT_TRUE(shot.whole());
+        chooseScenario(i);
+        renderFrame(1);
+        // The 3D view above the strip, pixel for pixel but for a few dozen
+        // pixels of the shadow maps' filtered edges, which differ by a step or
+        // so between two processes, and for the band along its top where
+        // compared panes show their labels with the passes' timings.
+        const std::vector<unsigned char> view = viewportPixels();
+        const int strip = stripHeight();
+        const int labels = int(std::ceil(3 * stripFrameHeight()));
+        int differing = 0;
+        for (int y = strip; y < kHeight - labels; y++)
+            for (int x = 0; x < kWidth; x++) {
+                const RGBA a = shot.at(x, y);
+                const unsigned char* b = &view[(size_t(y - strip) * kWidth + x) * 4];
+                differing +=
+                    std::abs(a.r - b[0]) + std::abs(a.g - b[1]) + std::abs(a.b - b[2]) > kTolerance;
+            }
+        EXPECT_LE(differing, kFilteredEdgePixels);
+    }
+    scenario_chosen = -1;
 }

@@ -1,0 +1,116 @@
+// The scenarios of scenarios.h and the Explore window's "Scenarios" section.
+#include "app/scenarios.h"
+
+#include "ui/explore.h"
+#include "ui/panel.h"
+
+#include <GL/freeglut.h>
+#include <imgui.h>
+
+#include <cctype>
+#include <string>
+
+// Builds a set-up field by field, so each scenario names only what it changes.
+static viewSetup setup(int technique, double lightTilt, double lightTurn, qel::Vector3dT<float> eye,
+                       double yaw, double pitch, int steps = 0, int resolution = kResolutionHigh) {
+    viewSetup v;
+    v.technique = technique;
+    v.lightTilt = lightTilt;
+    v.lightTurn = lightTurn;
+    v.eye = eye;
+    v.yaw = yaw;
+    v.pitch = pitch;
+    v.steps = steps;
+    v.resolution = resolution;
+    return v;
+}
+
+// A set-up shown side by side with the technique against on the right.
+static viewSetup beside(viewSetup v, int against) {
+    v.compare = compare_side_by_side;
+    v.against = against;
+    return v;
+}
+
+const scenario kScenarios[] = {
+    {"eye-inside", "Eye inside a shadow volume",
+     "The eye is under the hanging bodies, inside the prisms of those above it, looking down. "
+     "Depth-pass counting misses the prisms the eye is in: much of the ground that should be "
+     "dark stays lit. Tick \"Use Carmack depth-flip\": counted behind the surfaces, the shadows "
+     "come back.",
+     setup(kTechniqueVolumes, 0, 0, {0.41f, 0.41f, 0.6f}, 0, -70)},
+    {"grazing-light", "Grazing light on Shadow Maps",
+     "The light comes in low from the left, 75 degrees from overhead. Each texel of the map "
+     "covers a long strip of ground, so the shadows stretch far across it, and the bodies' "
+     "round sides shadow themselves in ragged bands where they turn from the light. Raise the "
+     "light with the \"Light:\" ball (its dot toward the centre) to see both shrink.",
+     setup(kTechniqueMaps, 75, 180, {-1.3f, -1.0f, 0.7f}, -55, -12, 60)},
+    {"low-map", "Coarse shadow map (\"Low\")",
+     "The map has only 32 x 32 texels over the 3 x 3 square of ground, so every shadow is made "
+     "of blocks a tenth of a unit wide, blurred at their edges. Set \"Resolution:\" to "
+     "\"High\" for 512 x 512 texels and round shadows.",
+     setup(kTechniqueMaps, 30, 120, {0.9f, -0.9f, 1.0f}, 20, -50, 150, kResolutionLow)},
+    {"outside-map", "Bodies outside the shadow map's box",
+     "The bodies have rolled away after 3 s; the map covers only the ground from -1.5 to 1.5 "
+     "and 3 units up along the light. Bodies outside that box cast no shadow, and where a body "
+     "lies across its edge the edge texels are repeated outward as a streak. Pick \"Shadow "
+     "Volumes\" to see every shadow.",
+     setup(kTechniqueMaps, 30, 120, {0.3f, -3.5f, 5.0f}, 0, -55, 300)},
+    {"planar-layers", "Overlapping planar layers",
+     "The bodies hang close together and their squashed copies overlap on the ground: without "
+     "the stencil every layer darkens again, so overlaps and each body's near and far side come "
+     "out darker. Pick \"Projected (stencil)\" for even shadows, then tick \"Show double-shadow "
+     "locations\": the pixels counted exactly twice stay bright.",
+     setup(kTechniqueProjected, 30, 120, {0.5f, -1.0f, 2.0f}, 0, -60)},
+    {"decal-high", "Decal blob under a high body",
+     "Side by side (the Compare section): \"Decal\" on the left, \"Shadow Volumes\" on the "
+     "right, the bodies hanging high above the ground. The decal lays each blob on the ground "
+     "along the light whatever lies between: the blobs of the high bodies hide under the low "
+     "ones, and no body darkens another. On the right the high bodies' shadows fall on the "
+     "bodies below them.",
+     beside(setup(kTechniqueDecal, 0, 0, {0.5f, -0.6f, 2.8f}, 0, -60), kTechniqueVolumes)},
+};
+const int kScenarioCount = int(sizeof kScenarios / sizeof kScenarios[0]);
+
+int scenario_chosen = -1;
+
+static std::string lower(const char* text) {
+    std::string out = text;
+    for (char& c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+int findScenario(const char* keyOrName) {
+    const std::string wanted = lower(keyOrName);
+    for (int i = 0; i < kScenarioCount; i++)
+        if (lower(kScenarios[i].key) == wanted || lower(kScenarios[i].name) == wanted)
+            return i;
+    return -1;
+}
+
+void chooseScenario(int index) {
+    applyView(kScenarios[index].view);
+    scenario_chosen = index;
+}
+
+// How wide a note runs, in font heights.
+static const float kNoteWidthInFonts = 30;
+
+static void drawScenarios() {
+    for (int i = 0; i < kScenarioCount; i++)
+        if (ImGui::Selectable(kScenarios[i].name, scenario_chosen == i)) {
+            chooseScenario(i);
+            glutPostRedisplay();
+        }
+    if (scenario_chosen < 0)
+        return;
+    ImGui::Separator();
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + stripFontSize() * kNoteWidthInFonts);
+    ImGui::TextUnformatted(kScenarios[scenario_chosen].note);
+    ImGui::PopTextWrapPos();
+}
+
+void addScenariosSection(exploreWindow& window) {
+    window.addSection("Scenarios", drawScenarios);
+}

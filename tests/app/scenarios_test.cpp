@@ -1,0 +1,255 @@
+// The scenarios in the running program: each one's picture shows what its
+// note claims, checked by flipping what the note says to flip and counting
+// the pixels that change the way it says; the planar layers darken in the
+// steps the note names; choosing a scenario in the Explore window sets the
+// whole view, freezes the animation and shows the note, and Reset leaves
+// the scenario (its note goes) but not the animation setting.
+#include "support/app_fixture.h"
+
+#include "section_text.h"
+
+#include "live/camera.h"
+#include "app/compare.h"
+#include "app/display.h"
+#include "app/reset.h"
+#include "app/scenarios.h"
+#include "live/settings.h"
+#include "scene/world.h"
+#include "ui/master.h"
+#include "ui/panel.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <imgui.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+exploreWindow& explore() {
+    return strip_master.explore;
+}
+
+double grey(const unsigned char* p) {
+    return (p[0] + p[1] + p[2]) / 3.0;
+}
+
+// A body's pixel: the bodies have colours, the ground and the sky are grey
+// or blue-grey with channels close together.
+bool coloured(const unsigned char* p) {
+    return std::abs(p[0] - p[1]) + std::abs(p[1] - p[2]) > 40;
+}
+
+// The lit ground in a picture without shadows: grey and bright.
+bool litGround(const unsigned char* p) {
+    return !coloured(p) && grey(p) >= 60;
+}
+
+// Which pixels a comparison counts.
+enum class pixels { all, bodies };
+
+// The pixels of `after` at most half as bright as in `before` (and bright
+// enough there to tell), as a fraction of the view.
+double darkened(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after,
+                pixels which) {
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < before.size(); i += 4)
+        if (grey(&before[i]) > 20 && grey(&after[i]) < 0.5 * grey(&before[i]) &&
+            (which == pixels::all || coloured(&before[i])))
+            n++;
+    return double(n) / (before.size() / 4);
+}
+
+exploreWindow::section& sectionTitled(const char* title) {
+    for (exploreWindow::section& s : explore().sections)
+        if (s.title == title)
+            return s;
+    ADD_FAILURE() << "no section " << title;
+    return explore().sections.front();
+}
+
+} // namespace
+
+class Scenarios : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        explore().open = false;
+        scenario_chosen = -1;
+    }
+    void TearDown() override {
+        explore().open = false;
+        scenario_chosen = -1;
+    }
+    // The 3D view of the first frame after a set-up.
+    std::vector<unsigned char> shot(const viewSetup& view) {
+        applyView(view);
+        renderFrame(1);
+        return viewportPixels();
+    }
+};
+
+TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
+    // What the note says to flip (or, for a failure with no switch to flip,
+    // the technique that gets it right), and the share of the view that must
+    // darken when going from one picture to the other.
+    const struct {
+        const char* key;
+        const char* claim;
+        std::function<void(viewSetup&)> flip;
+        bool flipDarkens; // else the flip lightens: the scenario's picture is the darker
+        pixels which;
+        double atLeast;
+    } cases[] = {
+        {"eye-inside", "depth-pass misses the prisms around the eye; depth-fail darkens them",
+         [](viewSetup& v) { v.detail[1] = 1; }, true, pixels::all, 0.10},
+        {"grazing-light", "the low light's shadows cover far more ground than a higher one's",
+         [](viewSetup& v) { v.lightTilt = 30; }, false, pixels::all, 0.2},
+        {"outside-map", "bodies outside the map's box cast shadows only under Shadow Volumes",
+         [](viewSetup& v) { v.technique = kTechniqueVolumes; }, true, pixels::all, 0.003},
+        {"outside-map", "the edge texels' streaks are dark where Shadow Volumes see no shadow",
+         [](viewSetup& v) { v.technique = kTechniqueVolumes; }, false, pixels::all, 0.05},
+        {"planar-layers", "without the stencil, overlapping layers darken again",
+         [](viewSetup& v) { v.technique = kTechniqueProjectedStencil; }, false, pixels::all, 0.01},
+        {"decal-high", "the high bodies' true shadows fall on the bodies below",
+         [](viewSetup& v) { v.technique = kTechniqueVolumes; }, true, pixels::bodies, 0.003},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + ": " + c.claim);
+        const int index = findScenario(c.key);
+        ASSERT_GE(index, 0);
+        viewSetup flipped = kScenarios[index].view;
+        c.flip(flipped);
+        const std::vector<unsigned char> scenario = shot(kScenarios[index].view);
+        const std::vector<unsigned char> other = shot(flipped);
+        const double share =
+            c.flipDarkens ? darkened(scenario, other, c.which) : darkened(other, scenario, c.which);
+        EXPECT_GE(share, c.atLeast);
+    }
+}
+
+TEST_F(Scenarios, TheDecalAndTheVolumesSideBySideShowTheSameViewDarkenedDifferently) {
+    const viewSetup view = kScenarios[findScenario("decal-high")].view;
+    ASSERT_EQ(view.compare, compare_side_by_side);
+    ASSERT_EQ(view.technique, kTechniqueDecal);
+    ASSERT_EQ(view.against, kTechniqueVolumes);
+    const std::vector<unsigned char> both = shot(view);
+    // The two panes split the viewport's width: the same camera in each.
+    const std::array<GLint, 4> box = viewportBox();
+    const int w = box[2], h = box[3], half = w / 2;
+    std::vector<unsigned char> left, right;
+    for (int y = 0; y < h; y++) {
+        const unsigned char* row = &both[size_t(y) * w * 4];
+        left.insert(left.end(), row, row + half * 4);
+        right.insert(right.end(), row + half * 4, row + 2 * half * 4);
+    }
+    EXPECT_GE(darkened(left, right, pixels::bodies), 0.003)
+        << "on the right, the high bodies darken the bodies below them";
+}
+
+TEST_F(Scenarios, TheCoarseMapsShadowsMissTheFineMapsOutlineByBlocks) {
+    const viewSetup low = kScenarios[findScenario("low-map")].view;
+    viewSetup med = low, high = low, none = low;
+    med.resolution = kResolutionMed;
+    high.resolution = kResolutionHigh;
+    none.technique = kTechniqueNone;
+    const std::vector<unsigned char> lowShot = shot(low), medShot = shot(med),
+                                     highShot = shot(high), lit = shot(none);
+    // Lit ground pixels whose shadow a map gets wrong against the 512 x 512
+    // map's, as a share of that map's shadows on the ground.
+    auto wrong = [&](const std::vector<unsigned char>& map) {
+        int missed = 0, shadowed = 0;
+        for (size_t i = 0; i < lit.size(); i += 4) {
+            if (!litGround(&lit[i]))
+                continue;
+            const bool fineDark = grey(&highShot[i]) < 0.6 * grey(&lit[i]);
+            const bool mapDark = grey(&map[i]) < 0.6 * grey(&lit[i]);
+            shadowed += fineDark;
+            missed += fineDark != mapDark;
+        }
+        return shadowed ? double(missed) / shadowed : 1.0;
+    };
+    EXPECT_GT(wrong(lowShot), 0.15) << "blocks of a tenth of a unit";
+    EXPECT_GT(wrong(lowShot), 2 * wrong(medShot)) << "texels 4 times as wide";
+}
+
+TEST_F(Scenarios, PlanarLayersDarkenInStepsAndTheStencilEvensThem) {
+    const viewSetup layers = kScenarios[findScenario("planar-layers")].view;
+    viewSetup none = layers, stencil = layers, doubles = layers;
+    none.technique = kTechniqueNone;
+    stencil.technique = kTechniqueProjectedStencil;
+    doubles.technique = kTechniqueProjectedStencil;
+    doubles.detail[0] = 1;
+    const std::vector<unsigned char> lit = shot(none), layered = shot(layers), even = shot(stencil),
+                                     twice = shot(doubles);
+    // Ground pixels, by how many layers darken them: each keeps 0.3.
+    int two = 0, more = 0, evenOnes = 0, brightTwice = 0;
+    for (size_t i = 0; i < lit.size(); i += 4) {
+        if (!litGround(&lit[i]))
+            continue;
+        const double g = grey(&lit[i]);
+        const double kept = grey(&layered[i]) / g;
+        const bool twoLayers = std::fabs(kept - 0.09) < 0.03;
+        two += twoLayers;
+        more += kept < 0.05;
+        if (kept < 0.5)
+            evenOnes += std::fabs(grey(&even[i]) / g - 0.2) < 0.03;
+        if (twoLayers)
+            brightTwice += std::fabs(grey(&twice[i]) - g) < 3;
+    }
+    EXPECT_GT(two, 2000) << "a body's near and far side: two layers";
+    EXPECT_GT(more, 500) << "overlapping shadows: three layers or more";
+    EXPECT_GT(evenOnes, (two + more) * 9 / 10) << "the stencil darkens each shadow once";
+    EXPECT_GT(brightTwice, two * 9 / 10) << "pixels counted twice stay bright";
+}
+
+TEST_F(Scenarios, AClickInTheListSetsTheWholeViewHoldsItStillAndShowsTheNote) {
+    exploreWindow::section& list = sectionTitled("Scenarios");
+    // Where the list starts, taken while the section draws.
+    float listTop = 0;
+    const std::function<void()> draw = list.draw;
+    list.draw = [&listTop, draw] {
+        listTop = ImGui::GetCursorScreenPos().y;
+        draw();
+    };
+    const float step = stripFontSize() + ImGui::GetStyle().ItemSpacing.y;
+    for (int i : {findScenario("planar-layers"), findScenario("eye-inside")}) {
+        SCOPED_TRACE(kScenarios[i].key);
+        // Away from every scenario: animated, the light turned, the eye moved.
+        model_anim = kAnimationFast;
+        light1Mat = lightRotation(50, 10);
+        camera = qel::Vector3dT<float>(2, -3, 1);
+        explore().open = true;
+        renderFrame(2);
+        const int x = int(explore().area.left + explore().area.width / 2);
+        const int y = int(listTop + i * step + stripFontSize() / 2);
+        strip_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+        renderFrame(1);
+        strip_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+        renderFrame(1);
+        EXPECT_EQ(scenario_chosen, i);
+        EXPECT_EQ(model_anim, kAnimationOff) << "the scenario holds the bodies still";
+        EXPECT_NE(textOf(list).find(kScenarios[i].note), std::string::npos) << "its note shows";
+        explore().open = false;
+        renderFrame(1);
+        const std::vector<unsigned char> chosen = viewportPixels();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        renderFrame(1);
+        EXPECT_EQ(viewportPixels(), chosen) << "nothing moves";
+        EXPECT_EQ(chosen, shot(kScenarios[i].view)) << "the frame is the scenario's own";
+
+        // Reset leaves the scenario, not the animation it set.
+        main_keyboard('r', 0, 0);
+        camera_keyboardUp('r', 0, 0);
+        EXPECT_EQ(scenario_chosen, -1);
+        EXPECT_EQ(model_anim, kAnimationOff);
+        EXPECT_EQ(textOf(list).find(kScenarios[i].note), std::string::npos) << "the note goes";
+    }
+    list.draw = draw;
+}

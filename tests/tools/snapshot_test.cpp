@@ -252,6 +252,38 @@ TEST_F(Snapshot, ShadowVolumesDarkenTheGroundUnderTheBodiesAndNowhereElse) {
     EXPECT_TRUE(colorNear(volumes.at(kWidth - 3, 2), stripColour));
 }
 
+TEST_F(Snapshot, ASplitViewShowsEachTechniqueInItsPaneWhicheverSideItIsOn) {
+    const std::vector<std::string> scene = {"--light-tilt", "30",      "--light-turn",
+                                            "120",          "--steps", "60"};
+    std::vector<std::string> volumesLeft = {"--compare", "side",      "--technique",
+                                            "volumes",   "--against", "maps"};
+    std::vector<std::string> mapsLeft = {"--compare", "Side by side", "--technique",
+                                         "maps",      "--against",    "volumes"};
+    volumesLeft.insert(volumesLeft.end(), scene.begin(), scene.end());
+    mapsLeft.insert(mapsLeft.end(), scene.begin(), scene.end());
+    ASSERT_NO_FATAL_FAILURE(render("volumes-left.png", volumesLeft));
+    ASSERT_NO_FATAL_FAILURE(render("maps-left.png", mapsLeft));
+    const picture a(dir.file("volumes-left.png")), b(dir.file("maps-left.png"));
+    ASSERT_TRUE(a.whole());
+    ASSERT_TRUE(b.whole());
+    // The two panes of 450 columns; the labels' rows at the top are left
+    // out, as their figures are each run's own.
+    const int kPane = kWidth / 2, kLabelRows = 30;
+    int differing = 0, betweenTechniques = 0;
+    for (int y = stripHeight(); y < kHeight - kLabelRows; y++)
+        for (int x = 0; x < kPane; x++) {
+            differing += !colorNear(a.at(x, y), b.at(x + kPane, y), 0);
+            differing += !colorNear(a.at(x + kPane, y), b.at(x, y), 0);
+            betweenTechniques += !colorNear(a.at(x, y), a.at(x + kPane, y), 8);
+        }
+    // At another offset in the window the same triangles' edges may round to
+    // another pixel here and there; a wrong technique or view would differ
+    // in thousands.
+    const int kEdgePixels = 200;
+    EXPECT_LE(differing, kEdgePixels) << "a technique's pane is the same on either side";
+    EXPECT_GT(betweenTechniques, 1000) << "the two techniques' shadows differ";
+}
+
 TEST_F(Snapshot, AnimationStepsMoveTheBodiesAlikeInEveryRun) {
     const int kSteps = 20;
     const std::vector<std::string> stepped = {"--technique", "volumes", "--steps",

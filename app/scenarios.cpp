@@ -44,7 +44,7 @@ const scenario kScenarios[] = {
      "covers a long strip of ground, so the shadows stretch far across it, and the bodies' "
      "round sides shadow themselves in ragged bands where they turn from the light. Raise the "
      "light with the \"Light:\" ball (its dot toward the centre) to see both shrink.",
-     setup(kTechniqueMaps, 75, 180, {-1.3f, -1.0f, 0.7f}, -55, -12, 60)},
+     setup(kTechniqueMaps, 75, 180, {-0.9f, -0.8f, 0.6f}, -45, -18, 60)},
     {"low-map", "Coarse shadow map (\"Low\")",
      "The map has only 32 x 32 texels over the 3 x 3 square of ground, so every shadow is made "
      "of blocks a tenth of a unit wide, blurred at their edges. Set \"Resolution:\" to "

@@ -111,6 +111,8 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
          [](viewSetup& v) { v.detail[1] = 1; }, true, pixels::all, 0.10},
         {"grazing-light", "the low light's shadows cover far more ground than a higher one's",
          [](viewSetup& v) { v.lightTilt = 30; }, false, pixels::all, 0.2},
+        {"grazing-light", "the bodies shadow themselves in bands that the exact volumes lack",
+         [](viewSetup& v) { v.technique = kTechniqueVolumes; }, false, pixels::bodies, 0.0004},
         {"outside-map", "bodies outside the map's box cast shadows only under Shadow Volumes",
          [](viewSetup& v) { v.technique = kTechniqueVolumes; }, true, pixels::all, 0.003},
         {"outside-map", "the edge texels' streaks are dark where Shadow Volumes see no shadow",

@@ -93,6 +93,11 @@ protected:
         renderFrame(1);
         return viewportPixels();
     }
+    // The same after a change to the set-up.
+    std::vector<unsigned char> shot(viewSetup view, const std::function<void(viewSetup&)>& change) {
+        change(view);
+        return shot(view);
+    }
 };
 
 TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
@@ -126,10 +131,8 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
         SCOPED_TRACE(std::string(c.key) + ": " + c.claim);
         const int index = findScenario(c.key);
         ASSERT_GE(index, 0);
-        viewSetup flipped = kScenarios[index].view;
-        c.flip(flipped);
         const std::vector<unsigned char> scenario = shot(kScenarios[index].view);
-        const std::vector<unsigned char> other = shot(flipped);
+        const std::vector<unsigned char> other = shot(kScenarios[index].view, c.flip);
         const double share =
             c.flipDarkens ? darkened(scenario, other, c.which) : darkened(other, scenario, c.which);
         EXPECT_GE(share, c.atLeast);
@@ -157,12 +160,13 @@ TEST_F(Scenarios, TheDecalAndTheVolumesSideBySideShowTheSameViewDarkenedDifferen
 
 TEST_F(Scenarios, TheCoarseMapsShadowsMissTheFineMapsOutlineByBlocks) {
     const viewSetup low = kScenarios[findScenario("low-map")].view;
-    viewSetup med = low, high = low, none = low;
-    med.resolution = kResolutionMed;
-    high.resolution = kResolutionHigh;
-    none.technique = kTechniqueNone;
-    const std::vector<unsigned char> lowShot = shot(low), medShot = shot(med),
-                                     highShot = shot(high), lit = shot(none);
+    const std::vector<unsigned char> lowShot = shot(low),
+                                     medShot = shot(
+                                         low, [](viewSetup&v) { v.resolution = kResolutionMed; }),
+                                     highShot = shot(
+                                         low, [](viewSetup&v) { v.resolution = kResolutionHigh; }),
+                                     lit = shot(low,
+                                                [](viewSetup&v) { v.technique = kTechniqueNone; });
     // Lit ground pixels whose shadow a map gets wrong against the 512 x 512
     // map's, as a share of that map's shadows on the ground.
     auto wrong = [&](const std::vector<unsigned char>& map) {
@@ -183,13 +187,17 @@ TEST_F(Scenarios, TheCoarseMapsShadowsMissTheFineMapsOutlineByBlocks) {
 
 TEST_F(Scenarios, PlanarLayersDarkenInStepsAndTheStencilEvensThem) {
     const viewSetup layers = kScenarios[findScenario("planar-layers")].view;
-    viewSetup none = layers, stencil = layers, doubles = layers;
-    none.technique = kTechniqueNone;
-    stencil.technique = kTechniqueProjectedStencil;
-    doubles.technique = kTechniqueProjectedStencil;
-    doubles.detail[0] = 1;
-    const std::vector<unsigned char> lit = shot(none), layered = shot(layers), even = shot(stencil),
-                                     twice = shot(doubles);
+    const std::vector<unsigned char> layered = shot(layers),
+                                     lit = shot(layers,
+                                                [](viewSetup&v) { v.technique = kTechniqueNone; }),
+                                     even = shot(layers,
+                                                 [](viewSetup&v) {
+                                                     v.technique = kTechniqueProjectedStencil;
+                                                 }),
+                                     twice = shot(layers, [](viewSetup&v) {
+                                         v.technique = kTechniqueProjectedStencil;
+                                         v.detail[0] = 1;
+                                     });
     // Ground pixels, by how many layers darken them: each keeps 0.3.
     int two = 0, more = 0, evenOnes = 0, brightTwice = 0;
     for (size_t i = 0; i < lit.size(); i += 4) {

@@ -4,14 +4,16 @@
 // geometry; or, in a scaling run, every technique with spheres for every
 // combination of body count and window size. A frame is main_display()
 // followed by glFinish(), so the GL's work is inside it. Every row is timed
-// in several blocks, and the rows of one window take turns block by block: a
-// machine busy with other work slows neighbouring blocks alike, so each
-// block's ratio to "None" is taken against the "None" block of the same
-// round, and a row's figures are the medians over its blocks. Each block
-// starts from the row's bodies (the program's twenty, or more from the same
-// generator) with the animation on "Fast" and the start camera, and warms up
-// untimed first (the first frames of a technique build its programs and
-// textures). A row whose frame takes longer than a second is cut off.
+// in several blocks, and the rows take turns block by block, each round
+// going through every window: a machine busy with other work slows
+// neighbouring blocks alike, so each block's ratio to "None" is taken
+// against the "None" block of the same round, a row's figures are the
+// medians over its blocks, and a change in the machine's load over the run
+// weighs on every window alike. Each block starts from the row's bodies (the
+// program's twenty, or more from the same generator) with the animation on
+// "Fast" and the start camera, and warms up untimed first (the first frames
+// of a technique build its programs and textures). A row whose frame takes
+// longer than a second is cut off.
 #include "harness/session.h"
 #include "tools/bench_csv.h"
 #include "tools/bench_options.h"
@@ -111,34 +113,43 @@ void timeRow(benchRow* r, int frames, int warmup) {
     r->blockGlMs.push_back(passes.frame());
 }
 
-// Times every row, window by window; false if a window could not be laid out.
+// The window at w's size; false, after one line, if the X server does not
+// grant it. At the screen's top-left corner the window lies wholly on a
+// screen it fits, so every pixel is drawn.
+bool layOut(windowSize w) {
+    glutPositionWindow(0, 0);
+    if (requestWindowSize(w.width, w.height))
+        return true;
+    fail("the X server granted a " +
+             sizeText({glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)}) +
+             " window, not the " + sizeText(w) + " asked for",
+         1);
+    return false;
+}
+
+// Times every row, a block of each per round; false if a window could not be
+// laid out.
 bool timeRows(std::vector<benchRow>* rows, const benchSettings& run) {
-    for (size_t first = 0; first < rows->size();) {
-        const windowSize window = (*rows)[first].window;
-        size_t end = first;
-        while (end < rows->size() && (*rows)[end].window.width == window.width &&
-               (*rows)[end].window.height == window.height)
-            end++;
-        // At the screen's top-left corner the window lies wholly on a screen
-        // it fits, so every pixel is drawn.
-        glutPositionWindow(0, 0);
-        if (!requestWindowSize(window.width, window.height)) {
-            fail("the X server granted a " +
-                     sizeText({glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)}) +
-                     " window, not the " + sizeText(window) + " asked for",
-                 1);
-            return false;
-        }
-        for (int b = 0; b < run.blocks; b++) {
-            std::fprintf(stderr, "%s window, round %d of %d\n", sizeText(window).c_str(), b + 1,
-                         run.blocks);
-            // The frames spread over the blocks; the first blocks take the remainder.
-            const int frames = run.frames / run.blocks + (b < run.frames % run.blocks ? 1 : 0);
+    for (int b = 0; b < run.blocks; b++) {
+        // The frames spread over the blocks; the first blocks take the remainder.
+        const int frames = run.frames / run.blocks + (b < run.frames % run.blocks ? 1 : 0);
+        // The rows of one window lie together (bench_rows.h), so it is laid
+        // out once a round.
+        for (size_t first = 0; first < rows->size();) {
+            const windowSize window = (*rows)[first].window;
+            size_t end = first;
+            while (end < rows->size() && (*rows)[end].window.width == window.width &&
+                   (*rows)[end].window.height == window.height)
+                end++;
+            std::fprintf(stderr, "round %d of %d, %s window\n", b + 1, run.blocks,
+                         sizeText(window).c_str());
+            if (!layOut(window))
+                return false;
             for (size_t i = first; i < end; i++)
                 if ((*rows)[i].cutOffMs == 0)
                     timeRow(&(*rows)[i], frames, run.warmup);
+            first = end;
         }
-        first = end;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "app/compare.h"
 #include "app/explore_sections.h"
 #include "app/help.h"
+#include "app/lab_sections.h"
 #include "app/pacing.h"
 #include "app/reset.h"
 #include "app/scenarios.h"
@@ -167,6 +168,7 @@ int umbrarium_start(int* argc, char** argv) {
     addHelpSection(strip_master.explore);
     addResetSection(strip_master.explore);
     addScenariosSection(strip_master.explore);
+    addLabSections(strip_master.explore);
 
     oglCameraInit();
     // The camera's key callback, with r for resetting everything.

@@ -18,6 +18,8 @@ void applyView(const viewSetup& view) {
     model_mode = view.model;
     compare_mode = view.compare;
     compare_against = view.against;
+    map_lab = view.mapLab;
+    volume_lab = view.volumeLab;
     // The bodies move only by the fixed steps below, never by real time.
     model_anim = kAnimationOff;
     light1Mat = lightRotation(view.lightTilt, view.lightTurn);

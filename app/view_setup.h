@@ -1,7 +1,7 @@
 // A view set-up: everything one picture depends on (technique, switches,
 // resolution, model kind, light, camera pose, how far the bodies have fallen
-// from their start states on a fixed clock, and the panes it is compared
-// in), and applying it to the running program. The Explore window's scenarios and the snapshot tool
+// from their start states on a fixed clock, the panes it is compared in,
+// and the shadow lab's settings), and applying it to the running program. The Explore window's scenarios and the snapshot tool
 // both go through it, so a scenario's picture in the tool is what a click shows. Also the two pure
 // rotations a set-up is given in: the light ball's matrix for a light direction, and the camera's
 // frame for a heading and an elevation (GL-free).
@@ -11,6 +11,7 @@
 #include "live/camera.h"
 #include "live/settings.h"
 #include "qel/vector.h"
+#include "shadows/lab.h"
 
 // The time step of one animation step: a set-up advances the bodies on this
 // fixed clock, not on real time, so its picture depends on it alone.
@@ -29,9 +30,11 @@ struct viewSetup {
     int steps = 0;                         // animation steps of kStepSeconds from the start states
     int compare = compare_off;             // compare_mode: the single view by default
     int against = kStartAgainst;           // compare_against, the right pane of "Side by side"
+    shadowMapLab mapLab;                   // the Explore window's shadow lab, at its start values
+    shadowVolumeLab volumeLab;
 };
 
-// Sets the live settings and the Compare section's, the light ball (and the
+// Sets the live settings, the Compare section's and the shadow lab's, the light ball (and the
 // model ball to the identity) and the camera, with the smoothed view on it at once; turns the
 // animation off, so the picture holds still; rebuilds the bodies in their
 // start states and advances them by the set-up's steps.

@@ -26,7 +26,8 @@ public:
     qel::mat4 texFmWorld; // world point to shadow-map (s, t, r)
 
     // The light view for light direction L, box size E and ground height g;
-    // the resolution comes from shadowmap_res.
+    // the resolution comes from shadowmap_res, or from the lab's map size
+    // when one is chosen there.
     shadowMapParameters(const qel::Vector3dT<float>& L, const qel::Vector3dT<float>& E, double g);
 
     // Draws the scene coloured by fract(shadow-map coordinates).

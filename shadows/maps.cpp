@@ -13,15 +13,13 @@
 #include "ogl/texture.h"
 #include "scene/world.h"
 #include "shadows/depth_mesh.h"
+#include "shadows/lab.h"
 #include "shadows/map_params.h"
+#include "shadows/map_variants.h"
 
 #include <GL/glew.h>
 
 namespace {
-
-// Subtracted from every point's depth before the comparison, so that lit
-// surfaces do not shadow themselves.
-constexpr float kDepthBias = 0.002f;
 
 // The map from shadow-map coordinates to clip coordinates (x = 2s - 1 and so
 // on), in row-vector form: the box fills the viewport, its top at the near end.
@@ -104,15 +102,17 @@ void shadowMaps::draw(const drawWorld& world) {
     if (shadow_detail3) {
         beginTechniquePass(techniquePass::darkening);
         view.renderCoords(world);
-        return;
+    } else {
+        beginTechniquePass(techniquePass::shadowWork);
+        makeShadowMap(world, view, shadowTex);
+        beginTechniquePass(techniquePass::darkening);
+        if (shadow_detail2)
+            showLightView(view);
+        else
+            drawWithShadows(world, view);
     }
-    beginTechniquePass(techniquePass::shadowWork);
-    makeShadowMap(world, view, shadowTex);
-    beginTechniquePass(techniquePass::darkening);
-    if (shadow_detail2)
-        showLightView(view);
-    else
-        drawWithShadows(world, view);
+    if (map_lab.showBox)
+        drawLightBox(view);
 }
 
 void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters& view,
@@ -138,6 +138,7 @@ void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters
     glDisable(GL_SCISSOR_TEST);
     glViewport(target.x, target.y, view.xres, view.yres);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    labSlopeBias(map_lab);
 
     glUseProgramObjectARB(shP->handle);
     const qel::mat4 clipFmWorld = view.texFmWorld * kClipFmTex;
@@ -164,12 +165,14 @@ void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters
 }
 
 void shadowMaps::drawWithShadows(const drawWorld& world, const shadowMapParameters& view) {
-    static oglProgramObject* const camP = oglProgramFromStrings(
+    static const char* const litVertex =
         "/* Vertex program */\nuniform mat4 texFmWorld;\nvarying vec4 shadowCoords, "
         "color;\nvarying vec3 normal;\nvoid main(void) { \n\tvec4 "
         "world=gl_ModelViewMatrix*gl_Vertex; /* world coords */ "
         "\n\tgl_Position=gl_ProjectionMatrix*world; \n\tshadowCoords = "
-        "texFmWorld*world;\n\tcolor=gl_Color;\n\tnormal=normalize(gl_NormalMatrix*gl_Normal);\n}\n",
+        "texFmWorld*world;\n\tcolor=gl_Color;\n\tnormal=normalize(gl_NormalMatrix*gl_Normal);\n}\n";
+    static oglProgramObject* const camP = oglProgramFromStrings(
+        litVertex,
         "/* Fragment program-- use shadow map to determine shadowed points */\nvarying vec4 "
         "shadowCoords, color;\nvarying vec3 normal;\nuniform vec3 lightDir;\nuniform "
         "sampler2DShadow shadowMap;\nvoid main(void) { \n\tfloat "
@@ -185,17 +188,18 @@ void shadowMaps::drawWithShadows(const drawWorld& world, const shadowMapParamete
     // and a second full-window clear would cost a millisecond for nothing.
     if (!lightTargetFor(view.xres).frame)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glUseProgramObjectARB(camP->handle);
-    glUniform3fvARB(glGetUniformLocationARB(camP->handle, "lightDir"), 1, &world.lightDir.x);
+    oglProgramObject* const variant = labLitProgram(map_lab, litVertex);
+    const oglProgramObject& lit = variant ? *variant : *camP;
+    glUseProgramObjectARB(lit.handle);
+    glUniform3fvARB(glGetUniformLocationARB(lit.handle, "lightDir"), 1, &world.lightDir.x);
     qel::mat4 biased = view.texFmWorld;
-    biased.data()[14] -= kDepthBias; // the constant term of r
-    glUniformMatrix4fvARB(glGetUniformLocationARB(camP->handle, "texFmWorld"), 1, GL_FALSE,
+    biased.data()[14] -= map_lab.bias; // the constant term of r
+    glUniformMatrix4fvARB(glGetUniformLocationARB(lit.handle, "texFmWorld"), 1, GL_FALSE,
                           biased.data());
-    glUniform1iARB(glGetUniformLocationARB(camP->handle, "shadowMap"), 0);
+    glUniform1iARB(glGetUniformLocationARB(lit.handle, "shadowMap"), 0);
+    labLitUniforms(map_lab, lit, view);
     glBindTexture(GL_TEXTURE_2D, shadowTex->handle);
-    oglTextureType(oglTexture_linear, GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    labMapSampling(map_lab);
     world.drawScene();
     glUseProgramObjectARB(0);
 

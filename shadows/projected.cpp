@@ -10,6 +10,8 @@
 #include "live/settings.h"
 #include "ogl/program.h"
 #include "scene/world.h"
+#include "shadows/lab.h"
+#include "shadows/overdraw.h"
 
 #include <GL/glew.h>
 
@@ -77,11 +79,22 @@ void projectedStencilShadows::stencilSquish(const drawWorld& world, const qel::m
         screenQuad(kShadowAlpha);
     }
     glDisable(GL_STENCIL_TEST);
+
+    if (volume_lab.showOverdraw) {
+        // Every squashed layer rasterised, whether or not it passed the depth test.
+        beginOverdrawCount();
+        squishAndDraw(world, m);
+        showOverdraw();
+    }
 }
 
 void screenQuad(double alpha) {
     beginTechniquePass(techniquePass::darkening);
-    glColor4f(0, 0, 0, float(alpha));
+    screenQuad(qel::Vector4dT<float>(0, 0, 0, float(alpha)));
+}
+
+void screenQuad(const qel::Vector4dT<float>& colour) {
+    glColor4fv(&colour.x);
     glDisable(GL_DEPTH_TEST);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);

@@ -30,3 +30,5 @@ constexpr double kShadowAlpha = 0.8;
 // Black of the given alpha over the whole viewport, wherever the caller's
 // stencil test passes; expects program 0 and leaves the depth test on.
 void screenQuad(double alpha);
+// The same quad in any colour (red, green, blue, alpha).
+void screenQuad(const qel::Vector4dT<float>& colour);

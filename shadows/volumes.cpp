@@ -9,6 +9,8 @@
 
 #include "live/settings.h"
 #include "scene/world.h"
+#include "shadows/lab.h"
+#include "shadows/overdraw.h"
 #include "shadows/projected.h"
 #include "shadows/silhouette.h"
 
@@ -23,6 +25,55 @@ using V3f = qel::Vector3dT<float>;
 // where depth-fail counting needs it.
 static const float kExtrusion = 20.0f;
 
+namespace {
+
+// One body's prism: its silhouette loop and the loop moved kExtrusion away
+// from the light, point for point.
+struct prism {
+    std::vector<V3f> rim, extruded;
+};
+
+void prismOf(const drawWorld& world, const drawObject& object, const V3f& L, prism& out) {
+    silhoutteAccum loop;
+    object.getSilhouette(world, L, loop);
+    out.rim.swap(loop.points);
+    const V3f away = L * kExtrusion;
+    out.extruded.clear();
+    for (const V3f& p : out.rim)
+        out.extruded.push_back(p - away);
+}
+
+// The lab's line views, drawn depth-tested over the finished frame through
+// the fixed-function pipeline: the loops on the bodies, or every edge of the
+// prisms (both loops and the side edges between them).
+void drawVolumeLines(const drawWorld& world, const V3f& L, bool loops, bool prisms) {
+    glUseProgramObjectARB(0);
+    prism p;
+    for (const drawObject& object : world.objects) {
+        prismOf(world, object, L, p);
+        if (loops) {
+            glColor4f(1, 0.2f, 0.2f, 1);
+            glBegin(GL_LINE_STRIP);
+            for (const V3f& q : p.rim)
+                glVertex3fv(&q.x);
+            glEnd();
+        }
+        if (prisms) {
+            glColor4f(1, 0.6f, 0, 1);
+            glBegin(GL_LINES);
+            for (size_t k = 0; k + 1 < p.rim.size(); k++) {
+                const V3f* ends[] = {&p.rim[k],      &p.rim[k + 1], &p.extruded[k],
+                                     &p.extruded[k + 1], &p.rim[k], &p.extruded[k]};
+                for (const V3f* e : ends)
+                    glVertex3fv(&e->x);
+            }
+            glEnd();
+        }
+    }
+}
+
+} // namespace
+
 void shadowVolumes::draw(const drawWorld& world) {
     set_shadow_detail_names("Show shadow volumes", "Use Carmack depth-flip", "Skip back faces");
     world.drawScene();
@@ -33,6 +84,18 @@ void shadowVolumes::draw(const drawWorld& world) {
     // rewrites every pixel's depth as well.
     stencilClear = true;
     drawShadows(world, world.lightDir);
+    if (volume_lab.showOverdraw) {
+        // The same two passes again, every rasterised face counted; what the
+        // frame itself drew stays in the counts.
+        const shadowVolumeCounts counted = volume_counts;
+        beginOverdrawCount();
+        drawSilhouettes(world, world.lightDir, GL_FRONT, true);
+        drawSilhouettes(world, world.lightDir, GL_BACK, true);
+        showOverdraw();
+        volume_counts = counted;
+    }
+    if (volume_lab.showLoops || volume_lab.showPrisms)
+        drawVolumeLines(world, world.lightDir, volume_lab.showLoops, volume_lab.showPrisms);
 }
 
 // Enters in the techniques' common state and puts back what that state fixes
@@ -43,6 +106,7 @@ void shadowVolumes::drawShadows(const drawWorld& world, const V3f& L) {
     bool showVolumes = shadow_detail1 != 0;
     bool depthFail = shadow_detail2 != 0;
 
+    volume_counts = shadowVolumeCounts();
     if (!stencilClear)
         glClear(GL_STENCIL_BUFFER_BIT);
     stencilClear = false;
@@ -113,15 +177,14 @@ void shadowVolumes::drawSilhouettes(const drawWorld& world, const V3f& L, unsign
         break;
     }
 
-    const V3f away = L * kExtrusion;
-    std::vector<V3f> extruded;
+    prism p;
+    const std::vector<V3f>& rim = p.rim;
+    const std::vector<V3f>& extruded = p.extruded;
     for (const drawObject& object : world.objects) {
-        silhoutteAccum loop;
-        object.getSilhouette(world, L, loop);
-        const std::vector<V3f>& rim = loop.points;
-        extruded.clear();
-        for (const V3f& p : rim)
-            extruded.push_back(p - away);
+        prismOf(world, object, L, p);
+        volume_counts.prisms++;
+        volume_counts.silhouettePoints += int(rim.size());
+        volume_counts.triangles += int(2 * rim.size() - 2);
 
         // The loop closes, so the strip closes the side wall.
         glBegin(GL_TRIANGLE_STRIP);
@@ -144,6 +207,7 @@ void shadowVolumes::drawSilhouettes(const drawWorld& world, const V3f& L, unsign
                 glVertex3fv(&rim[j].x);
             }
             glEnd();
+            volume_counts.triangles += int(extruded.size() - 2 + rim.size() - 1);
         }
     }
     glDisable(GL_CULL_FACE);

@@ -20,6 +20,8 @@
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
 #include "scene/world.h"
+#include "shadows/lab.h"
+#include "shadows/map_variants.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -113,6 +115,10 @@ int main(int argc, char** argv) {
     std::string notStarted;
     if (!startProgram(&glutArgc, glutArgv, &notStarted))
         return fail(notStarted, 1);
+    if (settings.view.mapLab.mapSize != kMapSizeFromStrip && !mapSizeAllowed(settings.view.mapLab.mapSize))
+        return fail("--map-size " + std::to_string(settings.view.mapLab.mapSize) +
+                        ": this driver cannot render a map that large",
+                    1);
     const viewSetup& view =
         settings.scenario >= 0 ? kScenarios[settings.scenario].view : settings.view;
     applyView(view);

@@ -6,6 +6,7 @@
 #include "scene/world.h"
 #include "tools/option_reader.h"
 
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -16,6 +17,20 @@ const char* const kTechniqueKeys[] = {"none",    "decal", "projected", "projecte
 
 // Short names of the compare modes, in the order of compare_mode_names.
 const char* const kCompareKeys[] = {"off", "side", "all", nullptr};
+
+// The lab's map sizes as --map-size takes them, in the order of kLabMapSizes.
+const char* const kMapSizeKeys[] = {"1024", "2048", nullptr};
+static_assert(std::size(kMapSizeKeys) == std::size(kLabMapSizes) + 1, "one key per size");
+
+// The overlays of the shadow lab, by the names --overlay takes.
+const char* const kOverlayKeys[] = {"box", "depth", "loops", "prisms", "overdraw", nullptr};
+
+// Turns on the overlay of kOverlayKeys' entry i.
+void setOverlay(int i, snapshotSettings* s) {
+    bool* const overlays[] = {&s->view.mapLab.showBox, &s->view.mapLab.showDepth, &s->view.volumeLab.showLoops,
+                              &s->view.volumeLab.showPrisms, &s->view.volumeLab.showOverdraw};
+    *overlays[i] = true;
+}
 
 // Beyond this the light lies in the ground's plane and the planar shadows
 // and the shadow map's light view divide by zero.
@@ -96,6 +111,24 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
             ok = in.choice(option, shadow_mode_names, kTechniqueKeys, &s->view.against, &error);
         } else if (option == "--steps") {
             ok = in.count(option, 0, kMaxSteps, &s->view.steps, &error);
+        } else if (option == "--bias" || option == "--slope-bias") {
+            const bool slope = option == "--slope-bias";
+            double v = 0;
+            ok = in.number(option, {0, slope ? kMaxSlopeBias : kMaxDepthBias}, "", &v, &error);
+            (slope ? s->view.mapLab.slopeBias : s->view.mapLab.bias) = float(v);
+        } else if (option == "--outside") {
+            ok = in.choice(option, map_outside_names, map_outside_keys, &s->view.mapLab.outside, &error);
+        } else if (option == "--filter") {
+            ok = in.choice(option, map_filter_names, map_filter_keys, &s->view.mapLab.filter, &error);
+        } else if (option == "--map-size") {
+            ok = in.choice(option, kMapSizeKeys, nullptr, &s->view.mapLab.mapSize, &error);
+            if (ok)
+                s->view.mapLab.mapSize = kLabMapSizes[s->view.mapLab.mapSize];
+        } else if (option == "--overlay") {
+            int i = 0;
+            ok = in.choice(option, kOverlayKeys, nullptr, &i, &error);
+            if (ok)
+                setOverlay(i, s);
         } else {
             error = "unknown option '" + option + "'";
             ok = false;
@@ -144,6 +177,18 @@ std::string snapshotUsage(const char* tool) {
         << ", or the list's own name (default off);\n"
         << "                     each pane's label shows its cost measured in this run\n"
         << "  --against NAME     the right pane of side: a technique as above (default maps)\n"
+
+        << "Shadow lab (the Explore window's settings; defaults as the program starts):\n"
+        << "  --bias X           shadow-map constant bias, 0 to " << formatNumber(kMaxDepthBias)
+        << " of the map's depth (default " << formatNumber(kStartDepthBias) << ")\n"
+        << "  --slope-bias X     depth-pass polygon-offset factor, 0 to "
+        << formatNumber(kMaxSlopeBias) << " (default 0)\n"
+        << "  --outside KEY      outside the map: " << listOf(map_outside_keys)
+        << " (default edge)\n"
+        << "  --filter KEY       " << listOf(map_filter_keys) << " (default linear)\n"
+        << "  --map-size N       " << listOf(kMapSizeKeys)
+        << " texels, instead of --resolution (default: the resolution's)\n"
+        << "  --overlay KEY      " << listOf(kOverlayKeys) << "; repeat for several\n"
         << "  --help             this text\n"
         << "The animation is stepped on that fixed clock, so a picture depends on its\n"
         << "options alone. Needs an X display (e.g. xvfb-run -a -s '-screen 0 1280x1024x24').\n";

@@ -1,0 +1,73 @@
+// The shadow lab's live settings: what the Explore window's "Shadow map" and
+// "Shadow volumes" sections tune and show, read by the techniques every frame
+// like the strip's own settings. Every start value reproduces the techniques
+// exactly as they draw without the lab; the name tables serve the sections
+// and the snapshot tool alike. Also the counts the volumes leave per frame.
+#pragma once
+
+// Depth subtracted from every point before the shadow-map comparison at
+// start: keeps lit surfaces from shadowing themselves.
+constexpr float kStartDepthBias = 0.002f;
+
+// The largest constant bias the lab offers, in the map's depth: 0.15 scene
+// units, enough to lift the shadow off a body resting on the ground.
+constexpr float kMaxDepthBias = 0.05f;
+// The largest slope bias the lab offers, in polygon-offset factors.
+constexpr float kMaxSlopeBias = 8.0f;
+
+// Where a point outside the map's square finds its depth.
+enum mapOutside : int {
+    kOutsideEdgeTexels, // "Edge texels": the edge texels stretch (start)
+    kOutsideLit,        // "Lit": the map ends in a lit border
+};
+
+// How the lit pass reads the map.
+enum mapFilter : int {
+    kFilterLinear,  // "Hardware linear": the GL blends four comparisons (start)
+    kFilterNearest, // "Nearest": one comparison, hard texel steps
+    kFilterPcf3,    // "PCF 3 x 3": the mean of 3 x 3 comparisons one texel apart
+    kFilterPcf5,    // "PCF 5 x 5": the mean of 5 x 5
+};
+
+// Map sizes the lab offers beyond the strip's "Resolution:"; 0 keeps the strip's.
+constexpr int kMapSizeFromStrip = 0;
+constexpr int kLabMapSizes[] = {1024, 2048};
+
+struct shadowMapLab {
+    float bias = kStartDepthBias; // constant bias, in the map's depth (0 to 1 over the box)
+    float slopeBias = 0;          // polygon-offset factor of the depth pass; 0: none
+    int outside = kOutsideEdgeTexels;
+    int filter = kFilterLinear;
+    int mapSize = kMapSizeFromStrip;
+    bool showBox = false;   // the light's box as a wireframe
+    bool showDepth = false; // false colour of the depth comparison instead of the lit pass
+
+    // True when every setting is at its start value.
+    bool isDefault() const;
+};
+
+struct shadowVolumeLab {
+    bool showLoops = false;    // the silhouette loops as lines on the bodies
+    bool showPrisms = false;   // the prisms' edges as lines
+    bool showOverdraw = false; // per pixel the prism faces (or planar layers) rasterised
+
+    bool isDefault() const { return !showLoops && !showPrisms && !showOverdraw; }
+};
+
+// What the volumes drew in their last frame.
+struct shadowVolumeCounts {
+    int prisms = 0;            // prisms rasterised, counting each pass
+    int triangles = 0;         // prism triangles sent, counting each pass
+    int silhouettePoints = 0;  // points of every silhouette loop extracted
+};
+
+extern shadowMapLab map_lab;
+extern shadowVolumeLab volume_lab;
+extern shadowVolumeCounts volume_counts;
+
+// Null-terminated, in the order of the enumerations above: the labels, and
+// the short keys of the snapshot tool's options.
+extern const char* map_outside_names[];
+extern const char* map_outside_keys[];
+extern const char* map_filter_names[];
+extern const char* map_filter_keys[];

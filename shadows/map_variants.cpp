@@ -1,0 +1,155 @@
+// The shadow lab's variants of the shadow map's passes (map_variants.h). The
+// variant programs are separate from the specified ones, so the technique
+// draws with the specified sources whenever the lab is at its start values.
+#include "shadows/map_variants.h"
+
+#include "ogl/framebuffer.h"
+#include "ogl/program.h"
+#include "ogl/texture.h"
+#include "shadows/lab.h"
+#include "shadows/map_params.h"
+
+#include <GL/glew.h>
+
+
+namespace {
+
+// The specified lit pass's declarations and lighting, around the variants'
+// own shadow term.
+const char* const kLitDeclarations = "varying vec4 shadowCoords, color;\n"
+                                     "varying vec3 normal;\n"
+                                     "uniform vec3 lightDir;\n";
+const char* const kLitLighting = "\tvec3 N=normalize(normal);\n"
+                                 "\tfloat dotNL=clamp(dot(N,lightDir),0.0,1.0);\n"
+                                 "\tgl_FragColor=color*(0.1+0.8*shadow*dotNL);\n"
+                                 "\tgl_FragColor.a=1.0;\n"
+                                 "}\n";
+
+// The PCF program for radius 1 or 2, made on first use and kept.
+oglProgramObject* pcfProgram(int radius, const char* litVertex) {
+    static oglProgramObject* programs[3] = {nullptr, nullptr, nullptr};
+    if (!programs[radius])
+        programs[radius] = oglProgramFromStrings(litVertex, pcfFragmentSource(radius).c_str());
+    return programs[radius];
+}
+
+} // namespace
+
+std::string pcfFragmentSource(int radius) {
+    const std::string r = std::to_string(radius), n = std::to_string(2 * radius + 1);
+    return std::string("/* Fragment program-- percentage-closer filtering: the mean of ") + n +
+           " x " + n + " shadow-map comparisons one texel apart */\n" + kLitDeclarations +
+           "uniform sampler2DShadow shadowMap;\n"
+           "uniform float texel;\n"
+           "void main(void) { \n"
+           "\tfloat shadow=0.0;\n"
+           "\tfor (int i=-" + r + ";i<=" + r + ";i++)\n"
+           "\t\tfor (int j=-" + r + ";j<=" + r + ";j++)\n"
+           "\t\t\tshadow+=shadow2D(shadowMap,vec3(shadowCoords)+vec3(float(i)*texel,float(j)*texel,0.0)).x;\n"
+           "\tshadow/=" + n + ".0*" + n + ".0;\n" +
+           kLitLighting;
+}
+
+const char* const kDepthViewFragmentSource =
+    "/* Fragment program-- false colour of the shadow-map depth comparison */\n"
+    "varying vec4 shadowCoords, color;\n"
+    "varying vec3 normal;\n"
+    "uniform vec3 lightDir;\n"
+    "uniform sampler2D shadowMap;\n"
+    "uniform float bias;\n"
+    "uniform float selfBand;\n"
+    "void main(void) { \n"
+    "\t// the map's depth minus the surface's (the matrix subtracted the bias)\n"
+    "\tfloat d=texture2D(shadowMap,shadowCoords.xy).x-(shadowCoords.z+bias);\n"
+    "\tfloat lit=d>=-bias ? 1.0 : 0.0;\n"
+    "\tvec3 N=normalize(normal);\n"
+    "\tfloat dotNL=clamp(dot(N,lightDir),0.0,1.0);\n"
+    "\tvec3 grey=vec3(0.1+0.8*lit*dotNL);\n"
+    "\tif (lit<0.5 && d>=-selfBand && dotNL>0.0) grey=vec3(1.0,0.2,0.1); /* shadows itself */\n"
+    "\telse if (lit>0.5 && d<-selfBand) grey=vec3(0.1,0.5,1.0); /* lit by the bias alone */\n"
+    "\tgl_FragColor=vec4(grey,1.0);\n"
+    "}\n";
+
+oglProgramObject* labLitProgram(const shadowMapLab& lab, const char* litVertex) {
+    if (lab.showDepth) {
+        static oglProgramObject* const depthView =
+            oglProgramFromStrings(litVertex, kDepthViewFragmentSource);
+        return depthView;
+    }
+    switch (lab.filter) {
+    case kFilterPcf3:
+        return pcfProgram(1, litVertex);
+    case kFilterPcf5:
+        return pcfProgram(2, litVertex);
+    default:
+        return nullptr;
+    }
+}
+
+void labLitUniforms(const shadowMapLab& lab, const oglProgramObject& program,
+                    const shadowMapParameters& view) {
+    glUniform1fARB(glGetUniformLocationARB(program.handle, "texel"), 1.0f / view.xres);
+    glUniform1fARB(glGetUniformLocationARB(program.handle, "bias"), lab.bias);
+    glUniform1fARB(glGetUniformLocationARB(program.handle, "selfBand"), kSelfDepthBand);
+}
+
+void labMapSampling(const shadowMapLab& lab) {
+    // PCF averages exact comparisons; the depth view reads exact depths.
+    const bool linear = lab.filter == kFilterLinear && !lab.showDepth;
+    oglTextureType(linear ? oglTexture_linear : oglTexture_nearest, GL_TEXTURE_2D);
+    // A border of depth 1, the ground's: nothing outside the map shadows anything.
+    static const float kLitBorder[4] = {1, 1, 1, 1};
+    const GLint wrap = lab.outside == kOutsideLit ? GL_CLAMP_TO_BORDER : GL_CLAMP_TO_EDGE;
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, kLitBorder);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE,
+                    lab.showDepth ? GL_NONE : GL_COMPARE_R_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+}
+
+void labSlopeBias(const shadowMapLab& lab) {
+    if (lab.slopeBias == 0)
+        return;
+    // Each facet's depth pushed away from the light by its slope: steep
+    // facets, whose depth changes most across a texel, get the most.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(lab.slopeBias, 0);
+}
+
+void lightBoxCorners(const shadowMapParameters& view, qel::Vector3dT<float> corners[8]) {
+    const qel::Vector3dT<float>& E = view.extent;
+    for (int k = 0; k < 8; k++) {
+        // The ground square's corner, slid up along the light to the top for r = 0.
+        qel::Vector3dT<float> p(k & 1 ? E.x : -E.x, k & 2 ? E.y : -E.y, view.groundCorner.z);
+        if (!(k & 4))
+            p = p + view.lightOffset;
+        corners[k] = p;
+    }
+}
+
+void drawLightBox(const shadowMapParameters& view) {
+    qel::Vector3dT<float> c[8];
+    lightBoxCorners(view, c);
+    glUseProgramObjectARB(0);
+    glColor4f(0, 1, 1, 1);
+    glBegin(GL_LINES);
+    // Corners that differ in one coordinate share an edge.
+    for (int k = 0; k < 8; k++)
+        for (int bit = 1; bit < 8; bit <<= 1)
+            if (!(k & bit)) {
+                glVertex3fv(&c[k].x);
+                glVertex3fv(&c[k | bit].x);
+            }
+    glEnd();
+}
+
+bool mapSizeAllowed(int size) {
+    if (!oglFramebuffer::available())
+        return false; // the window's top-left square would have to hold it
+    GLint texture = 0, renderbuffer = 0, viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    return size <= texture && size <= renderbuffer && size <= viewport[0] && size <= viewport[1];
+}

@@ -1,0 +1,47 @@
+// The shadow lab's variants of the shadow map's passes (lab.h): the lit pass's
+// programs for percentage-closer filtering and for the false-colour view of
+// the depth comparison, the map's sampling for each filter and for "Lit"
+// outside the map, the slope-scaled bias of the depth pass, the light's box
+// as a wireframe, and which map sizes the driver allows. At the lab's start
+// values none of it changes what the technique draws.
+#pragma once
+
+#include "qel/vector.h"
+
+#include <string>
+
+class oglProgramObject;
+class shadowMapParameters;
+struct shadowMapLab;
+
+// Depth difference within which the map is taken to hold the surface itself,
+// in the map's depth units (0 to 1 over the box's 3 units of height): about
+// the change of depth across one texel of a steep facet at the largest map.
+constexpr float kSelfDepthBand = 0.004f;
+
+// The fragment source that averages (2 radius + 1)^2 comparisons one texel apart.
+std::string pcfFragmentSource(int radius);
+// The false-colour fragment source of the depth-comparison view.
+extern const char* const kDepthViewFragmentSource;
+
+// The lit pass's program for lab, built on first use with litVertex (the
+// specified lit pass's vertex source); null where the specified program serves.
+oglProgramObject* labLitProgram(const shadowMapLab& lab, const char* litVertex);
+// Loads the uniforms only the variants have ("texel", "bias") into program,
+// which is in use; the specified program has neither, and the GL ignores them.
+void labLitUniforms(const shadowMapLab& lab, const oglProgramObject& program,
+                    const shadowMapParameters& view);
+// Sets the filters, wrap mode and comparison of the bound map for lab.
+void labMapSampling(const shadowMapLab& lab);
+// Turns on the depth pass's polygon offset when lab asks for one; the caller
+// has pushed the attributes that the pop puts back.
+void labSlopeBias(const shadowMapLab& lab);
+
+// The box of view, corner k mapping to shadow-map coordinates (k & 1, k >> 1 & 1, k >> 2 & 1).
+void lightBoxCorners(const shadowMapParameters& view, qel::Vector3dT<float> corners[8]);
+// Its twelve edges as lines, through the fixed-function pipeline; leaves the
+// current colour changed and the rest as it found it.
+void drawLightBox(const shadowMapParameters& view);
+
+// True when the driver can render and hold a map of size x size texels.
+bool mapSizeAllowed(int size);

@@ -1,7 +1,7 @@
 // The shadow lab's Explore sections (lab_sections.h), in Dear ImGui widgets.
 #include "app/lab_sections.h"
 
-#include "app/settings.h"
+#include "live/settings.h"
 #include "shadows/lab.h"
 #include "shadows/map_variants.h"
 #include "shadows/overdraw.h"
@@ -12,9 +12,6 @@
 #include <string>
 
 namespace {
-
-// "Shadow Volumes" in shadow_mode_names, whose frames leave the counts.
-const int kVolumesTechnique = 4;
 
 // Radio buttons for every entry of a null-terminated name table, on one line.
 void radioRow(const char* const* names, int* live) {
@@ -42,9 +39,13 @@ void mapSizeCombo() {
     if (ImGui::Selectable("From the strip", map_lab.mapSize == kMapSizeFromStrip))
         map_lab.mapSize = kMapSizeFromStrip;
     for (int size : kLabMapSizes) {
-        // Sizes the driver cannot render or hold stay in the list, greyed.
-        const int flags = mapSizeAllowed(size) ? 0 : ImGuiSelectableFlags_Disabled;
-        if (ImGui::Selectable(std::to_string(size).c_str(), map_lab.mapSize == size, flags))
+        // Sizes the driver cannot render or hold stay in the list, greyed,
+        // with the reason beside them.
+        const std::string refusal = mapSizeRefusal(size);
+        const std::string label =
+            std::to_string(size) + (refusal.empty() ? "" : " (" + refusal + ")");
+        const int flags = refusal.empty() ? 0 : ImGuiSelectableFlags_Disabled;
+        if (ImGui::Selectable(label.c_str(), map_lab.mapSize == size, flags))
             map_lab.mapSize = size;
     }
     ImGui::EndCombo();
@@ -80,12 +81,11 @@ void shadowVolumesSection() {
         for (int level = 1; level <= kOverdrawLevels; level++) {
             if (level > 1)
                 ImGui::SameLine();
-            const std::string text =
-                std::to_string(level) + (level == kOverdrawLevels ? "+" : "");
+            const std::string text = std::to_string(level) + (level == kOverdrawLevels ? "+" : "");
             legendEntry(overdrawColour(level), text.c_str());
         }
     }
-    if (shadow_mode != kVolumesTechnique) {
+    if (shadow_mode != kTechniqueVolumes) {
         ImGui::TextDisabled("Counts: choose \"Shadow Volumes\"");
         return;
     }

@@ -9,9 +9,12 @@
 // start: keeps lit surfaces from shadowing themselves.
 constexpr float kStartDepthBias = 0.002f;
 
-// The largest constant bias the lab offers, in the map's depth: 0.15 scene
-// units, enough to lift the shadow off a body resting on the ground.
-constexpr float kMaxDepthBias = 0.05f;
+// The largest constant bias the lab offers, in the map's depth: 0.3 scene
+// units of height. The map holds a body's side turned to the light, so at the
+// contact of a resting body the bias must pass the body's thickness along the
+// light (about its radius, at most 0.2, under a light 45 degrees off the
+// vertical) before the shadow there lifts off.
+constexpr float kMaxDepthBias = 0.1f;
 // The largest slope bias the lab offers, in polygon-offset factors.
 constexpr float kMaxSlopeBias = 8.0f;
 
@@ -56,9 +59,9 @@ struct shadowVolumeLab {
 
 // What the volumes drew in their last frame.
 struct shadowVolumeCounts {
-    int prisms = 0;            // prisms rasterised, counting each pass
-    int triangles = 0;         // prism triangles sent, counting each pass
-    int silhouettePoints = 0;  // points of every silhouette loop extracted
+    int prisms = 0;           // prisms rasterised, counting each pass
+    int triangles = 0;        // prism triangles sent, counting each pass
+    int silhouettePoints = 0; // points of every silhouette loop extracted
 };
 
 extern shadowMapLab map_lab;

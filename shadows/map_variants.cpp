@@ -10,7 +10,7 @@
 #include "shadows/map_params.h"
 
 #include <GL/glew.h>
-
+#include <algorithm>
 
 namespace {
 
@@ -37,17 +37,17 @@ oglProgramObject* pcfProgram(int radius, const char* litVertex) {
 
 std::string pcfFragmentSource(int radius) {
     const std::string r = std::to_string(radius), n = std::to_string(2 * radius + 1);
-    return std::string("/* Fragment program-- percentage-closer filtering: the mean of ") + n +
-           " x " + n + " shadow-map comparisons one texel apart */\n" + kLitDeclarations +
-           "uniform sampler2DShadow shadowMap;\n"
-           "uniform float texel;\n"
-           "void main(void) { \n"
-           "\tfloat shadow=0.0;\n"
-           "\tfor (int i=-" + r + ";i<=" + r + ";i++)\n"
-           "\t\tfor (int j=-" + r + ";j<=" + r + ";j++)\n"
-           "\t\t\tshadow+=shadow2D(shadowMap,vec3(shadowCoords)+vec3(float(i)*texel,float(j)*texel,0.0)).x;\n"
-           "\tshadow/=" + n + ".0*" + n + ".0;\n" +
-           kLitLighting;
+    std::string s = "/* Fragment program-- percentage-closer filtering: the mean of " + n + " x " +
+                    n + " shadow-map comparisons one texel apart */\n";
+    s += kLitDeclarations;
+    s += "uniform sampler2DShadow shadowMap;\nuniform float texel;\n";
+    s += "void main(void) { \n\tfloat shadow=0.0;\n";
+    s += "\tfor (int i=-" + r + ";i<=" + r + ";i++)\n";
+    s += "\t\tfor (int j=-" + r + ";j<=" + r + ";j++)\n";
+    s += "\t\t\tshadow+=shadow2D(shadowMap,vec3(shadowCoords)+vec3(float(i),float(j),0.0)*texel).x;"
+         "\n";
+    s += "\tshadow/=" + n + ".0*" + n + ".0;\n";
+    return s + kLitLighting;
 }
 
 const char* const kDepthViewFragmentSource =
@@ -144,12 +144,15 @@ void drawLightBox(const shadowMapParameters& view) {
     glEnd();
 }
 
-bool mapSizeAllowed(int size) {
+std::string mapSizeRefusal(int size) {
     if (!oglFramebuffer::available())
-        return false; // the window's top-left square would have to hold it
+        return "needs frame-buffer objects"; // the window's top-left square would have to hold it
     GLint texture = 0, renderbuffer = 0, viewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
-    return size <= texture && size <= renderbuffer && size <= viewport[0] && size <= viewport[1];
+    const GLint largest = std::min({texture, renderbuffer, viewport[0], viewport[1]});
+    if (size > largest)
+        return "this driver's largest is " + std::to_string(largest);
+    return "";
 }

@@ -43,5 +43,6 @@ void lightBoxCorners(const shadowMapParameters& view, qel::Vector3dT<float> corn
 // current colour changed and the rest as it found it.
 void drawLightBox(const shadowMapParameters& view);
 
-// True when the driver can render and hold a map of size x size texels.
-bool mapSizeAllowed(int size);
+// Empty when the driver can render and hold a map of size x size texels;
+// otherwise why not, in a few words for a label or a message.
+std::string mapSizeRefusal(int size);

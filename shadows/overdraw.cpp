@@ -8,7 +8,7 @@
 qel::Vector4dT<float> overdrawColour(int count) {
     // Cold to hot, then white for the deepest piles.
     static const qel::Vector4dT<float> kRamp[kOverdrawLevels] = {
-        {0.0f, 0.2f, 0.8f, 1}, {0.0f, 0.6f, 1.0f, 1}, {0.0f, 0.8f, 0.4f, 1},
+        {0.0f, 0.2f, 0.8f, 1}, {0.0f, 0.6f, 1.0f, 1},  {0.0f, 0.8f, 0.4f, 1},
         {0.6f, 0.9f, 0.0f, 1}, {1.0f, 0.85f, 0.0f, 1}, {1.0f, 0.5f, 0.0f, 1},
         {1.0f, 0.1f, 0.0f, 1}, {1.0f, 1.0f, 1.0f, 1}};
     const int level = count < 1 ? 1 : count > kOverdrawLevels ? kOverdrawLevels : count;

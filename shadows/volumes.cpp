@@ -62,8 +62,8 @@ void drawVolumeLines(const drawWorld& world, const V3f& L, bool loops, bool pris
             glColor4f(1, 0.6f, 0, 1);
             glBegin(GL_LINES);
             for (size_t k = 0; k + 1 < p.rim.size(); k++) {
-                const V3f* ends[] = {&p.rim[k],      &p.rim[k + 1], &p.extruded[k],
-                                     &p.extruded[k + 1], &p.rim[k], &p.extruded[k]};
+                const V3f* ends[] = {&p.rim[k],          &p.rim[k + 1], &p.extruded[k],
+                                     &p.extruded[k + 1], &p.rim[k],     &p.extruded[k]};
                 for (const V3f* e : ends)
                     glVertex3fv(&e->x);
             }

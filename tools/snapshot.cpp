@@ -115,10 +115,13 @@ int main(int argc, char** argv) {
     std::string notStarted;
     if (!startProgram(&glutArgc, glutArgv, &notStarted))
         return fail(notStarted, 1);
-    if (settings.view.mapLab.mapSize != kMapSizeFromStrip && !mapSizeAllowed(settings.view.mapLab.mapSize))
-        return fail("--map-size " + std::to_string(settings.view.mapLab.mapSize) +
-                        ": this driver cannot render a map that large",
-                    1);
+    if (settings.view.mapLab.mapSize != kMapSizeFromStrip) {
+        const std::string refusal = mapSizeRefusal(settings.view.mapLab.mapSize);
+        if (!refusal.empty())
+            return fail("--map-size " + std::to_string(settings.view.mapLab.mapSize) +
+                            ": not available here, " + refusal,
+                        1);
+    }
     const viewSetup& view =
         settings.scenario >= 0 ? kScenarios[settings.scenario].view : settings.view;
     applyView(view);

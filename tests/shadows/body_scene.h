@@ -1,19 +1,24 @@
 // Scene pieces for the shadow tests, used with AppTest: motionless bodies to
 // place where a test needs them, the light tilted by a known angle, the
-// ground's expected brightness, and two checks the techniques share.
+// ground's expected brightness, a shadow-map technique object of the test's
+// own, the viewport's stencil counts, and two checks the techniques share.
 #pragma once
 
 #include "app/display.h"
 #include "live/detail_boxes.h"
 #include "live/settings.h"
+#include "ogl/texture.h"
 #include "scene/world.h"
+#include "shadows/maps.h"
 #include "ui/controls.h"
 
 #include "support/app_fixture.h"
 
 #include <GL/glew.h>
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace bodyscene {
 
@@ -58,6 +63,30 @@ inline qel::mat4 grazingLight() {
     m[0] = qel::Vector4dT<float>(0, 0, -1, 0);
     m[2] = qel::Vector4dT<float>(1, 0, 0, 0);
     return m;
+}
+
+// A shadow-map technique object of the test's own, which gives its map back
+// when done (the program's own objects live until the process ends).
+class testShadowMaps : public shadowMaps {
+public:
+    ~testShadowMaps() override {
+        if (shadowTex) {
+            glDeleteTextures(1, &shadowTex->handle);
+            delete shadowTex;
+        }
+    }
+};
+
+// The whole viewport's stencil counts, as the last frame left them.
+inline std::vector<unsigned char> viewportStencil() {
+    const std::array<GLint, 4> v = AppTest::viewportBox();
+    std::vector<unsigned char> s(size_t(v[2]) * v[3]);
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(v[0], v[1], v[2], v[3], GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, s.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    return s;
 }
 
 // The labels of the three detail boxes, in order.

@@ -21,6 +21,7 @@ using bodyscene::body;
 using bodyscene::groundGrey;
 using bodyscene::kPi;
 using bodyscene::lightTowardX;
+using bodyscene::testShadowMaps;
 using bodyscene::V3d;
 using vec3 = qel::Vector3dT<float>;
 using vec4 = qel::Vector4dT<float>;
@@ -135,18 +136,6 @@ TEST_F(DepthMesh, GroundSamplesLieJustAboveTheGround) {
         }
     }
 }
-
-// A technique object of the test's own, which gives its map back when done
-// (the program's own objects live until the process ends).
-class testShadowMaps : public shadowMaps {
-public:
-    ~testShadowMaps() override {
-        if (shadowTex) {
-            glDeleteTextures(1, &shadowTex->handle);
-            delete shadowTex;
-        }
-    }
-};
 
 // The real program with bodies placed by the test and "Shadow Maps" chosen.
 class ShadowMaps : public AppTest {

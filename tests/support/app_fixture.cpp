@@ -9,6 +9,7 @@
 #include "live/settings.h"
 #include "harness/session.h"
 #include "scene/world.h"
+#include "shadows/lab.h"
 #include "ui/master.h"
 
 #include <GL/glew.h>
@@ -80,6 +81,8 @@ static void resetSettings() {
     compare_mode = compare_off;
     compare_against = kStartAgainst;
     scenario_chosen = -1;
+    map_lab = shadowMapLab();
+    volume_lab = shadowVolumeLab();
 }
 
 void AppTest::SetUp() {

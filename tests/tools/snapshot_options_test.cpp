@@ -54,6 +54,8 @@ TEST(SnapshotOptions, DefaultsAreTheStartUpSettings) {
     EXPECT_EQ(s.view.steps, 0);
     EXPECT_EQ(s.view.compare, compare_off);
     EXPECT_EQ(s.view.against, kStartAgainst);
+    EXPECT_TRUE(s.view.mapLab.isDefault());
+    EXPECT_TRUE(s.view.volumeLab.isDefault());
 }
 
 TEST(SnapshotOptions, EveryOptionLandsInItsField) {
@@ -84,6 +86,36 @@ TEST(SnapshotOptions, EveryOptionLandsInItsField) {
     // The compare mode also by its list's own name.
     ASSERT_EQ(parse({"--compare", "All six", "-o", "a.png"}, &s).what, parseOutcome::render);
     EXPECT_EQ(s.view.compare, compare_all_six);
+}
+
+TEST(SnapshotOptions, EveryLabOptionLandsInItsSetting) {
+    snapshotSettings s;
+    parseOutcome r =
+        parse({"--bias",    "0.01",      "--slope-bias", "2.5",   "--outside", "lit",
+               "--filter",  "PCF 5 x 5", "--map-size",   "2048",  "--overlay", "box",
+               "--overlay", "depth",     "--overlay",    "loops", "--overlay", "prisms",
+               "--overlay", "overdraw",  "--output",     "a.png"},
+              &s);
+    ASSERT_EQ(r.what, parseOutcome::render) << r.message;
+    EXPECT_FLOAT_EQ(s.view.mapLab.bias, 0.01f);
+    EXPECT_FLOAT_EQ(s.view.mapLab.slopeBias, 2.5f);
+    EXPECT_EQ(s.view.mapLab.outside, kOutsideLit);
+    EXPECT_EQ(s.view.mapLab.filter, kFilterPcf5);
+    EXPECT_EQ(s.view.mapLab.mapSize, 2048);
+    EXPECT_TRUE(s.view.mapLab.showBox && s.view.mapLab.showDepth);
+    EXPECT_TRUE(s.view.volumeLab.showLoops && s.view.volumeLab.showPrisms && s.view.volumeLab.showOverdraw);
+    const struct {
+        const char* key;
+        int filter;
+    } filters[] = {{"linear", kFilterLinear},
+                   {"nearest", kFilterNearest},
+                   {"pcf3", kFilterPcf3},
+                   {"Hardware linear", kFilterLinear}};
+    for (const auto& f : filters) {
+        snapshotSettings t;
+        ASSERT_EQ(parse({"--filter", f.key, "--output", "a.png"}, &t).what, parseOutcome::render);
+        EXPECT_EQ(t.view.mapLab.filter, f.filter) << f.key;
+    }
 }
 
 TEST(SnapshotOptions, TechniquesByShortNameOrByTheirListEntry) {
@@ -164,6 +196,15 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
          "--scenario sets the whole view; it takes no --steps"},
         {{"--technique", "maps", "--scenario", "low-map", "--output", "a.png"},
          "--scenario sets the whole view; it takes no --technique"},
+        {{"--bias", "0.5", "--output", "a.png"}, "--bias: 0.5 is out of range (0 to 0.1)"},
+        {{"--slope-bias", "-1", "--output", "a.png"}, "--slope-bias: -1 is out of range (0 to 8)"},
+        {{"--outside", "wrap", "--output", "a.png"}, "--outside: unknown value 'wrap' (edge, lit)"},
+        {{"--filter", "pcf7", "--output", "a.png"},
+         "--filter: unknown value 'pcf7' (linear, nearest, pcf3, pcf5)"},
+        {{"--map-size", "4096", "--output", "a.png"},
+         "--map-size: unknown value '4096' (1024, 2048)"},
+        {{"--overlay", "grid", "--output", "a.png"},
+         "--overlay: unknown value 'grid' (box, depth, loops, prisms, overdraw)"},
     };
     for (const auto& c : cases) {
         snapshotSettings s;

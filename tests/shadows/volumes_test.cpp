@@ -67,17 +67,6 @@ protected:
         glReadPixels(x, y, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &s);
         return s;
     }
-    // The whole viewport's stencil counts, as the last frame left them.
-    std::vector<unsigned char> viewportStencil() {
-        std::array<GLint, 4> v = viewportBox();
-        std::vector<unsigned char> s(size_t(v[2]) * v[3]);
-        GLint alignment = 4;
-        glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(v[0], v[1], v[2], v[3], GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, s.data());
-        glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-        return s;
-    }
     // After one real frame, a frame of the world drawn with the given
     // technique, outside the table of the display callback but in the entry
     // state the callback gives; the result stays in the back buffer.
@@ -301,7 +290,7 @@ TEST_F(Volumes, WithoutBodiesNothingIsCountedOrDarkened) {
         setDetails(0, depthFail, 0);
         renderFrame();
         EXPECT_EQ(differingPixels(viewportPixels(), lit), 0);
-        std::vector<unsigned char> stencil = viewportStencil();
+        std::vector<unsigned char> stencil = bodyscene::viewportStencil();
         EXPECT_EQ(std::count(stencil.begin(), stencil.end(), 0), long(stencil.size()));
     }
 }

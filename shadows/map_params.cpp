@@ -48,8 +48,8 @@ shadowMapParameters::shadowMapParameters(const qel::Vector3dT<float>& L0,
     const qel::Vector3dT<float> L = guardLightZ(L0);
     extent = E;
     // The lab's own sizes, when chosen, stand in for the strip's.
-    xres = yres = map_lab.mapSize != kMapSizeFromStrip ? map_lab.mapSize
-                                                       : shadowMapResolution(shadowmap_res);
+    xres = yres =
+        map_lab.mapSize != kMapSizeFromStrip ? map_lab.mapSize : shadowMapResolution(shadowmap_res);
     const float k = 1.0f / L.z;
     lightOffset = qel::Vector3dT<float>(L.x * k * E.z, L.y * k * E.z, L.z * k * E.z);
     const float ground = static_cast<float>(g);

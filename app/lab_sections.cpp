@@ -1,6 +1,7 @@
 // The shadow lab's Explore sections (lab_sections.h), in Dear ImGui widgets.
 #include "app/lab_sections.h"
 
+#include "app/timings.h"
 #include "live/settings.h"
 #include "shadows/lab.h"
 #include "shadows/map_variants.h"
@@ -10,6 +11,7 @@
 #include <imgui.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +31,34 @@ void legendEntry(const qel::Vector4dT<float>& c, const char* text) {
                        ImVec2(ImGui::GetTextLineHeight(), ImGui::GetTextLineHeight()));
     ImGui::SameLine();
     ImGui::TextUnformatted(text);
+}
+
+// What the technique's shadow work and its darkening or lit pass (where the
+// lab's views draw too) cost in the Timings section's last averages, for the
+// first pane that shows the technique. The averages cover about a second, so
+// a change settles within two.
+void labCost(int technique) {
+    if (!frame_timings.supported()) {
+        ImGui::TextDisabled("Cost: this driver has no GL timer queries");
+        return;
+    }
+    const std::vector<int>& panes = frame_timings.panes();
+    for (size_t pane = 0; pane < panes.size(); pane++) {
+        if (panes[pane] != technique)
+            continue;
+        const passAverages& shown = frame_timings.shown();
+        if (shown.frames == 0) {
+            ImGui::TextDisabled("Cost: measuring...");
+            return;
+        }
+        ImGui::Text("Cost: %s %.2f ms, %s %.2f ms", frame_pass_names[pass_shadow_work],
+                    shown.slot(frameTimings::slot(int(pane), pass_shadow_work)),
+                    frame_pass_names[pass_darkening],
+                    shown.slot(frameTimings::slot(int(pane), pass_darkening)));
+        return;
+    }
+    ImGui::TextDisabled("Cost: show \"%s\" in the view or a Compare pane",
+                        shadow_mode_names[technique]);
 }
 
 void mapSizeCombo() {
@@ -67,9 +97,10 @@ void shadowMapSection() {
     ImGui::Checkbox("Light's box", &map_lab.showBox);
     ImGui::Checkbox("Depth comparison", &map_lab.showDepth);
     if (map_lab.showDepth) {
-        legendEntry(qel::Vector4dT<float>(1.0f, 0.2f, 0.1f, 1), "shadows itself");
-        legendEntry(qel::Vector4dT<float>(0.1f, 0.5f, 1.0f, 1), "lit by the bias alone");
+        legendEntry(kSelfShadowHue, "shadows itself");
+        legendEntry(kBiasLitHue, "lit by the bias alone");
     }
+    labCost(kTechniqueMaps);
 }
 
 void shadowVolumesSection() {
@@ -85,6 +116,7 @@ void shadowVolumesSection() {
             legendEntry(overdrawColour(level), text.c_str());
         }
     }
+    labCost(kTechniqueVolumes);
     if (shadow_mode != kTechniqueVolumes) {
         ImGui::TextDisabled("Counts: choose \"Shadow Volumes\"");
         return;
@@ -97,6 +129,8 @@ void shadowVolumesSection() {
 } // namespace
 
 void addLabSections(exploreWindow& window) {
-    window.addSection("Shadow map", shadowMapSection);
-    window.addSection("Shadow volumes", shadowVolumesSection);
+    // Closed at first: open, they are taller than the rest of the window.
+    window.addSection("Shadow map", shadowMapSection, exploreWindow::placement::last, false);
+    window.addSection("Shadow volumes", shadowVolumesSection, exploreWindow::placement::last,
+                      false);
 }

@@ -5,6 +5,18 @@
 // and the snapshot tool alike. Also the counts the volumes leave per frame.
 #pragma once
 
+#include "qel/vector.h"
+
+// The lab's overlay colours (red, green, blue, alpha), named once for the
+// drawing, the legends and the tests: the silhouette loops, the prisms'
+// edges, the light's box, and the depth view's two hues, a surface that
+// shadows itself and a point lit only by the bias.
+constexpr qel::Vector4dT<float> kLoopColour{1, 0.2f, 0.2f, 1};
+constexpr qel::Vector4dT<float> kPrismEdgeColour{1, 0.6f, 0, 1};
+constexpr qel::Vector4dT<float> kLightBoxColour{0, 1, 1, 1};
+constexpr qel::Vector4dT<float> kSelfShadowHue{1, 0.2f, 0.1f, 1};
+constexpr qel::Vector4dT<float> kBiasLitHue{0.1f, 0.5f, 1, 1};
+
 // Depth subtracted from every point before the shadow-map comparison at
 // start: keeps lit surfaces from shadowing themselves.
 constexpr float kStartDepthBias = 0.002f;

@@ -11,6 +11,7 @@
 
 #include <GL/glew.h>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -50,30 +51,41 @@ std::string pcfFragmentSource(int radius) {
     return s + kLitLighting;
 }
 
-const char* const kDepthViewFragmentSource =
-    "/* Fragment program-- false colour of the shadow-map depth comparison */\n"
-    "varying vec4 shadowCoords, color;\n"
-    "varying vec3 normal;\n"
-    "uniform vec3 lightDir;\n"
-    "uniform sampler2D shadowMap;\n"
-    "uniform float bias;\n"
-    "uniform float selfBand;\n"
-    "void main(void) { \n"
-    "\t// the map's depth minus the surface's (the matrix subtracted the bias)\n"
-    "\tfloat d=texture2D(shadowMap,shadowCoords.xy).x-(shadowCoords.z+bias);\n"
-    "\tfloat lit=d>=-bias ? 1.0 : 0.0;\n"
-    "\tvec3 N=normalize(normal);\n"
-    "\tfloat dotNL=clamp(dot(N,lightDir),0.0,1.0);\n"
-    "\tvec3 grey=vec3(0.1+0.8*lit*dotNL);\n"
-    "\tif (lit<0.5 && d>=-selfBand && dotNL>0.0) grey=vec3(1.0,0.2,0.1); /* shadows itself */\n"
-    "\telse if (lit>0.5 && d<-selfBand) grey=vec3(0.1,0.5,1.0); /* lit by the bias alone */\n"
-    "\tgl_FragColor=vec4(grey,1.0);\n"
-    "}\n";
+// A colour as a GLSL vec3 constructor.
+static std::string glslColour(const qel::Vector4dT<float>& c) {
+    char text[64];
+    std::snprintf(text, sizeof text, "vec3(%.3f,%.3f,%.3f)", c.x, c.y, c.z);
+    return text;
+}
+
+std::string depthViewFragmentSource() {
+    return std::string(
+               "/* Fragment program-- false colour of the shadow-map depth comparison */\n") +
+           kLitDeclarations +
+           "uniform sampler2D shadowMap;\n"
+           "uniform float bias;\n"
+           "uniform float selfBand;\n"
+           "void main(void) { \n"
+           "\t// the map's depth minus the surface's (the matrix subtracted the bias)\n"
+           "\tfloat d=texture2D(shadowMap,shadowCoords.xy).x-(shadowCoords.z+bias);\n"
+           "\tfloat lit=d>=-bias ? 1.0 : 0.0;\n"
+           "\tvec3 N=normalize(normal);\n"
+           "\tfloat dotNL=clamp(dot(N,lightDir),0.0,1.0);\n"
+           "\tvec3 grey=vec3(0.1+0.8*lit*dotNL);\n"
+           "\tif (lit<0.5 && d>=-selfBand && dotNL>0.0) grey=" +
+           glslColour(kSelfShadowHue) +
+           "; /* shadows itself */\n"
+           "\telse if (lit>0.5 && d<-selfBand) grey=" +
+           glslColour(kBiasLitHue) +
+           "; /* lit by the bias alone */\n"
+           "\tgl_FragColor=vec4(grey,1.0);\n"
+           "}\n";
+}
 
 oglProgramObject* labLitProgram(const shadowMapLab& lab, const char* litVertex) {
     if (lab.showDepth) {
         static oglProgramObject* const depthView =
-            oglProgramFromStrings(litVertex, kDepthViewFragmentSource);
+            oglProgramFromStrings(litVertex, depthViewFragmentSource().c_str());
         return depthView;
     }
     switch (lab.filter) {
@@ -132,7 +144,7 @@ void drawLightBox(const shadowMapParameters& view) {
     qel::Vector3dT<float> c[8];
     lightBoxCorners(view, c);
     glUseProgramObjectARB(0);
-    glColor4f(0, 1, 1, 1);
+    glColor4fv(&kLightBoxColour.x);
     glBegin(GL_LINES);
     // Corners that differ in one coordinate share an edge.
     for (int k = 0; k < 8; k++)

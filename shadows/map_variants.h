@@ -21,8 +21,9 @@ constexpr float kSelfDepthBand = 0.004f;
 
 // The fragment source that averages (2 radius + 1)^2 comparisons one texel apart.
 std::string pcfFragmentSource(int radius);
-// The false-colour fragment source of the depth-comparison view.
-extern const char* const kDepthViewFragmentSource;
+// The false-colour fragment source of the depth-comparison view, in the
+// hues of lab.h.
+std::string depthViewFragmentSource();
 
 // The lit pass's program for lab, built on first use with litVertex (the
 // specified lit pass's vertex source); null where the specified program serves.

@@ -52,14 +52,14 @@ void drawVolumeLines(const drawWorld& world, const V3f& L, bool loops, bool pris
     for (const drawObject& object : world.objects) {
         prismOf(world, object, L, p);
         if (loops) {
-            glColor4f(1, 0.2f, 0.2f, 1);
+            glColor4fv(&kLoopColour.x);
             glBegin(GL_LINE_STRIP);
             for (const V3f& q : p.rim)
                 glVertex3fv(&q.x);
             glEnd();
         }
         if (prisms) {
-            glColor4f(1, 0.6f, 0, 1);
+            glColor4fv(&kPrismEdgeColour.x);
             glBegin(GL_LINES);
             for (size_t k = 0; k + 1 < p.rim.size(); k++) {
                 const V3f* ends[] = {&p.rim[k],          &p.rim[k + 1], &p.extruded[k],

@@ -2,10 +2,13 @@
 // have built every GLSL program (every technique and debug view), the GL's
 // own shader objects are enumerated, their sources read back, and each
 // program's vertex and fragment source handed to glslangValidator (Debian's
-// glslang-tools) as GLSL 1.10, compiled and linked together. Five programs,
-// ten shaders: the shared lighting program, the projected shadows' black,
-// the shadow-map coordinate view, and the shadow map's depth and lit passes.
+// glslang-tools) as GLSL 1.10, compiled and linked together. Eight programs,
+// sixteen shaders: the shared lighting program, the projected shadows' black,
+// the shadow-map coordinate view, the shadow map's depth and lit passes, and
+// the shadow lab's lit passes (PCF 3 x 3 and 5 x 5, the depth comparison).
 #include "robust_support.h"
+
+#include "shadows/lab.h"
 
 #include <GL/glew.h>
 
@@ -25,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using robust::setting;
 
-const int kPrograms = 5;
+const int kPrograms = 8;
 // Names searched for shader and program objects: the GL hands out the
 // lowest free names, and the program makes a few dozen objects at most.
 const GLuint kNamesSearched = 4096;
@@ -126,6 +129,16 @@ TEST_F(ShaderSources, EveryProgramOfTheRunningProgramIsValidGLSL110) {
             drawChecked(setting{technique, 0, kResolutionHigh, kModelSphere, kAnimationOff}, 1));
     ASSERT_TRUE(drawChecked(
         setting{kTechniqueMaps, kCoordinates, kResolutionHigh, kModelSphere, kAnimationOff}, 1));
+    // The shadow lab's lit passes, one program each.
+    const setting maps{kTechniqueMaps, 0, kResolutionHigh, kModelSphere, kAnimationOff};
+    for (int filter : {kFilterPcf3, kFilterPcf5}) {
+        map_lab.filter = filter;
+        ASSERT_TRUE(drawChecked(maps, 1));
+    }
+    map_lab = shadowMapLab();
+    map_lab.showDepth = true;
+    ASSERT_TRUE(drawChecked(maps, 1));
+    map_lab = shadowMapLab();
 
     std::map<GLuint, shader> shaders;
     std::vector<GLuint> programs;

@@ -52,8 +52,9 @@ RGBA bytes(const qel::Vector4dT<float>& c) {
 }
 
 // The line overlays' colours and the depth view's hues, as drawn.
-const RGBA kLoopRed{255, 51, 51, -1}, kPrismOrange{255, 153, 0, -1}, kBoxCyan{0, 255, 255, -1};
-const RGBA kMissingBlue{26, 128, 255, -1}, kSelfRed{255, 51, 26, -1};
+const RGBA kLoopRed = bytes(kLoopColour), kPrismOrange = bytes(kPrismEdgeColour),
+           kBoxCyan = bytes(kLightBoxColour);
+const RGBA kMissingBlue = bytes(kBiasLitHue), kSelfRed = bytes(kSelfShadowHue);
 
 int countColour(const std::vector<unsigned char>& px, const RGBA& c, int tolerance = 2) {
     int n = 0;

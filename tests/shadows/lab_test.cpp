@@ -349,11 +349,6 @@ TEST_F(ShadowLab, PercentageCloserFilteringSoftensTheEdgeThatNearestKeepsHard) {
 
 TEST_F(ShadowLab, TheLabsMapSizesReplaceTheStripsResolutionUntilFromTheStrip) {
     place({redBody(V3d(0, 0.8, 0.5), 0.2)});
-    // The size a map texture was made for is kept once for every technique
-    // object: the program's own map is made at the start size first, and the
-    // test's own object ends at that size too, so that both agree afterwards.
-    shadow_mode = kTechniqueMaps;
-    renderFrame();
     testShadowMaps maps;
     const int steps[][2] = {{kLabMapSizes[0], kLabMapSizes[0]},
                             {kLabMapSizes[1], kLabMapSizes[1]},

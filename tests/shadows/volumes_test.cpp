@@ -306,7 +306,7 @@ TEST_F(Volumes, CalledOnItsOwnTheCountingClearsTheStencilFirst) {
     glClearStencil(0);
     shadowVolumes volumes;
     volumes.drawShadows(*mainObject, mainObject->lightDir);
-    std::vector<unsigned char> stencil = viewportStencil();
+    std::vector<unsigned char> stencil = bodyscene::viewportStencil();
     EXPECT_EQ(std::count(stencil.begin(), stencil.end(), 0), long(stencil.size()));
 }
 

@@ -1,10 +1,10 @@
 // A view set-up: everything one picture depends on (technique, switches,
 // resolution, model kind, light, camera pose, how far the bodies have fallen
 // from their start states on a fixed clock, the panes it is compared in,
-// and the shadow lab's settings), and applying it to the running program. The Explore window's scenarios and the snapshot tool
-// both go through it, so a scenario's picture in the tool is what a click shows. Also the two pure
-// rotations a set-up is given in: the light ball's matrix for a light direction, and the camera's
-// frame for a heading and an elevation (GL-free).
+// and the shadow lab's settings), and applying it to the running program. The Explore window's
+// scenarios and the snapshot tool both go through it, so a scenario's picture in the tool is what a
+// click shows. Also the two pure rotations a set-up is given in: the light ball's matrix for a
+// light direction, and the camera's frame for a heading and an elevation (GL-free).
 #pragma once
 
 #include "app/compare.h"

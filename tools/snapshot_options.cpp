@@ -27,8 +27,9 @@ const char* const kOverlayKeys[] = {"box", "depth", "loops", "prisms", "overdraw
 
 // Turns on the overlay of kOverlayKeys' entry i.
 void setOverlay(int i, snapshotSettings* s) {
-    bool* const overlays[] = {&s->view.mapLab.showBox, &s->view.mapLab.showDepth, &s->view.volumeLab.showLoops,
-                              &s->view.volumeLab.showPrisms, &s->view.volumeLab.showOverdraw};
+    bool* const overlays[] = {&s->view.mapLab.showBox, &s->view.mapLab.showDepth,
+                              &s->view.volumeLab.showLoops, &s->view.volumeLab.showPrisms,
+                              &s->view.volumeLab.showOverdraw};
     *overlays[i] = true;
 }
 
@@ -117,9 +118,11 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
             ok = in.number(option, {0, slope ? kMaxSlopeBias : kMaxDepthBias}, "", &v, &error);
             (slope ? s->view.mapLab.slopeBias : s->view.mapLab.bias) = float(v);
         } else if (option == "--outside") {
-            ok = in.choice(option, map_outside_names, map_outside_keys, &s->view.mapLab.outside, &error);
+            ok = in.choice(option, map_outside_names, map_outside_keys, &s->view.mapLab.outside,
+                           &error);
         } else if (option == "--filter") {
-            ok = in.choice(option, map_filter_names, map_filter_keys, &s->view.mapLab.filter, &error);
+            ok = in.choice(option, map_filter_names, map_filter_keys, &s->view.mapLab.filter,
+                           &error);
         } else if (option == "--map-size") {
             ok = in.choice(option, kMapSizeKeys, nullptr, &s->view.mapLab.mapSize, &error);
             if (ok)

@@ -103,7 +103,8 @@ TEST(SnapshotOptions, EveryLabOptionLandsInItsSetting) {
     EXPECT_EQ(s.view.mapLab.filter, kFilterPcf5);
     EXPECT_EQ(s.view.mapLab.mapSize, 2048);
     EXPECT_TRUE(s.view.mapLab.showBox && s.view.mapLab.showDepth);
-    EXPECT_TRUE(s.view.volumeLab.showLoops && s.view.volumeLab.showPrisms && s.view.volumeLab.showOverdraw);
+    EXPECT_TRUE(s.view.volumeLab.showLoops && s.view.volumeLab.showPrisms &&
+                s.view.volumeLab.showOverdraw);
     const struct {
         const char* key;
         int filter;

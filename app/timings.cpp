@@ -97,10 +97,14 @@ void frameTimings::beginFrame(timingDetail wanted, const std::vector<int>& techn
         timer.collect();
         running = last = passAverages();
         runningSince = -1;
+        framesSinceSample = 0;
     }
     takeAnswered();
-    timing = wanted != timingDetail::none;
-    technique_pass_hook = wanted == timingDetail::passes ? techniquePassChanged : nullptr;
+    // The first frame of a new view is timed, then one in kSampleEvery.
+    const bool sample = forced || framesSinceSample == 0;
+    framesSinceSample = (framesSinceSample + 1) % kSampleEvery;
+    timing = wanted != timingDetail::none && sample;
+    technique_pass_hook = timing && wanted == timingDetail::passes ? techniquePassChanged : nullptr;
     currentPane = 0;
     if (timing)
         timer.beginFrame();

@@ -49,7 +49,9 @@ struct passAverages {
 // How finely a frame is timed. Every mark costs: Mesa's llvmpipe has to
 // send the work before it on at once (oglPassTimer::mark), which in "All six"
 // doubles the frame. So the pane labels alone get a mark per pane, and only
-// the Timings section, with the Explore window open, gets every pass.
+// the Timings section, with the Explore window open, gets every pass; and
+// of the program's frames only one in kSampleEvery is timed, which still
+// gives a second's average a dozen frames and more.
 enum class timingDetail {
     none,
     panes,  // a pass per pane (counted as its lit scene) and the strip after them
@@ -59,6 +61,7 @@ enum class timingDetail {
 class frameTimings {
 public:
     bool forced = false; // time every pass of every frame, whoever looks (the benchmark)
+    static constexpr int kSampleEvery = 4;
 
     // True when the driver offers timer queries.
     bool supported() const { return oglPassTimer::available(); }
@@ -90,6 +93,7 @@ private:
     int currentPane = 0;
     bool timing = false;
     timingDetail detail = timingDetail::none;
+    int framesSinceSample = 0;
     std::vector<int> paneTechniques;
     passAverages running, last, total;
     double runningSince = -1; // seconds, when the running average started

@@ -1,7 +1,7 @@
 // The frame timings in the running program: frames are timed only while
-// someone looks, every pane of every mode gets its passes, the passes add up
-// to the query around the whole frame, and no result is read before the
-// driver has it.
+// someone looks, one in a few and only as finely as shown; every pane of
+// every mode gets its passes, the passes add up to the query around the
+// whole frame, and no result is read before the driver has it.
 #include "support/app_fixture.h"
 #include "support/query_spy.h"
 
@@ -83,6 +83,15 @@ TEST_F(Timings, FramesAreTimedOnlyWhileTheFiguresAreOnShowAndOnlyAsFinelyAsShown
         EXPECT_EQ(t.slot(frameTimings::slot(pane, pass_shadow_work)) > 0, c.everyPass);
         EXPECT_GT(t.slot(frameTimings::slot(0, pass_strip)), 0);
     }
+
+    // Of the program's frames one in kSampleEvery is timed, from a new
+    // view's first on (a frame the driver answers impossibly is dropped).
+    strip_master.explore.toggle();
+    compare_mode = compare_side_by_side;
+    const int kSamples = 3;
+    const int sampled = timedFrames(kSamples * frameTimings::kSampleEvery).frames;
+    EXPECT_LE(sampled, kSamples);
+    EXPECT_GE(sampled, kSamples - 1);
 }
 
 TEST_F(Timings, EveryPaneHasItsPassesAndTheyAddUpToTheWholeFrame) {

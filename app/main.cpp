@@ -4,8 +4,18 @@
 
 #include <GL/freeglut.h>
 
+#ifdef UMBRARIUM_SANITIZE
+#include "harness/driver.h"
+#endif
+
 int main(int argc, char** argv) {
     umbrarium_start(&argc, argv);
+#ifdef UMBRARIUM_SANITIZE
+    // Under the leak checker only, as the tools and tests do: a driver
+    // unloaded at exit leaves its lifelong allocations unnamed and so
+    // unsuppressed, and Escape would end the program with a leak report.
+    keepDriverLoaded();
+#endif
     // The program's own window keeps the display's pace; the tools do not.
     pace_to_display();
     glutMainLoop();

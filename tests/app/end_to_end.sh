@@ -30,10 +30,10 @@ ground=138
 # above the strip only, where nothing moves unless the camera or the
 # technique does.
 
-# In a sanitizer build the leak checker would report the GL driver's own
-# allocations, unnamed because the driver is unloaded by then; the in-process
-# tests keep it loaded and check the program's leaks there.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program" >"$work/program.log" 2>&1 &
+# In a sanitizer build the program keeps the GL driver loaded, so the leak
+# checker's suppressions cover the driver's own allocations and Escape still
+# ends it with status 0.
+"$program" >"$work/program.log" 2>&1 &
 pid=$!
 
 window=$(timeout 60 xdotool search --sync --name '^Umbrarium$' | head -n 1)

@@ -11,6 +11,7 @@
 #include "app/display.h"
 #include "live/detail_boxes.h"
 #include "live/settings.h"
+#include "ogl/texture.h"
 #include "scene/world.h"
 #include "shadows/decal.h"
 #include "shadows/maps.h"
@@ -49,17 +50,31 @@ struct techniqueTable {
     std::vector<std::unique_ptr<shadowMethod>> owned;
     std::vector<shadowMethod*> table;
 
-    techniqueTable() {
-        auto* decal = new decalShadows;
+    techniqueTable() : decal(new decalShadows), maps(new shadowMaps) {
         decal->blobTex = makeBlobTexture();
         shadowMethod* made[] = {new noShadows,        decal,
                                 new projectedShadows, new projectedStencilShadows,
-                                new shadowVolumes,    new shadowMaps};
+                                new shadowVolumes,    maps};
         for (shadowMethod* m : made) {
             owned.emplace_back(m);
             table.push_back(m);
         }
     }
+    // The program's technique objects keep their textures to the end; these
+    // are the test's own, and a test process makes many.
+    ~techniqueTable() {
+        for (oglTexture* t : {decal->blobTex, maps->shadowTex})
+            if (t) {
+                glDeleteTextures(1, &t->handle);
+                delete t;
+            }
+    }
+    techniqueTable(const techniqueTable&) = delete;
+    techniqueTable& operator=(const techniqueTable&) = delete;
+
+private:
+    decalShadows* decal;
+    shadowMaps* maps;
 };
 
 // Window pixel (from the top left, as GLUT reports the pointer) at a pane's centre.

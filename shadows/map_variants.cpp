@@ -75,7 +75,7 @@ std::string depthViewFragmentSource() {
            "\tif (lit<0.5 && d>=-selfBand && dotNL>0.0) grey=" +
            glslColour(kSelfShadowHue) +
            "; /* shadows itself */\n"
-           "\telse if (lit>0.5 && d<-selfBand) grey=" +
+           "\telse if (lit>0.5 && d<-selfBand && dotNL>0.0) grey=" +
            glslColour(kBiasLitHue) +
            "; /* lit by the bias alone */\n"
            "\tgl_FragColor=vec4(grey,1.0);\n"

@@ -13,7 +13,9 @@
 // program's twenty, or more from the same generator) with the animation on
 // "Fast" and the start camera, and warms up untimed first (the first frames
 // of a technique build its programs and textures). A row whose frame takes
-// longer than a second is cut off.
+// longer than a second is cut off. With --map-lab, "Shadow Maps" with
+// spheres follows for each of the shadow lab's filters and map sizes, in a
+// table of its own after the standard one, whose rows stay as they were.
 #include "harness/session.h"
 #include "tools/bench_csv.h"
 #include "tools/bench_options.h"
@@ -26,6 +28,8 @@
 #include "app/timings.h"
 #include "live/settings.h"
 #include "scene/world.h"
+#include "shadows/lab.h"
+#include "shadows/map_variants.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -75,6 +79,8 @@ void frame() {
 // and the GL time of their passes where the driver has timer queries.
 void timeRow(benchRow* r, int frames, int warmup) {
     shadow_mode = r->technique;
+    shadowmap_res = r->resolution;
+    map_lab = r->mapLab;
     compare_mode = r->compare;
     compare_against = kStartAgainst;
     model_mode = r->model;
@@ -168,48 +174,84 @@ std::string listText(const std::vector<windowSize>& sizes) {
     return out;
 }
 
-// The table; a scaling run adds the body count and the window to each row,
-// and where the driver has timer queries, the GL time of every pass and of
-// the whole frame follow.
-void printTable(const std::vector<benchRow>& rows, bool scaling, bool passes) {
+// The GL-time columns' head and rule: one per pass and the whole frame.
+void passColumns(std::string* head, std::string* rule) {
+    for (int pass = 0; pass < kFramePassCount; pass++) {
+        char text[16];
+        std::snprintf(text, sizeof text, " %7s |", frame_pass_short_names[pass]);
+        *head += text;
+        *rule += "--------:|";
+    }
+    *head += " GL frame |";
+    *rule += "---------:|";
+}
+
+// A row's figures to the end of its line: ms/frame, fps, the ratio to
+// "None" and the spread, then, with passes, the GL time of every pass.
+void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool passes) {
+    const rowFigures f = figuresOf(rows, r);
+    if (f.cutOff) {
+        std::printf("  cut off |      - |       - |       - |\n");
+        return;
+    }
+    std::printf(" %8.2f | %6.1f |", f.ms, f.fps);
+    if (f.hasRatio)
+        std::printf(" %7.2f |", f.ratio);
+    else
+        std::printf("       - |");
+    std::printf(" %5.0f %% |", f.spread * 100);
+    if (passes && f.hasPasses) {
+        for (double ms : f.passMs)
+            std::printf(" %7.2f |", ms);
+        std::printf(" %8.2f |", f.glMs);
+    }
+    std::printf("\n");
+}
+
+// The table of rows [0, end); a scaling run adds the body count and the
+// window to each row, and where the driver has timer queries, the GL time
+// of every pass and of the whole frame follow.
+void printTable(const std::vector<benchRow>& rows, size_t end, bool scaling, bool passes) {
     const char* scaleHead = scaling ? " bodies | window      |" : "";
     const char* scaleRule = scaling ? "-------:|-------------|" : "";
     std::string passHead, passRule;
-    if (passes) {
-        for (int pass = 0; pass < kFramePassCount; pass++) {
-            char head[16];
-            std::snprintf(head, sizeof head, " %7s |", frame_pass_short_names[pass]);
-            passHead += head;
-            passRule += "--------:|";
-        }
-        passHead += " GL frame |";
-        passRule += "---------:|";
-    }
+    if (passes)
+        passColumns(&passHead, &passRule);
     std::printf("| technique              | model  |%s ms/frame |    fps | vs None |  spread |%s\n",
                 scaleHead, passHead.c_str());
     std::printf("|------------------------|--------|%s---------:|-------:|--------:|--------:|%s\n",
                 scaleRule, passRule.c_str());
-    for (const benchRow& r : rows) {
+    for (size_t i = 0; i < end; i++) {
+        const benchRow& r = rows[i];
         std::printf("| %-22s | %-6s |", rowName(r), model_mode_names[r.model]);
         if (scaling)
             std::printf(" %6d | %-11s |", r.bodies, sizeText(r.window).c_str());
-        const rowFigures f = figuresOf(rows, r);
-        if (f.cutOff) {
-            std::printf("  cut off |      - |       - |       - |\n");
-            continue;
-        }
-        std::printf(" %8.2f | %6.1f |", f.ms, f.fps);
-        if (f.hasRatio)
-            std::printf(" %7.2f |", f.ratio);
+        printFigures(rows, r, passes);
+    }
+}
+
+// The shadow lab's rows, from first on, by filter and map size: their
+// "Shadow work" column is the depth pass and its copy, their "Darken"
+// column the lit pass that reads the map.
+void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool passes) {
+    std::string passHead, passRule;
+    if (passes)
+        passColumns(&passHead, &passRule);
+    std::printf("\nShadow Maps with spheres by the shadow lab's filter and map size:\n\n");
+    std::printf(
+        "| technique   | filter          | map size | ms/frame |    fps | vs None |  spread |%s\n",
+        passHead.c_str());
+    std::printf(
+        "|-------------|-----------------|---------:|---------:|-------:|--------:|--------:|%s\n",
+        passRule.c_str());
+    for (size_t i = first; i < rows.size(); i++) {
+        const benchRow& r = rows[i];
+        if (r.technique == kTechniqueNone)
+            std::printf("| %-11s | %-15s | %8s |", rowName(r), "-", "-");
         else
-            std::printf("       - |");
-        std::printf(" %5.0f %% |", f.spread * 100);
-        if (passes && f.hasPasses) {
-            for (double ms : f.passMs)
-                std::printf(" %7.2f |", ms);
-            std::printf(" %8.2f |", f.glMs);
-        }
-        std::printf("\n");
+            std::printf("| %-11s | %-15s | %8d |", rowName(r), map_filter_names[r.mapLab.filter],
+                        mapSizeOf(r));
+        printFigures(rows, r, passes);
     }
 }
 
@@ -227,10 +269,12 @@ void printCutOffs(const std::vector<benchRow>& rows) {
     }
 }
 
-void printWorstRatio(const std::vector<benchRow>& rows) {
+// The worst ratio among the standard rows, [0, end).
+void printWorstRatio(const std::vector<benchRow>& rows, size_t end) {
     double worstRatio = 0;
     const benchRow* worst = nullptr;
-    for (const benchRow& r : rows) {
+    for (size_t i = 0; i < end; i++) {
+        const benchRow& r = rows[i];
         const rowFigures f = figuresOf(rows, r);
         if (r.compare == compare_off && f.hasRatio && f.ratio > worstRatio) {
             worstRatio = f.ratio;
@@ -282,6 +326,17 @@ int main(int argc, char** argv) {
     const std::vector<int> bodies =
         run.bodies.empty() ? std::vector<int>{drawWorld::kBodyCount} : run.bodies;
     std::vector<benchRow> rows = run.scaling() ? scalingRows(bodies, sizes) : standardRows(program);
+    const size_t standard = rows.size();
+    if (run.mapLab) {
+        for (int size : kLabMapSizes) {
+            const std::string refusal = mapSizeRefusal(size);
+            if (!refusal.empty())
+                return fail("--map-lab: a map of " + std::to_string(size) +
+                                " texels is not available here, " + refusal,
+                            1);
+        }
+        appendMapLabRows(&rows, program);
+    }
 
     if (run.scaling())
         std::printf("Umbrarium frame benchmark: bodies %s in windows of %s, ",
@@ -298,12 +353,17 @@ int main(int argc, char** argv) {
     if (!timeRows(&rows, run))
         return 1;
 
-    printTable(rows, run.scaling(), frame_timings.supported());
+    printTable(rows, standard, run.scaling(), frame_timings.supported());
+    if (run.mapLab)
+        printMapLabTable(rows, standard, frame_timings.supported());
     printCutOffs(rows);
     if (!run.scaling())
-        printWorstRatio(rows);
+        printWorstRatio(rows, standard);
     if (!run.csv.empty()) {
-        const std::string csv = benchCsv(rows, benchCsvColumns());
+        std::vector<csvColumn> columns = benchCsvColumns();
+        if (run.mapLab)
+            appendMapLabColumns(&columns);
+        const std::string csv = benchCsv(rows, columns);
         const std::string failure =
             writeFile(run.csv, std::vector<unsigned char>(csv.begin(), csv.end()));
         if (!failure.empty())

@@ -74,6 +74,20 @@ std::vector<csvColumn> benchCsvColumns() {
     return columns;
 }
 
+void appendMapLabColumns(std::vector<csvColumn>* columns) {
+    using row = const benchRow&;
+    using figures = const rowFigures&;
+    columns->push_back({"map_filter", [](row r, figures) {
+                            return r.technique == kTechniqueMaps
+                                       ? std::string(map_filter_names[r.mapLab.filter])
+                                       : std::string();
+                        }});
+    columns->push_back({"map_size", [](row r, figures) {
+                            return r.technique == kTechniqueMaps ? std::to_string(mapSizeOf(r))
+                                                                 : std::string();
+                        }});
+}
+
 std::string benchCsv(const std::vector<benchRow>& rows, const std::vector<csvColumn>& columns) {
     std::string out;
     for (const csvColumn& c : columns)

@@ -22,5 +22,9 @@ struct csvColumn {
 // The standard columns, in order; callers may append their own.
 std::vector<csvColumn> benchCsvColumns();
 
+// Appends the shadow lab's two columns: the filter and the map size of a
+// "Shadow Maps" row (empty for "None").
+void appendMapLabColumns(std::vector<csvColumn>* columns);
+
 // The header and one line per row, each cell from its column.
 std::string benchCsv(const std::vector<benchRow>& rows, const std::vector<csvColumn>& columns);

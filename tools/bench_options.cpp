@@ -127,6 +127,8 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
             ok = readBodies(in, option, &s->bodies, &error);
         } else if (option == "--size") {
             ok = readSizes(in, option, &s->sizes, &error);
+        } else if (option == "--map-lab") {
+            s->mapLab = true;
         } else if (option == "--csv") {
             ok = in.value(option, &s->csv, &error);
             if (ok && s->csv.empty()) {
@@ -142,6 +144,10 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
         error = "--quick and --frames exclude each other";
         ok = false;
     }
+    if (ok && s->mapLab && s->scaling()) {
+        error = "--map-lab times the standard rows' window and bodies: not with --bodies or --size";
+        ok = false;
+    }
     if (ok && quick) {
         s->frames = kQuickRun.frames;
         s->warmup = kQuickRun.warmup;
@@ -155,7 +161,7 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
 std::string benchUsage(const char* tool) {
     std::ostringstream out;
     out << "usage: " << tool
-        << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--csv FILE]\n"
+        << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--map-lab] [--csv FILE]\n"
         << "Times the program's frames (main_display + glFinish) in its own window\n"
         << "for each shadow technique with spheres, then for each other model kind under\n"
         << "\"None\", \"Shadow Volumes\" and \"Shadow Maps\", and prints milliseconds per\n"
@@ -169,6 +175,8 @@ std::string benchUsage(const char* tool) {
         << "                 first, then more from the same generator\n"
         << "  --size LIST    window sizes, e.g. 900x750,1800x1500 (each side 1 to " << kMaxSide
         << ")\n"
+        << "  --map-lab      then \"Shadow Maps\" with spheres for each filter of the shadow\n"
+        << "                 lab and each map size, in a second table against \"None\"\n"
         << "  --csv FILE     also write the table as CSV\n"
         << "  --help         this text\n"
         << "With --bodies or --size, every technique with spheres is timed for every\n"

@@ -1,5 +1,6 @@
 // The frame benchmark's command line: how long each row is timed, the body
-// counts and window sizes a scaling run crosses, and the CSV file to write,
+// counts and window sizes a scaling run crosses, whether the shadow map's
+// filters and sizes get rows of their own, and the CSV file to write,
 // read and checked without any GL, so that a bad option is named before a
 // window opens.
 #pragma once
@@ -22,6 +23,9 @@ struct benchSettings {
     std::vector<int> bodies;
     std::vector<windowSize> sizes;
     std::string csv; // the CSV file to write, or "" for none
+    // Also time the shadow map with each filter and each map size, in rows
+    // after the standard ones (a standard run only).
+    bool mapLab = false;
 
     bool scaling() const { return !bodies.empty() || !sizes.empty(); }
 };

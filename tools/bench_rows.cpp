@@ -3,6 +3,7 @@
 
 #include "live/settings.h"
 #include "scene/world.h"
+#include "shadows/map_params.h"
 
 #include <algorithm>
 
@@ -14,12 +15,23 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// A row with the start settings of everything the arguments do not name.
+benchRow rowOf(int technique, int model, int bodies, windowSize window, int none) {
+    benchRow r{};
+    r.technique = technique;
+    r.model = model;
+    r.bodies = bodies;
+    r.window = window;
+    r.none = none;
+    return r;
+}
+
 // Appends a group: "None" first, then the other techniques, compared with it.
 void addGroup(std::vector<benchRow>* rows, const std::vector<int>& techniques, int model,
               int bodies, windowSize window) {
     const int none = int(rows->size());
     for (int t : techniques)
-        rows->push_back(benchRow{t, model, bodies, window, none, {}, 0, compare_off, {}, {}});
+        rows->push_back(rowOf(t, model, bodies, window, none));
 }
 
 std::vector<int> allTechniques() {
@@ -49,6 +61,34 @@ std::vector<benchRow> standardRows(windowSize window) {
             addGroup(&rows, {kTechniqueNone, kTechniqueVolumes, kTechniqueMaps}, m,
                      drawWorld::kBodyCount, window);
     return rows;
+}
+
+void appendMapLabRows(std::vector<benchRow>* rows, windowSize window) {
+    addGroup(rows, {kTechniqueNone}, kModelSphere, drawWorld::kBodyCount, window);
+    const int none = int(rows->size()) - 1;
+    auto add = [&](int resolution, const shadowMapLab& lab) {
+        benchRow r = rowOf(kTechniqueMaps, kModelSphere, drawWorld::kBodyCount, window, none);
+        r.resolution = resolution;
+        r.mapLab = lab;
+        rows->push_back(r);
+    };
+    for (int f = 0; f < name_count(map_filter_names); f++) {
+        shadowMapLab lab;
+        lab.filter = f;
+        add(kResolutionHigh, lab);
+    }
+    for (int res : {kResolutionMed, kResolutionLow})
+        add(res, shadowMapLab());
+    for (int size : kLabMapSizes) {
+        shadowMapLab lab;
+        lab.mapSize = size;
+        add(kResolutionHigh, lab);
+    }
+}
+
+int mapSizeOf(const benchRow& row) {
+    return row.mapLab.mapSize != kMapSizeFromStrip ? row.mapLab.mapSize
+                                                   : shadowMapResolution(row.resolution);
 }
 
 std::vector<benchRow> scalingRows(const std::vector<int>& bodies,

@@ -1,5 +1,5 @@
 // The frame benchmark's rows and their figures, without GL: which technique,
-// model, body count and window each row times, which "None" row it is
+// model, body count, window and shadow-map settings each row times, which "None" row it is
 // compared with, and the medians, ratios and spreads made from its blocks.
 // Timing them is the benchmark's own (bench.cpp).
 #pragma once
@@ -7,6 +7,9 @@
 #include "app/compare.h"
 #include "app/timings.h"
 #include "tools/bench_options.h"
+
+#include "live/settings.h"
+#include "shadows/lab.h"
 
 #include <vector>
 
@@ -24,6 +27,8 @@ struct benchRow {
     // driver has no timer queries.
     std::vector<std::vector<double>> blockPassMs;
     std::vector<double> blockGlMs;
+    int resolution = kResolutionHigh; // the strip's "Resolution:" entry
+    shadowMapLab mapLab;              // the shadow lab's settings, at their start values
 };
 
 // The row's name in tables: its technique's, or its compare mode's.
@@ -34,6 +39,14 @@ const char* rowName(const benchRow& row);
 // Volumes" and "Shadow Maps"; the program's twenty bodies in the given
 // window; "None" comes first in each group.
 std::vector<benchRow> standardRows(windowSize window);
+
+// Appends the shadow lab's rows: "None" with spheres, then "Shadow Maps" with
+// spheres for each filter at the start resolution and for each other map
+// size (the strip's two smaller ones, the lab's two larger ones) with the
+// start filter; the program's twenty bodies in the given window.
+void appendMapLabRows(std::vector<benchRow>* rows, windowSize window);
+// The side of the map a row renders, in texels.
+int mapSizeOf(const benchRow& row);
 
 // Every technique with spheres for every body count in every window, the
 // windows outermost (each is laid out once); "None" first in each group.

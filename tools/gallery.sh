@@ -54,6 +54,25 @@ shot maps --technique maps "${scene[@]}"
 shot maps-mesh --technique maps --detail1 --resolution Low "${scene[@]}"
 shot maps-light-view --technique maps --detail2 "${scene[@]}"
 shot maps-coordinates --technique maps --detail3 "${scene[@]}"
+# The shadow lab: the bias trade-off and the depth comparison closer to the
+# fallen bodies, the outside of the map in the scene above, the filters at
+# "Med" over the shadows on the ground, and the volumes' views.
+near=(--eye 0.4,-0.3,0.8 --pitch -25)
+ground=(--eye 0.2,-0.6,1.6 --pitch -50)
+shot lab-bias-none --technique maps --bias 0 "${scene[@]}" "${near[@]}"
+shot lab-bias-start --technique maps "${scene[@]}" "${near[@]}"
+shot lab-bias-large --technique maps --bias 0.1 "${scene[@]}" "${near[@]}"
+shot lab-bias-slope --technique maps --slope-bias 4 "${scene[@]}" "${near[@]}"
+shot lab-depth --technique maps --overlay depth --overlay box "${scene[@]}" "${near[@]}"
+shot lab-depth-large --technique maps --bias 0.1 --overlay depth "${scene[@]}" "${near[@]}"
+shot lab-outside-lit --technique maps --outside lit "${scene[@]}"
+for filter in linear nearest pcf3 pcf5; do
+    shot "lab-filter-$filter" --technique maps --resolution Med --filter "$filter" \
+        "${scene[@]}" "${ground[@]}"
+done
+shot lab-overdraw --technique volumes --overlay overdraw "${scene[@]}"
+shot lab-overdraw-projected --technique projected-stencil --overlay overdraw "${scene[@]}"
+shot lab-volume-lines --technique volumes --overlay loops --overlay prisms "${scene[@]}"
 # The Explore window's scenarios, each as a click on it shows it.
 for key in $("$snapshot" --list-scenarios); do
     shot "scenario-$key" --scenario "$key"

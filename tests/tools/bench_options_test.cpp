@@ -1,7 +1,7 @@
 // The frame benchmark without GL: its options (every bad list named in one
-// line), the rows a scaling run crosses, the figures made from their
-// blocks, the CSV they are written as, and the cut-off of a row whose frame
-// is over the limit.
+// line), the rows a scaling run crosses and the shadow lab's rows, the
+// figures made from their blocks, the CSV they are written as, and the
+// cut-off of a row whose frame is over the limit.
 #include "tools/bench_csv.h"
 #include "tools/bench_options.h"
 #include "tools/bench_rows.h"
@@ -49,6 +49,11 @@ TEST(BenchOptions, ListsLandInOrder) {
     EXPECT_EQ(standard.frames, 40);
     EXPECT_FALSE(standard.scaling());
     EXPECT_TRUE(standard.csv.empty());
+    EXPECT_FALSE(standard.mapLab);
+
+    benchSettings lab;
+    ASSERT_EQ(parse({"--map-lab", "--quick"}, &lab).what, parseOutcome::render);
+    EXPECT_TRUE(lab.mapLab);
 }
 
 TEST(BenchOptions, BadListsAreNamedInOneLine) {
@@ -83,6 +88,8 @@ TEST(BenchOptions, BadListsAreNamedInOneLine) {
         {{"--frames", "5"}, "--frames: 5 is out of range (10 to 100000)"},
         {{"--quick", "--frames", "20"}, "--quick and --frames exclude each other"},
         {{"--bodies=20"}, "unknown option '--bodies=20'"},
+        {{"--map-lab", "--size", "320x240"},
+         "--map-lab times the standard rows' window and bodies: not with --bodies or --size"},
     };
     for (const badCase& c : cases) {
         benchSettings s;
@@ -249,6 +256,45 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
     EXPECT_EQ(last[7], "");
     EXPECT_EQ(last[8], "");
     EXPECT_NE(last[16].find("cut off"), std::string::npos) << last[16];
+}
+
+TEST(BenchRows, TheMapLabRowsFollowTheStandardOnesAgainstTheirOwnNone) {
+    const std::vector<benchRow> standard = standardRows({900, 750});
+    std::vector<benchRow> rows = standard;
+    appendMapLabRows(&rows, {900, 750});
+    ASSERT_GT(rows.size(), standard.size());
+    for (size_t i = 0; i < standard.size(); i++) {
+        EXPECT_EQ(rows[i].technique, standard[i].technique) << "row " << i;
+        EXPECT_TRUE(rows[i].mapLab.isDefault()) << "row " << i;
+        EXPECT_EQ(rows[i].resolution, kResolutionHigh) << "row " << i;
+    }
+    const benchRow& none = rows[standard.size()];
+    EXPECT_EQ(none.technique, kTechniqueNone);
+    EXPECT_EQ(none.model, kModelSphere);
+    // Every filter at the start size, and every other size with the start filter.
+    std::set<std::pair<int, int>> seen;
+    for (size_t i = standard.size() + 1; i < rows.size(); i++) {
+        const benchRow& r = rows[i];
+        EXPECT_EQ(r.technique, kTechniqueMaps);
+        EXPECT_EQ(r.model, kModelSphere);
+        EXPECT_EQ(r.bodies, drawWorld::kBodyCount);
+        EXPECT_EQ(size_t(r.none), standard.size());
+        EXPECT_TRUE(seen.insert({r.mapLab.filter, mapSizeOf(r)}).second) << "row " << i;
+    }
+    const std::set<std::pair<int, int>> expected = {
+        {kFilterLinear, 512}, {kFilterNearest, 512}, {kFilterPcf3, 512},    {kFilterPcf5, 512},
+        {kFilterLinear, 128}, {kFilterLinear, 32},   {kFilterLinear, 1024}, {kFilterLinear, 2048}};
+    EXPECT_EQ(seen, expected);
+
+    std::vector<csvColumn> columns = benchCsvColumns();
+    appendMapLabColumns(&columns);
+    const std::vector<std::vector<std::string>> lines = csvCells(benchCsv(rows, columns));
+    ASSERT_EQ(lines.size(), rows.size() + 1);
+    EXPECT_EQ(lines[0][columns.size() - 2], "map_filter");
+    EXPECT_EQ(lines[0][columns.size() - 1], "map_size");
+    EXPECT_EQ(lines[standard.size() + 1].back(), "") << "None has no map";
+    EXPECT_EQ(lines.back()[columns.size() - 2], "Hardware linear");
+    EXPECT_EQ(lines.back().back(), "2048");
 }
 
 TEST(BenchTiming, ARowIsCutOffAtTheFirstFrameOverTheLimitNotWaitedFor) {

@@ -19,6 +19,7 @@ struct framebufferCalls {
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer;
 };
@@ -26,18 +27,18 @@ struct framebufferCalls {
 const framebufferCalls* chooseCalls() {
     static framebufferCalls table;
     if (GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object) {
-        table = {glGenFramebuffers,     glDeleteFramebuffers,      glBindFramebuffer,
-                 glGenRenderbuffers,    glDeleteRenderbuffers,     glBindRenderbuffer,
-                 glRenderbufferStorage, glFramebufferRenderbuffer, glCheckFramebufferStatus,
-                 glBlitFramebuffer};
+        table = {glGenFramebuffers,        glDeleteFramebuffers,      glBindFramebuffer,
+                 glGenRenderbuffers,       glDeleteRenderbuffers,     glBindRenderbuffer,
+                 glRenderbufferStorage,    glFramebufferRenderbuffer, glFramebufferTexture2D,
+                 glCheckFramebufferStatus, glBlitFramebuffer};
         return &table;
     }
     if (GLEW_EXT_framebuffer_object && GLEW_EXT_framebuffer_blit) {
-        table = {glGenFramebuffersEXT,        glDeleteFramebuffersEXT,
-                 glBindFramebufferEXT,        glGenRenderbuffersEXT,
-                 glDeleteRenderbuffersEXT,    glBindRenderbufferEXT,
-                 glRenderbufferStorageEXT,    glFramebufferRenderbufferEXT,
-                 glCheckFramebufferStatusEXT, glBlitFramebufferEXT};
+        table = {
+            glGenFramebuffersEXT,        glDeleteFramebuffersEXT,      glBindFramebufferEXT,
+            glGenRenderbuffersEXT,       glDeleteRenderbuffersEXT,     glBindRenderbufferEXT,
+            glRenderbufferStorageEXT,    glFramebufferRenderbufferEXT, glFramebufferTexture2DEXT,
+            glCheckFramebufferStatusEXT, glBlitFramebufferEXT};
         return &table;
     }
     return nullptr;
@@ -99,6 +100,27 @@ oglFramebuffer::~oglFramebuffer() {
     calls()->deleteFramebuffers(1, &handle);
     calls()->deleteRenderbuffers(1, &colour);
     calls()->deleteRenderbuffers(1, &depth);
+}
+
+void oglFramebuffer::useDepthTexture(unsigned int texture) {
+    if (texture == depthTexture)
+        return;
+    const framebufferCalls& gl = *calls();
+    oglCheck("before drawing depth into a texture");
+    const oglFramebufferBindings saved = current();
+    gl.bindFramebuffer(GL_FRAMEBUFFER, handle);
+    gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    const GLenum status = gl.checkFramebufferStatus(GL_FRAMEBUFFER);
+    bind(saved);
+    if (depth) {
+        gl.deleteRenderbuffers(1, &depth);
+        depth = 0;
+    }
+    depthTexture = texture;
+    oglCheck("drawing depth into a texture");
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        oglExit("drawing depth into a texture",
+                "the driver cannot render into an RGBA8 colour buffer and a depth texture");
 }
 
 void oglFramebuffer::bind() const {

@@ -1,9 +1,10 @@
 // Depth shadow maps (maps.h). The light's view of the bodies is rendered into
 // an off-screen frame buffer of the map's size, so neither the window's size
 // nor the control strip can spoil it; a driver without frame-buffer objects
-// renders it into the top-left square of the view's viewport instead. The
-// depth goes into the texture on the GL side, and only the debug mesh reads
-// it into memory.
+// renders it into the top-left square of the view's viewport instead. Off
+// screen the pass draws its depth straight into the shadow-map texture, in
+// the window it is copied there on the GL side; only the debug mesh reads it
+// into memory.
 #include "shadows/maps.h"
 
 #include "live/settings.h"
@@ -20,6 +21,10 @@
 #include <GL/glew.h>
 
 namespace {
+
+// The faces of a body turned away from the light in the light pass: its clip
+// space keeps the world's handedness.
+constexpr unsigned int kLightAwayFace = GL_BACK;
 
 // The map from shadow-map coordinates to clip coordinates (x = 2s - 1 and so
 // on), in row-vector form: the box fills the viewport, its top at the near end.
@@ -137,16 +142,9 @@ void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters
     // The whole square, whatever part of the window the view is confined to.
     glDisable(GL_SCISSOR_TEST);
     glViewport(target.x, target.y, view.xres, view.yres);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    labSlopeBias(map_lab);
 
-    glUseProgramObjectARB(shP->handle);
-    const qel::mat4 clipFmWorld = view.texFmWorld * kClipFmTex;
-    glUniformMatrix4fvARB(glGetUniformLocationARB(shP->handle, "clipFmWorld"), 1, GL_FALSE,
-                          clipFmWorld.data());
-    world.drawObjects();
-    glUseProgramObjectARB(0);
-
+    // The depth's rectangle, for the texture made to fit it and for the
+    // debug mesh's read into memory.
     world.readback->read(target.x, target.y, view.xres, view.yres, oglReadback::depthbuf);
     // Each object's texture follows its own size: another object may have
     // drawn at another resolution since this one last did.
@@ -157,7 +155,29 @@ void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters
     }
     if (!tex)
         tex = world.readback->makeTex();
-    world.readback->readTex(tex);
+    if (target.frame)
+        target.frame->useDepthTexture(tex->handle);
+
+    // The pass's colours are seen only in the light-source view, and where
+    // the pass draws in the window; otherwise only its depth is wanted.
+    const bool colour = shadow_detail2 || !target.frame;
+    if (!colour)
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glClear(colour ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    labSlopeBias(map_lab);
+
+    glUseProgramObjectARB(shP->handle);
+    const qel::mat4 clipFmWorld = view.texFmWorld * kClipFmTex;
+    glUniformMatrix4fvARB(glGetUniformLocationARB(shP->handle, "clipFmWorld"), 1, GL_FALSE,
+                          clipFmWorld.data());
+    // The nearest surface of a closed body faces the light: its far side
+    // changes no depth and is left out.
+    world.drawObjectsCulled(kLightAwayFace);
+    glUseProgramObjectARB(0);
+
+    // Off screen the depth is in the texture already; in the window it is copied.
+    if (!target.frame)
+        world.readback->readTex(tex);
 
     glPopAttrib();
     if (target.frame)

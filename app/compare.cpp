@@ -7,6 +7,7 @@
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
 #include "scene/world.h"
+#include "shadows/lab.h"
 
 #include <GL/glew.h>
 
@@ -14,6 +15,7 @@
 
 int compare_mode = compare_off;
 int compare_against = kStartAgainst;
+int compare_against_resolution = kAgainstResolutionFromStrip;
 const char* compare_mode_names[] = {"Off", "Side by side", "All six", nullptr};
 std::vector<viewPane> frame_panes;
 
@@ -41,13 +43,14 @@ viewPane gridPane(int x, int y, int w, int h, int columns, int rows, int column,
                     partSize(w, columns, column),
                     height,
                     0,
-                    false};
+                    false,
+                    0};
 }
 
 } // namespace
 
 std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int x, int y, int w,
-                                  int h) {
+                                  int h, int stripResolution, int againstResolution) {
     std::vector<viewPane> panes;
     switch (mode) {
     case compare_side_by_side:
@@ -55,6 +58,10 @@ std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int
             panes.push_back(gridPane(x, y, w, h, 2, 1, column, 0));
             panes.back().technique = column == 0 ? stripTechnique : against;
             panes.back().stripSwitches = column == 0;
+            panes.back().resolution =
+                column == 0 || againstResolution == kAgainstResolutionFromStrip
+                    ? stripResolution
+                    : againstResolution;
         }
         break;
     case compare_all_six:
@@ -63,19 +70,27 @@ std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int
                 panes.push_back(gridPane(x, y, w, h, kAllSixColumns, kAllSixRows, column, row));
                 panes.back().technique = row * kAllSixColumns + column;
                 panes.back().stripSwitches = panes.back().technique == stripTechnique;
+                panes.back().resolution = stripResolution;
             }
         break;
     default:
-        panes.push_back(viewPane{x, y, w, h, stripTechnique, true});
+        panes.push_back(viewPane{x, y, w, h, stripTechnique, true, stripResolution});
         break;
     }
     return panes;
+}
+
+const char* paneResolutionName(const viewPane& pane, int stripResolution) {
+    const bool shown = pane.technique == kTechniqueMaps && map_lab.mapSize == kMapSizeFromStrip;
+    return shown && pane.resolution != stripResolution ? shadowmap_res_names[pane.resolution]
+                                                        : nullptr;
 }
 
 void drawPanes(drawWorld& world, shadowMethod* const* techniques,
                const std::vector<viewPane>& panes, void (*pane)(int index)) {
     GLint whole[4];
     glGetIntegerv(GL_VIEWPORT, whole);
+    const int stripResolution = shadowmap_res;
     world.beginFrame();
     for (size_t i = 0; i < panes.size(); i++) {
         const viewPane& p = panes[i];
@@ -94,12 +109,14 @@ void drawPanes(drawWorld& world, shadowMethod* const* techniques,
         if (!oglFramebuffer::available())
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         set_frame_state();
+        shadowmap_res = p.resolution;
         {
             std::optional<switchesOff> off;
             if (!p.stripSwitches)
                 off.emplace();
             world.drawView(*techniques[p.technique]);
         }
+        shadowmap_res = stripResolution;
         glDisable(GL_SCISSOR_TEST);
         Check("Drawing a pane");
     }

@@ -4,7 +4,11 @@
 // "Against:" technique on the right; "All six" shows every technique, three
 // columns by two rows in the list's order from the top left. The single view
 // is the one pane of the whole viewport. The strip's three switches belong
-// to the strip's technique; every other pane draws with them off.
+// to the strip's technique; every other pane draws with them off. Every
+// pane draws its shadow map at the strip's "Resolution:" but the right pane
+// of "Side by side", which may have one of its own ("Against resolution:"),
+// so that a coarse map can be seen beside a fine one. The shadow lab's map
+// size, when one is chosen there, stands in for both (map_params.h).
 #pragma once
 
 #include "live/settings.h"
@@ -21,6 +25,13 @@ extern int compare_mode;    // index into compare_mode_names; starts at compare_
 extern int compare_against; // index into shadow_mode_names, the right pane of "Side by side"
 extern const char* compare_mode_names[];
 
+// compare_against_resolution's start: the right pane draws at the strip's
+// "Resolution:", so that "Side by side" shows by default what it always has.
+constexpr int kAgainstResolutionFromStrip = -1;
+// kAgainstResolutionFromStrip ("From the strip") or an index into
+// shadowmap_res_names: the right pane's shadow-map resolution in "Side by side".
+extern int compare_against_resolution;
+
 // The technique the right pane of "Side by side" starts with: the other
 // exact one beside the start-up "Shadow Volumes".
 constexpr int kStartAgainst = kTechniqueMaps;
@@ -30,13 +41,22 @@ struct viewPane {
     int x, y, width, height;
     int technique;      // index into shadow_mode_names
     bool stripSwitches; // drawn with the strip's switches; otherwise with them off
+    int resolution;     // index into shadowmap_res_names: its shadow map's resolution
 };
 
 // The panes of a mode over the viewport (x, y, w, h), in the order they are
 // drawn: row by row from the top left. Panes split the viewport evenly, the
-// remainder pixels going to the last column and the last row.
+// remainder pixels going to the last column and the last row. Every pane has
+// the strip's resolution stripResolution, but the right pane of "Side by side",
+// which has againstResolution unless that is kAgainstResolutionFromStrip.
 std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int x, int y, int w,
-                                  int h);
+                                  int h, int stripResolution, int againstResolution);
+
+// The name of a pane's shadow-map resolution when it shows in the pane and
+// differs from the strip's (so the label must say it): a "Shadow Maps" pane
+// with a resolution other than stripResolution while the shadow lab's map
+// size is "From the strip". Otherwise nullptr.
+const char* paneResolutionName(const viewPane& pane, int stripResolution);
 
 // The panes of the frame last drawn, or being drawn; the single view's one
 // pane when not comparing.
@@ -44,8 +64,9 @@ extern std::vector<viewPane> frame_panes;
 
 // One frame of the world in the panes, with techniques[i] for technique i:
 // the world's frame start once, every pane in its own viewport and scissor
-// from the state every frame starts from, the world's frame end once. The
-// viewport is the whole 3D viewport again afterwards, and the scissor test off.
+// from the state every frame starts from and with its own resolution in
+// shadowmap_res, the world's frame end once. The viewport is the whole 3D
+// viewport again afterwards, the scissor test off and shadowmap_res as it was.
 // pane(i) is called before pane i is drawn, so a caller can time it.
 void drawPanes(drawWorld& world, shadowMethod* const* techniques,
                const std::vector<viewPane>& panes, void (*pane)(int index) = nullptr);

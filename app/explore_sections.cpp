@@ -21,6 +21,17 @@ namespace {
 constexpr float kLabelInset = 4;
 constexpr float kLabelPadding = 3;
 
+// The "Against resolution:" list: "From the strip", then the strip's resolutions.
+const std::vector<stripListbox::item>& againstResolutionItems() {
+    static const std::vector<stripListbox::item> items = [] {
+        std::vector<stripListbox::item> all{{kAgainstResolutionFromStrip, "From the strip"}};
+        for (const stripListbox::item& i : listItems(shadowmap_res_names))
+            all.push_back(i);
+        return all;
+    }();
+    return items;
+}
+
 void compareSection() {
     static const std::vector<stripListbox::item> kModes = listItems(compare_mode_names);
     static const std::vector<stripListbox::item> kTechniques = listItems(shadow_mode_names);
@@ -28,6 +39,8 @@ void compareSection() {
         glutPostRedisplay();
     ImGui::BeginDisabled(compare_mode != compare_side_by_side);
     if (listCombo("Against:", &compare_against, kTechniques))
+        glutPostRedisplay();
+    if (listCombo("Against resolution:", &compare_against_resolution, againstResolutionItems()))
         glutPostRedisplay();
     ImGui::EndDisabled();
 }
@@ -114,7 +127,8 @@ void paneLabels() {
     char text[96];
     for (size_t i = 0; i < frame_panes.size(); i++) {
         const viewPane& p = frame_panes[i];
-        pane_label(text, sizeof text, p.technique, paneMs(int(i)));
+        pane_label(text, sizeof text, p.technique, paneResolutionName(p, shadowmap_res),
+                   paneMs(int(i)));
         const ImVec2 at(float(p.x) + kLabelInset + kLabelPadding,
                         windowHeight - float(p.y + p.height) + kLabelInset + kLabelPadding);
         const ImVec2 size = ImGui::CalcTextSize(text);
@@ -131,11 +145,16 @@ void timeExplorePart() {
 
 } // namespace
 
-void pane_label(char* out, int size, int technique, double ms) {
-    if (ms > 0)
-        snprintf(out, size_t(size), "%s  %.2f ms", shadow_mode_names[technique], ms);
+void pane_label(char* out, int size, int technique, const char* resolution, double ms) {
+    char name[64];
+    if (resolution)
+        snprintf(name, sizeof name, "%s (%s)", shadow_mode_names[technique], resolution);
     else
-        snprintf(out, size_t(size), "%s", shadow_mode_names[technique]);
+        snprintf(name, sizeof name, "%s", shadow_mode_names[technique]);
+    if (ms > 0)
+        snprintf(out, size_t(size), "%s  %.2f ms", name, ms);
+    else
+        snprintf(out, size_t(size), "%s", name);
 }
 
 void add_explore_sections() {

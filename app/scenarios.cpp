@@ -25,10 +25,13 @@ static viewSetup setup(int technique, double lightTilt, double lightTurn, qel::V
     return v;
 }
 
-// A set-up shown side by side with the technique against on the right.
-static viewSetup beside(viewSetup v, int against) {
+// A set-up shown side by side with the technique against on the right, its
+// shadow map at the resolution against (by default the strip's).
+static viewSetup beside(viewSetup v, int against,
+                        int againstResolution = kAgainstResolutionFromStrip) {
     v.compare = compare_side_by_side;
     v.against = against;
+    v.againstResolution = againstResolution;
     return v;
 }
 
@@ -46,10 +49,13 @@ const scenario kScenarios[] = {
      "light with the \"Light:\" ball (its dot toward the centre) to see both shrink.",
      setup(kTechniqueMaps, 75, 180, {-0.9f, -0.8f, 0.6f}, -45, -18, 60)},
     {"low-map", "Coarse shadow map (\"Low\")",
-     "The map has only 32 x 32 texels over the 3 x 3 square of ground, so every shadow is made "
-     "of blocks a tenth of a unit wide, blurred at their edges. Set \"Resolution:\" to "
-     "\"High\" for 512 x 512 texels and round shadows.",
-     setup(kTechniqueMaps, 30, 120, {0.9f, -0.9f, 1.0f}, 20, -50, 150, kResolutionLow)},
+     "Side by side (the Compare section): \"Shadow Maps\" at \"Low\" on the left, at "
+     "\"High\" on the right (\"Against resolution:\"). The left map has only 32 x 32 texels "
+     "over the 3 x 3 square of ground, so every shadow is made of blocks a tenth of a unit "
+     "wide, blurred at their edges; the right one's 512 x 512 texels give round shadows. Set "
+     "\"Resolution:\" to \"High\" and the two panes match.",
+     beside(setup(kTechniqueMaps, 30, 120, {0.9f, -0.9f, 1.0f}, 20, -50, 150, kResolutionLow),
+            kTechniqueMaps, kResolutionHigh)},
     {"outside-map", "Bodies outside the shadow map's box",
      "The bodies have rolled away after 3 s; the map covers only the ground from -1.5 to 1.5 "
      "and 3 units up along the light. Bodies outside that box cast no shadow, and where a body "

@@ -18,6 +18,7 @@ void applyView(const viewSetup& view) {
     model_mode = view.model;
     compare_mode = view.compare;
     compare_against = view.against;
+    compare_against_resolution = view.againstResolution;
     map_lab = view.mapLab;
     volume_lab = view.volumeLab;
     // The bodies move only by the fixed steps below, never by real time.

@@ -30,6 +30,7 @@ struct viewSetup {
     int steps = 0;                         // animation steps of kStepSeconds from the start states
     int compare = compare_off;             // compare_mode: the single view by default
     int against = kStartAgainst;           // compare_against, the right pane of "Side by side"
+    int againstResolution = kAgainstResolutionFromStrip; // compare_against_resolution
     shadowMapLab mapLab;                   // the Explore window's shadow lab, at its start values
     shadowVolumeLab volumeLab;
 };

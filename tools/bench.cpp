@@ -83,6 +83,7 @@ void timeRow(benchRow* r, int frames, int warmup) {
     map_lab = r->mapLab;
     compare_mode = r->compare;
     compare_against = kStartAgainst;
+    compare_against_resolution = kAgainstResolutionFromStrip;
     model_mode = r->model;
     model_anim = kAnimationFast;
     mainObject->objects = makeBodies(r->bodies);

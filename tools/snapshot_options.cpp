@@ -110,6 +110,9 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
             ok = in.choice(option, compare_mode_names, kCompareKeys, &s->view.compare, &error);
         } else if (option == "--against") {
             ok = in.choice(option, shadow_mode_names, kTechniqueKeys, &s->view.against, &error);
+        } else if (option == "--against-resolution") {
+            ok = in.choice(option, shadowmap_res_names, nullptr, &s->view.againstResolution,
+                           &error);
         } else if (option == "--steps") {
             ok = in.count(option, 0, kMaxSteps, &s->view.steps, &error);
         } else if (option == "--bias" || option == "--slope-bias") {
@@ -180,6 +183,9 @@ std::string snapshotUsage(const char* tool) {
         << ", or the list's own name (default off);\n"
         << "                     each pane's label shows its cost measured in this run\n"
         << "  --against NAME     the right pane of side: a technique as above (default maps)\n"
+        << "  --against-resolution NAME\n"
+        << "                     the right pane's shadow-map resolution: "
+        << listOf(shadowmap_res_names) << " (default the --resolution)\n"
 
         << "Shadow lab (the Explore window's settings; defaults as the program starts):\n"
         << "  --bias X           shadow-map constant bias, 0 to " << formatNumber(kMaxDepthBias)

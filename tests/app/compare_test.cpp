@@ -1,8 +1,9 @@
 // Comparing techniques in panes: the layout of "Side by side" and "All six",
 // every pane equal to its technique drawn alone in a viewport of the pane's
-// size, the animation stepped once per frame, the strip's labels and
-// switches kept for the strip's technique, the GL state after every pane,
-// and the camera turned by a drag in any pane.
+// size (the right pane's shadow map at its own resolution too), the animation
+// stepped once per frame, the strip's labels and switches kept for the
+// strip's technique, the GL state after every pane, and the camera turned by
+// a drag in any pane.
 #include "support/app_fixture.h"
 #include "harness/frame_state.h"
 
@@ -14,6 +15,7 @@
 #include "ogl/texture.h"
 #include "scene/world.h"
 #include "shadows/decal.h"
+#include "shadows/lab.h"
 #include "shadows/maps.h"
 #include "shadows/method.h"
 #include "shadows/projected.h"
@@ -117,7 +119,8 @@ TEST(ComparePanes, SplitTheViewportEvenlyWithTheRemainderLast) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.w) + " x " +
                      std::to_string(c.h));
         std::vector<viewPane> panes =
-            layoutPanes(c.mode, kTechniqueProjected, kTechniqueMaps, 0, 150, c.w, c.h);
+            layoutPanes(c.mode, kTechniqueProjected, kTechniqueMaps, 0, 150, c.w, c.h,
+                        kResolutionHigh, kAgainstResolutionFromStrip);
         ASSERT_EQ(panes.size(), c.rects.size());
         for (size_t i = 0; i < panes.size(); i++) {
             EXPECT_EQ(panes[i].x, c.rects[i][0]) << "pane " << i;
@@ -128,25 +131,63 @@ TEST(ComparePanes, SplitTheViewportEvenlyWithTheRemainderLast) {
     }
 }
 
-TEST(ComparePanes, TechniquesAndSwitchesFollowTheStripAndTheAgainstList) {
-    std::vector<viewPane> off =
-        layoutPanes(compare_off, kTechniqueProjectedStencil, kTechniqueMaps, 0, 0, 90, 60);
+TEST(ComparePanes, TechniquesSwitchesAndResolutionsFollowTheStripAndTheAgainstLists) {
+    std::vector<viewPane> off = layoutPanes(compare_off, kTechniqueProjectedStencil, kTechniqueMaps,
+                                            0, 0, 90, 60, kResolutionMed, kResolutionLow);
     EXPECT_EQ(off[0].technique, kTechniqueProjectedStencil);
     EXPECT_TRUE(off[0].stripSwitches);
+    EXPECT_EQ(off[0].resolution, kResolutionMed) << "the single view has the strip's";
     for (int against : {kTechniqueMaps, kTechniqueProjected}) {
-        std::vector<viewPane> side =
-            layoutPanes(compare_side_by_side, kTechniqueProjected, against, 0, 0, 90, 60);
+        std::vector<viewPane> side = layoutPanes(compare_side_by_side, kTechniqueProjected, against,
+                                                 0, 0, 90, 60, kResolutionMed,
+                                                 kAgainstResolutionFromStrip);
         EXPECT_EQ(side[0].technique, kTechniqueProjected);
         EXPECT_TRUE(side[0].stripSwitches);
         EXPECT_EQ(side[1].technique, against) << "the same technique on both sides is allowed";
         EXPECT_FALSE(side[1].stripSwitches) << "only the strip's pane has the switches";
+        EXPECT_EQ(side[0].resolution, kResolutionMed);
+        EXPECT_EQ(side[1].resolution, kResolutionMed) << "\"From the strip\"";
     }
-    std::vector<viewPane> all =
-        layoutPanes(compare_all_six, kTechniqueVolumes, kTechniqueMaps, 0, 0, 90, 60);
+    for (int resolution : {kResolutionHigh, kResolutionMed, kResolutionLow}) {
+        std::vector<viewPane> side = layoutPanes(compare_side_by_side, kTechniqueMaps,
+                                                 kTechniqueMaps, 0, 0, 90, 60, kResolutionMed,
+                                                 resolution);
+        EXPECT_EQ(side[0].resolution, kResolutionMed) << "the left pane keeps the strip's";
+        EXPECT_EQ(side[1].resolution, resolution);
+    }
+    std::vector<viewPane> all = layoutPanes(compare_all_six, kTechniqueVolumes, kTechniqueMaps, 0,
+                                            0, 90, 60, kResolutionLow, kResolutionHigh);
     for (int i = 0; i < kTechniqueCount; i++) {
         EXPECT_EQ(all[size_t(i)].technique, i) << "the list's order, row by row";
         EXPECT_EQ(all[size_t(i)].stripSwitches, i == kTechniqueVolumes);
+        EXPECT_EQ(all[size_t(i)].resolution, kResolutionLow) << "only side by side has its own";
     }
+}
+
+TEST(ComparePanes, ALabelNamesTheResolutionOnlyWhereItDiffersFromTheStripsInThePicture) {
+    const struct {
+        const char* what;
+        int technique, resolution, mapSize;
+        const char* named;
+    } cases[] = {
+        {"a coarser map", kTechniqueMaps, kResolutionLow, kMapSizeFromStrip, "Low"},
+        {"a finer map", kTechniqueMaps, kResolutionHigh, kMapSizeFromStrip, "High"},
+        {"the strip's own", kTechniqueMaps, kResolutionMed, kMapSizeFromStrip, nullptr},
+        {"no map in the picture", kTechniqueVolumes, kResolutionLow, kMapSizeFromStrip, nullptr},
+        {"the lab's size for every pane", kTechniqueMaps, kResolutionLow, kLabMapSizes[0],
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        map_lab.mapSize = c.mapSize;
+        const viewPane pane{0, 0, 90, 60, c.technique, false, c.resolution};
+        const char* named = paneResolutionName(pane, kResolutionMed);
+        if (c.named)
+            EXPECT_STREQ(named, c.named);
+        else
+            EXPECT_EQ(named, nullptr);
+    }
+    map_lab = shadowMapLab();
 }
 
 class Compare : public AppTest {
@@ -158,6 +199,9 @@ protected:
     void TearDown() override {
         compare_mode = compare_off;
         compare_against = kStartAgainst;
+        compare_against_resolution = kAgainstResolutionFromStrip;
+        shadowmap_res = kResolutionHigh;
+        map_lab = shadowMapLab();
     }
 
     // technique drawn alone into the pane's viewport, read from the back buffer.
@@ -231,6 +275,49 @@ TEST_F(Compare, EveryPaneEqualsItsTechniqueDrawnAloneInAViewportOfItsSize) {
                 << " x " << p.height << ")";
         }
     }
+    strip_master.overlay = labels;
+}
+
+TEST_F(Compare, TheRightPanesOwnResolutionDrawsItsMapAsTheStripsWouldAlone) {
+    techniqueTable techniques;
+    void (*labels)() = strip_master.overlay;
+    strip_master.overlay = nullptr;
+    shadow_mode = kTechniqueMaps;
+    compare_mode = compare_side_by_side;
+    compare_against = kTechniqueMaps;
+    shadowmap_res = kResolutionLow;
+    compare_against_resolution = kResolutionHigh;
+    renderFrame(2);
+    EXPECT_EQ(shadowmap_res, kResolutionLow) << "the strip's resolution after the frame";
+    const std::vector<viewPane> panes = frame_panes;
+    ASSERT_EQ(panes.size(), 2u);
+    const viewPane &left = panes[0], &right = panes[1];
+    const std::vector<unsigned char> shownLeft = frameArea(left.x, left.y, left.width, left.height),
+                                     shownRight =
+                                         frameArea(right.x, right.y, right.width, right.height);
+    shadowMethod& maps = *techniques.table[kTechniqueMaps];
+    // Each pane against the map drawn alone in its viewport at either resolution.
+    std::vector<unsigned char> drawnAlone[2][2]; // [right pane][at Low]
+    for (int res : {kResolutionHigh, kResolutionLow}) {
+        shadowmap_res = res;
+        drawnAlone[0][res == kResolutionLow] = alone(left, maps, true);
+        drawnAlone[1][res == kResolutionLow] = alone(right, maps, false);
+    }
+    EXPECT_EQ(differingPixels(shownLeft, drawnAlone[0][1]), 0) << "the left pane at the strip's Low";
+    EXPECT_EQ(differingPixels(shownRight, drawnAlone[1][0]), 0) << "the right pane at its own High";
+    // A coarse map's blocks miss a fine one's outlines over a good part of its shadows.
+    EXPECT_GT(differingPixels(shownRight, drawnAlone[1][1]), right.width * right.height / 100)
+        << "the right pane is not drawn at Low";
+
+    // The lab's map size, once chosen, is every pane's, whatever the resolutions.
+    map_lab.mapSize = kLabMapSizes[0];
+    shadowmap_res = kResolutionLow;
+    renderFrame(2);
+    const std::vector<unsigned char> labLeft = frameArea(left.x, left.y, left.width, left.height),
+                                     labRight =
+                                         frameArea(right.x, right.y, right.width, right.height);
+    EXPECT_EQ(differingPixels(labLeft, alone(left, maps, true)), 0) << "left at the lab's size";
+    EXPECT_EQ(differingPixels(labRight, alone(right, maps, false)), 0) << "right at the lab's size";
     strip_master.overlay = labels;
 }
 
@@ -310,8 +397,9 @@ TEST_F(Compare, EveryPaneLeavesTheStateTheNextReliesOn) {
         shadow_detail2 = detail == 2;
         shadow_detail3 = detail == 3;
         for (int strip = 0; strip < kTechniqueCount; strip++) {
-            std::vector<viewPane> panes = layoutPanes(compare_all_six, strip, kTechniqueNone,
-                                                      whole[0], whole[1], whole[2], whole[3]);
+            std::vector<viewPane> panes =
+                layoutPanes(compare_all_six, strip, kTechniqueNone, whole[0], whole[1], whole[2],
+                            whole[3], kResolutionHigh, kAgainstResolutionFromStrip);
             // The last pane is followed by a check too: the first of a frame
             // drawn again.
             panes.push_back(panes.front());

@@ -98,6 +98,20 @@ protected:
         change(view);
         return shot(view);
     }
+    // The left and right panes of a side-by-side shot: the viewport's width
+    // split in two, pixel i of one the same point of the view as pixel i of
+    // the other (the remainder column of the right pane left out).
+    std::array<std::vector<unsigned char>, 2> panes(const std::vector<unsigned char>& both) {
+        const std::array<GLint, 4> box = viewportBox();
+        const int w = box[2], h = box[3], half = w / 2;
+        std::array<std::vector<unsigned char>, 2> sides;
+        for (int y = 0; y < h; y++) {
+            const unsigned char* row = &both[size_t(y) * w * 4];
+            sides[0].insert(sides[0].end(), row, row + half * 4);
+            sides[1].insert(sides[1].end(), row + half * 4, row + 2 * half * 4);
+        }
+        return sides;
+    }
 };
 
 TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
@@ -144,29 +158,29 @@ TEST_F(Scenarios, TheDecalAndTheVolumesSideBySideShowTheSameViewDarkenedDifferen
     ASSERT_EQ(view.compare, compare_side_by_side);
     ASSERT_EQ(view.technique, kTechniqueDecal);
     ASSERT_EQ(view.against, kTechniqueVolumes);
-    const std::vector<unsigned char> both = shot(view);
     // The two panes split the viewport's width: the same camera in each.
-    const std::array<GLint, 4> box = viewportBox();
-    const int w = box[2], h = box[3], half = w / 2;
-    std::vector<unsigned char> left, right;
-    for (int y = 0; y < h; y++) {
-        const unsigned char* row = &both[size_t(y) * w * 4];
-        left.insert(left.end(), row, row + half * 4);
-        right.insert(right.end(), row + half * 4, row + 2 * half * 4);
-    }
+    const auto [left, right] = panes(shot(view));
     EXPECT_GE(darkened(left, right, pixels::bodies), 0.003)
         << "on the right, the high bodies darken the bodies below them";
 }
 
 TEST_F(Scenarios, TheCoarseMapsShadowsMissTheFineMapsOutlineByBlocks) {
     const viewSetup low = kScenarios[findScenario("low-map")].view;
-    const std::vector<unsigned char> lowShot = shot(low),
-                                     medShot = shot(
-                                         low, [](viewSetup&v) { v.resolution = kResolutionMed; }),
-                                     highShot = shot(
-                                         low, [](viewSetup&v) { v.resolution = kResolutionHigh; }),
-                                     lit = shot(low,
-                                                [](viewSetup&v) { v.technique = kTechniqueNone; });
+    ASSERT_EQ(low.compare, compare_side_by_side);
+    ASSERT_EQ(low.technique, kTechniqueMaps);
+    ASSERT_EQ(low.against, kTechniqueMaps);
+    ASSERT_EQ(low.resolution, kResolutionLow);
+    ASSERT_EQ(low.againstResolution, kResolutionHigh);
+    // The left panes at each strip resolution, the scenario's right pane at
+    // "High", and the left pane without shadows; without the panes' labels,
+    // which name the right pane's resolution and so differ in size.
+    void (*labels)() = strip_master.overlay;
+    strip_master.overlay = nullptr;
+    const auto [lowShot, highShot] = panes(shot(low));
+    const std::vector<unsigned char>
+        medShot = panes(shot(low, [](viewSetup&v) { v.resolution = kResolutionMed; }))[0],
+        highLeft = panes(shot(low, [](viewSetup&v) { v.resolution = kResolutionHigh; }))[0],
+        lit = panes(shot(low, [](viewSetup&v) { v.technique = kTechniqueNone; }))[0];
     // Lit ground pixels whose shadow a map gets wrong against the 512 x 512
     // map's, as a share of that map's shadows on the ground.
     auto wrong = [&](const std::vector<unsigned char>& map) {
@@ -183,6 +197,8 @@ TEST_F(Scenarios, TheCoarseMapsShadowsMissTheFineMapsOutlineByBlocks) {
     };
     EXPECT_GT(wrong(lowShot), 0.15) << "blocks of a tenth of a unit";
     EXPECT_GT(wrong(lowShot), 2 * wrong(medShot)) << "texels 4 times as wide";
+    EXPECT_EQ(wrong(highLeft), 0) << "\"High\" on the left, the two panes match";
+    strip_master.overlay = labels;
 }
 
 TEST_F(Scenarios, PlanarLayersDarkenInStepsAndTheStencilEvensThem) {

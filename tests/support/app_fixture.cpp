@@ -80,6 +80,7 @@ static void resetSettings() {
     light1Mat = qel::mat4::identity();
     compare_mode = compare_off;
     compare_against = kStartAgainst;
+    compare_against_resolution = kAgainstResolutionFromStrip;
     scenario_chosen = -1;
     map_lab = shadowMapLab();
     volume_lab = shadowVolumeLab();

@@ -59,9 +59,8 @@ std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int
             panes.back().technique = column == 0 ? stripTechnique : against;
             panes.back().stripSwitches = column == 0;
             panes.back().resolution =
-                column == 0 || againstResolution == kAgainstResolutionFromStrip
-                    ? stripResolution
-                    : againstResolution;
+                column == 0 || againstResolution == kAgainstResolutionFromStrip ? stripResolution
+                                                                                : againstResolution;
         }
         break;
     case compare_all_six:
@@ -83,7 +82,7 @@ std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int
 const char* paneResolutionName(const viewPane& pane, int stripResolution) {
     const bool shown = pane.technique == kTechniqueMaps && map_lab.mapSize == kMapSizeFromStrip;
     return shown && pane.resolution != stripResolution ? shadowmap_res_names[pane.resolution]
-                                                        : nullptr;
+                                                       : nullptr;
 }
 
 void drawPanes(drawWorld& world, shadowMethod* const* techniques,

@@ -30,8 +30,10 @@ struct viewSetup {
     int steps = 0;                         // animation steps of kStepSeconds from the start states
     int compare = compare_off;             // compare_mode: the single view by default
     int against = kStartAgainst;           // compare_against, the right pane of "Side by side"
-    int againstResolution = kAgainstResolutionFromStrip; // compare_against_resolution
-    shadowMapLab mapLab;                   // the Explore window's shadow lab, at its start values
+    // compare_against_resolution, the right pane's shadow-map resolution
+    int againstResolution = kAgainstResolutionFromStrip;
+    // the Explore window's shadow lab, at its start values
+    shadowMapLab mapLab;
     shadowVolumeLab volumeLab;
 };
 

@@ -111,8 +111,8 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
         } else if (option == "--against") {
             ok = in.choice(option, shadow_mode_names, kTechniqueKeys, &s->view.against, &error);
         } else if (option == "--against-resolution") {
-            ok = in.choice(option, shadowmap_res_names, nullptr, &s->view.againstResolution,
-                           &error);
+            ok =
+                in.choice(option, shadowmap_res_names, nullptr, &s->view.againstResolution, &error);
         } else if (option == "--steps") {
             ok = in.count(option, 0, kMaxSteps, &s->view.steps, &error);
         } else if (option == "--bias" || option == "--slope-bias") {

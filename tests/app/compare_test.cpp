@@ -138,9 +138,9 @@ TEST(ComparePanes, TechniquesSwitchesAndResolutionsFollowTheStripAndTheAgainstLi
     EXPECT_TRUE(off[0].stripSwitches);
     EXPECT_EQ(off[0].resolution, kResolutionMed) << "the single view has the strip's";
     for (int against : {kTechniqueMaps, kTechniqueProjected}) {
-        std::vector<viewPane> side = layoutPanes(compare_side_by_side, kTechniqueProjected, against,
-                                                 0, 0, 90, 60, kResolutionMed,
-                                                 kAgainstResolutionFromStrip);
+        std::vector<viewPane> side =
+            layoutPanes(compare_side_by_side, kTechniqueProjected, against, 0, 0, 90, 60,
+                        kResolutionMed, kAgainstResolutionFromStrip);
         EXPECT_EQ(side[0].technique, kTechniqueProjected);
         EXPECT_TRUE(side[0].stripSwitches);
         EXPECT_EQ(side[1].technique, against) << "the same technique on both sides is allowed";
@@ -149,9 +149,9 @@ TEST(ComparePanes, TechniquesSwitchesAndResolutionsFollowTheStripAndTheAgainstLi
         EXPECT_EQ(side[1].resolution, kResolutionMed) << "\"From the strip\"";
     }
     for (int resolution : {kResolutionHigh, kResolutionMed, kResolutionLow}) {
-        std::vector<viewPane> side = layoutPanes(compare_side_by_side, kTechniqueMaps,
-                                                 kTechniqueMaps, 0, 0, 90, 60, kResolutionMed,
-                                                 resolution);
+        std::vector<viewPane> side =
+            layoutPanes(compare_side_by_side, kTechniqueMaps, kTechniqueMaps, 0, 0, 90, 60,
+                        kResolutionMed, resolution);
         EXPECT_EQ(side[0].resolution, kResolutionMed) << "the left pane keeps the strip's";
         EXPECT_EQ(side[1].resolution, resolution);
     }
@@ -174,8 +174,7 @@ TEST(ComparePanes, ALabelNamesTheResolutionOnlyWhereItDiffersFromTheStripsInTheP
         {"a finer map", kTechniqueMaps, kResolutionHigh, kMapSizeFromStrip, "High"},
         {"the strip's own", kTechniqueMaps, kResolutionMed, kMapSizeFromStrip, nullptr},
         {"no map in the picture", kTechniqueVolumes, kResolutionLow, kMapSizeFromStrip, nullptr},
-        {"the lab's size for every pane", kTechniqueMaps, kResolutionLow, kLabMapSizes[0],
-         nullptr},
+        {"the lab's size for every pane", kTechniqueMaps, kResolutionLow, kLabMapSizes[0], nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -303,7 +302,8 @@ TEST_F(Compare, TheRightPanesOwnResolutionDrawsItsMapAsTheStripsWouldAlone) {
         drawnAlone[0][res == kResolutionLow] = alone(left, maps, true);
         drawnAlone[1][res == kResolutionLow] = alone(right, maps, false);
     }
-    EXPECT_EQ(differingPixels(shownLeft, drawnAlone[0][1]), 0) << "the left pane at the strip's Low";
+    EXPECT_EQ(differingPixels(shownLeft, drawnAlone[0][1]), 0)
+        << "the left pane at the strip's Low";
     EXPECT_EQ(differingPixels(shownRight, drawnAlone[1][0]), 0) << "the right pane at its own High";
     // A coarse map's blocks miss a fine one's outlines over a good part of its shadows.
     EXPECT_GT(differingPixels(shownRight, drawnAlone[1][1]), right.width * right.height / 100)

@@ -54,6 +54,7 @@ TEST(SnapshotOptions, DefaultsAreTheStartUpSettings) {
     EXPECT_EQ(s.view.steps, 0);
     EXPECT_EQ(s.view.compare, compare_off);
     EXPECT_EQ(s.view.against, kStartAgainst);
+    EXPECT_EQ(s.view.againstResolution, kAgainstResolutionFromStrip);
     EXPECT_TRUE(s.view.mapLab.isDefault());
     EXPECT_TRUE(s.view.volumeLab.isDefault());
 }
@@ -83,6 +84,9 @@ TEST(SnapshotOptions, EveryOptionLandsInItsField) {
     EXPECT_EQ(s.view.steps, 60);
     EXPECT_EQ(s.view.compare, compare_side_by_side);
     EXPECT_EQ(s.view.against, kTechniqueDecal);
+    EXPECT_EQ(s.view.againstResolution, kAgainstResolutionFromStrip);
+    ASSERT_EQ(parse({"--against-resolution", "Med", "-o", "a.png"}, &s).what, parseOutcome::render);
+    EXPECT_EQ(s.view.againstResolution, kResolutionMed);
     // The compare mode also by its list's own name.
     ASSERT_EQ(parse({"--compare", "All six", "-o", "a.png"}, &s).what, parseOutcome::render);
     EXPECT_EQ(s.view.compare, compare_all_six);
@@ -188,6 +192,8 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--against", "best", "--output", "a.png"},
          "--against: unknown value 'best' (none, decal, projected, projected-stencil, volumes, "
          "maps)"},
+        {{"--against-resolution", "huge", "--output", "a.png"},
+         "--against-resolution: unknown value 'huge' (High, Med, Low)"},
         {{"--steps", "2.5", "--output", "a.png"}, "--steps: '2.5' is not a whole number"},
         {{"--steps", "10"}, "no output file: name the PNG to write with --output FILE"},
         {{"--scenario", "nowhere", "--output", "a.png"},

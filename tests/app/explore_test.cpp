@@ -15,6 +15,7 @@
 #include <GL/freeglut.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -150,9 +151,11 @@ TEST_F(Explore, ThePointerOverItIsItsOwnAndItsTitleBarMovesIt) {
     EXPECT_NEAR(explore().area.left, at.left + 80, 1);
     EXPECT_NEAR(explore().area.top, at.top + 40, 1);
 
-    // A drag inside the window's body is not the camera's either.
+    // A drag inside the window's body is not the camera's either: low in the
+    // body, but above the strip, which the window may reach over and where a
+    // press is the strip's when the window is hidden.
     const int bodyX = int(explore().area.left + explore().area.width / 2);
-    const int bodyY = int(explore().area.top + explore().area.height - 3);
+    const int bodyY = std::min(int(explore().area.top + explore().area.height), stripTop()) - 3;
     press(bodyX, bodyY);
     strip_motion(bodyX + 30, bodyY + 30);
     release(bodyX + 30, bodyY + 30);

@@ -63,6 +63,16 @@ static int startOnce() {
     XCompositeRedirectWindow(display, glXGetCurrentDrawable(), CompositeRedirectManual);
     // Wholly on the screen, where the X server serves every pixel of it.
     glutPositionWindow(0, 0);
+    // The test processes share the X server's one pointer. A window that
+    // appears under it sends the window below a crossing event, which the
+    // camera takes for the pointer leaving (every held key released); parked
+    // in the screen's far corner, beyond every window of the usual size, it
+    // crosses none. Our own crossing is handled here, before any case.
+    const int screen = DefaultScreen(display);
+    XWarpPointer(display, None, RootWindow(display, screen), 0, 0, 0, 0,
+                 DisplayWidth(display, screen) - 1, DisplayHeight(display, screen) - 1);
+    XSync(display, False);
+    pumpEvents();
     return window;
 }
 

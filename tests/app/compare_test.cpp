@@ -5,6 +5,7 @@
 // strip's technique, the GL state after every pane, and the camera turned by
 // a drag in any pane.
 #include "support/app_fixture.h"
+#include "support/own_techniques.h"
 #include "harness/frame_state.h"
 
 #include "live/camera.h"
@@ -52,31 +53,15 @@ struct techniqueTable {
     std::vector<std::unique_ptr<shadowMethod>> owned;
     std::vector<shadowMethod*> table;
 
-    techniqueTable() : decal(new decalShadows), maps(new shadowMaps) {
-        decal->blobTex = makeBlobTexture();
-        shadowMethod* made[] = {new noShadows,        decal,
+    techniqueTable() {
+        shadowMethod* made[] = {new noShadows,        new testDecalShadows,
                                 new projectedShadows, new projectedStencilShadows,
-                                new shadowVolumes,    maps};
+                                new shadowVolumes,    new testShadowMaps};
         for (shadowMethod* m : made) {
             owned.emplace_back(m);
             table.push_back(m);
         }
     }
-    // The program's technique objects keep their textures to the end; these
-    // are the test's own, and a test process makes many.
-    ~techniqueTable() {
-        for (oglTexture* t : {decal->blobTex, maps->shadowTex})
-            if (t) {
-                glDeleteTextures(1, &t->handle);
-                delete t;
-            }
-    }
-    techniqueTable(const techniqueTable&) = delete;
-    techniqueTable& operator=(const techniqueTable&) = delete;
-
-private:
-    decalShadows* decal;
-    shadowMaps* maps;
 };
 
 // Window pixel (from the top left, as GLUT reports the pointer) at a pane's centre.

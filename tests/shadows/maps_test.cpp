@@ -9,6 +9,7 @@
 #include "shadows/map_params.h"
 
 #include "body_scene.h"
+#include "support/own_techniques.h"
 
 #include <algorithm>
 #include <array>

@@ -171,8 +171,12 @@ void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters
     glUniformMatrix4fvARB(glGetUniformLocationARB(shP->handle, "clipFmWorld"), 1, GL_FALSE,
                           clipFmWorld.data());
     // The nearest surface of a closed body faces the light: its far side
-    // changes no depth and is left out.
-    world.drawObjectsCulled(kLightAwayFace);
+    // changes no depth and is left out. Not under a slope bias, which can
+    // push a steep near side at the rim behind the far side there.
+    if (map_lab.slopeBias == 0)
+        world.drawObjectsCulled(kLightAwayFace);
+    else
+        world.drawObjects();
     glUseProgramObjectARB(0);
 
     // Off screen the depth is in the texture already; in the window it is copied.

@@ -7,6 +7,6 @@
 
 class exploreWindow;
 
-// Adds both sections to window after the others, "Shadow map" first, both
-// closed at first.
+// Adds both sections to window after the sections it has, "Shadow map"
+// first, both closed at first.
 void addLabSections(exploreWindow& window);

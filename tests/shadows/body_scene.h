@@ -1,15 +1,13 @@
 // Scene pieces for the shadow tests, used with AppTest: motionless bodies to
 // place where a test needs them, the light tilted by a known angle, the
-// ground's expected brightness, a shadow-map technique object of the test's
-// own, the viewport's stencil counts, and two checks the techniques share.
+// ground's expected brightness, the viewport's stencil counts, and two
+// checks the techniques share.
 #pragma once
 
 #include "app/display.h"
 #include "live/detail_boxes.h"
 #include "live/settings.h"
-#include "ogl/texture.h"
 #include "scene/world.h"
-#include "shadows/maps.h"
 #include "ui/controls.h"
 
 #include "support/app_fixture.h"
@@ -64,18 +62,6 @@ inline qel::mat4 grazingLight() {
     m[2] = qel::Vector4dT<float>(1, 0, 0, 0);
     return m;
 }
-
-// A shadow-map technique object of the test's own, which gives its map back
-// when done (the program's own objects live until the process ends).
-class testShadowMaps : public shadowMaps {
-public:
-    ~testShadowMaps() override {
-        if (shadowTex) {
-            glDeleteTextures(1, &shadowTex->handle);
-            delete shadowTex;
-        }
-    }
-};
 
 // The whole viewport's stencil counts, as the last frame left them.
 inline std::vector<unsigned char> viewportStencil() {

@@ -15,6 +15,7 @@
 #include "shadows/volumes.h"
 
 #include "body_scene.h"
+#include "support/own_techniques.h"
 
 #include <GL/glew.h>
 #include <algorithm>
@@ -28,7 +29,6 @@ namespace {
 
 using bodyscene::kPi;
 using bodyscene::lightTowardX;
-using bodyscene::testShadowMaps;
 using bodyscene::V3d;
 using vec3 = qel::Vector3dT<float>;
 

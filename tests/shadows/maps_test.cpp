@@ -22,7 +22,6 @@ using bodyscene::body;
 using bodyscene::groundGrey;
 using bodyscene::kPi;
 using bodyscene::lightTowardX;
-using bodyscene::testShadowMaps;
 using bodyscene::V3d;
 using vec3 = qel::Vector3dT<float>;
 using vec4 = qel::Vector4dT<float>;

@@ -274,18 +274,6 @@ static void sendToWindow(XEvent event, long mask) {
     XSync(display, False);
 }
 
-// Puts the pointer in the screen's far corner, outside every test window
-// (they all open at the top left), so that windows of other test processes
-// opening meanwhile cause this window no crossing events of their own.
-static void parkPointer() {
-    Display* display = glXGetCurrentDisplay();
-    const Window root = DefaultRootWindow(display);
-    XWarpPointer(display, None, root, 0, 0, 0, 0, DisplayWidth(display, DefaultScreen(display)) - 1,
-                 DisplayHeight(display, DefaultScreen(display)) - 1);
-    XSync(display, False);
-    pumpEvents();
-}
-
 // A key press or release sent to the window, not yet handled.
 static void sendKey(KeySym key, bool press) {
     XEvent e{};
@@ -310,7 +298,6 @@ TEST_F(Camera, EscapeEndsTheProcessWithStatusZeroAtTheNextFrameEvenIfReleasedFir
         SCOPED_TRACE(tapped ? "tapped" : "held");
         EXPECT_EXIT(
             {
-                parkPointer();
                 sendKey(XK_Escape, true);
                 if (tapped)
                     sendKey(XK_Escape, false);
@@ -349,7 +336,6 @@ static void expectEyeAtRest() {
 TEST_F(Camera, KeysHeldWhenThePointerLeavesTheWindowCountAsReleased) {
     // s and w held through the window's own event path, then the pointer
     // (and with it the keyboard) leaves; their releases go elsewhere.
-    parkPointer();
     pressKey(XK_s);
     pressKey(XK_w);
     ASSERT_TRUE(key_down['s'] && key_down['w']) << "the key presses reached the camera";
@@ -383,7 +369,6 @@ static bool waitForMapState(bool mapped) {
 }
 
 TEST_F(Camera, KeysHeldWhenTheWindowIsHiddenCountAsReleased) {
-    parkPointer();
     pressKey(XK_d);
     ASSERT_TRUE(key_down['d']);
     glutHideWindow();

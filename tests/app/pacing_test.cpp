@@ -24,6 +24,13 @@ double secondsSince(testClock::time_point start) {
 const double kPacedRate = 60;
 // Frames timed at that pace: half a second.
 const int kPacedFrames = 30;
+// Paced frames drawn before those, for the readout to settle. Its first
+// figure is one interval between two frames' strips, which carries the
+// difference of the two frames' work (on a busy machine, milliseconds either
+// way), and it follows later intervals with a time constant of a second: after
+// four seconds under 2% of that first figure's error is left, where half a
+// second would leave 60% of it.
+const int kSettlingFrames = 4 * int(kPacedRate);
 
 } // namespace
 
@@ -42,7 +49,7 @@ TEST_F(Pacing, FramesKeepTheDisplaysPaceAndTheReadoutLeavesTheWaitOut) {
         GTEST_SKIP() << "the display paces the swap here, at its own rate";
     // The readout anew, so that the slower frames of start-up are not in it.
     strip_master.panel->meter = frameRateMeter();
-    renderFrame(1);
+    renderFrame(kSettlingFrames);
     start = testClock::now();
     renderFrame(kPacedFrames);
     const double elapsed = secondsSince(start);

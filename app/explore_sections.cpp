@@ -5,6 +5,7 @@
 #include "app/compare.h"
 #include "live/settings.h"
 #include "app/timings.h"
+#include "shadows/lab.h"
 #include "ui/controls.h"
 #include "ui/master.h"
 #include "ui/panel.h"
@@ -71,6 +72,10 @@ void timingsSection() {
     const passAverages& shown = frame_timings.shown();
     const std::vector<int>& panes = frame_timings.panes();
     const bool measured = shown.frames > 0;
+    // The figures are those of the shadow lab's choices, where any is made.
+    const std::string lab = labSummary(map_lab, volume_lab);
+    if (!lab.empty())
+        ImGui::TextWrapped("Shadow lab: %s", lab.c_str());
     if (measured)
         ImGui::Text("GL time in ms, averaged over %d frames", shown.frames);
     else

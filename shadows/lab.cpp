@@ -1,6 +1,8 @@
 // The shadow lab's live settings and name tables (lab.h).
 #include "shadows/lab.h"
 
+#include <cstdio>
+
 shadowMapLab map_lab;
 shadowVolumeLab volume_lab;
 shadowVolumeCounts volume_counts;
@@ -15,4 +17,36 @@ bool shadowMapLab::isDefault() const {
     return bias == start.bias && slopeBias == start.slopeBias && outside == start.outside &&
            filter == start.filter && mapSize == start.mapSize && showBox == start.showBox &&
            showDepth == start.showDepth;
+}
+
+std::string labSummary(const shadowMapLab& map, const shadowVolumeLab& volumes) {
+    const shadowMapLab start;
+    std::string out;
+    auto add = [&out](const std::string& part) { out += (out.empty() ? "" : ", ") + part; };
+    char text[48];
+    if (map.bias != start.bias) {
+        std::snprintf(text, sizeof text, "bias %.4f", map.bias);
+        add(text);
+    }
+    if (map.slopeBias != start.slopeBias) {
+        std::snprintf(text, sizeof text, "slope bias %.2f", map.slopeBias);
+        add(text);
+    }
+    if (map.outside != start.outside)
+        add(std::string(map_outside_names[map.outside]) + " outside");
+    if (map.filter != start.filter)
+        add(map_filter_names[map.filter]);
+    if (map.mapSize != start.mapSize)
+        add(std::to_string(map.mapSize) + " texels");
+    if (map.showBox)
+        add("light's box");
+    if (map.showDepth)
+        add("depth comparison");
+    if (volumes.showLoops)
+        add("loops");
+    if (volumes.showPrisms)
+        add("prism edges");
+    if (volumes.showOverdraw)
+        add("overdraw");
+    return out;
 }

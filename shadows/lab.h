@@ -7,6 +7,8 @@
 
 #include "qel/vector.h"
 
+#include <string>
+
 // The lab's overlay colours (red, green, blue, alpha), named once for the
 // drawing, the legends and the tests: the silhouette loops, the prisms'
 // edges, the light's box, and the depth view's two hues, a surface that
@@ -75,6 +77,11 @@ struct shadowVolumeCounts {
     int triangles = 0;        // prism triangles sent, counting each pass
     int silhouettePoints = 0; // points of every silhouette loop extracted
 };
+
+// The settings of map and volumes that differ from their start values, as
+// one line for the Timings section ("PCF 5 x 5, 2048 texels, overdraw");
+// empty while all are at their start values.
+std::string labSummary(const shadowMapLab& map, const shadowVolumeLab& volumes);
 
 extern shadowMapLab map_lab;
 extern shadowVolumeLab volume_lab;

@@ -1,7 +1,8 @@
 // The shadow lab's two Explore sections in the running program: side by
 // side and closed at first; the volumes' counts of the last frame and
-// what each section's technique costs in the Timings figures; the legends
-// that go with the depth comparison and the overdraw view.
+// what each section's technique costs in the Timings figures; the Timings
+// section naming the lab's choices; the legends that go with the depth
+// comparison and the overdraw view.
 #include "support/app_fixture.h"
 
 #include "section_text.h"
@@ -95,6 +96,16 @@ TEST_F(LabSections, EachSectionShowsItsTechniquesCostFromTheTimings) {
         EXPECT_TRUE(has(text, std::string("Cost: ") + frame_pass_names[pass_shadow_work])) << text;
         EXPECT_TRUE(has(text, frame_pass_names[pass_darkening])) << text;
     }
+}
+
+TEST_F(LabSections, TheTimingsSectionNamesTheLabsChoices) {
+    const exploreWindow::section* timings = sectionTitled("Timings");
+    ASSERT_NE(timings, nullptr);
+    EXPECT_FALSE(has(textOf(*timings), "Shadow lab:"));
+    map_lab.filter = kFilterPcf5;
+    volume_lab.showOverdraw = true;
+    const std::string text = textOf(*timings);
+    EXPECT_TRUE(has(text, "Shadow lab: PCF 5 x 5, overdraw")) << text;
 }
 
 TEST_F(LabSections, TheLegendsComeWithTheirViews) {

@@ -464,6 +464,21 @@ TEST(LightBox, CornerKMapsToTheUnitCubesCornerOfItsBits) {
     }
 }
 
+TEST(LabSummary, NamesEachChangedSettingAndNothingAtTheStart) {
+    EXPECT_EQ(labSummary(shadowMapLab(), shadowVolumeLab()), "");
+    shadowMapLab map;
+    map.filter = kFilterPcf5;
+    map.mapSize = kLabMapSizes[1];
+    map.outside = kOutsideLit;
+    shadowVolumeLab volumes;
+    volumes.showOverdraw = true;
+    EXPECT_EQ(labSummary(map, volumes), "Lit outside, PCF 5 x 5, 2048 texels, overdraw");
+    map = shadowMapLab();
+    map.bias = 0.01f;
+    map.slopeBias = 2;
+    EXPECT_EQ(labSummary(map, shadowVolumeLab()), "bias 0.0100, slope bias 2.00");
+}
+
 TEST(OverdrawRamp, EveryCountHasItsOwnColourUpToTheLastLevel) {
     for (int a = 1; a <= kOverdrawLevels; a++)
         for (int b = a + 1; b <= kOverdrawLevels; b++) {

@@ -105,8 +105,8 @@ void drawWorld::endFrame() {
     if (dt > kMaxAnimStep)
         dt = kMaxAnimStep;
     lastAnim = clockSeconds();
-    if (model_anim != 0) {
-        if (model_anim == 2)
+    if (model_anim != kAnimationOff) {
+        if (model_anim == kAnimationSlow)
             dt = dt * kSlowFactor;
         if (dt > 0)
             for (drawObject& o : objects)

@@ -48,11 +48,18 @@ awk -F'|' -v turns="$turns" '
         printf "|------------------------|--------|----------:|---------:|----------:|---------:|\n"
         for (r = 1; r <= rows; r++) {
             k = order[r]
+            split(k, f, "|")
+            # A row the older build does not have gets no speed-up.
+            if (!(("old", k, 1) in ms)) {
+                for (t = 1; t <= turns; t++) n[t] = ms["new", k, t]
+                mn = median(n, turns)
+                printf "| %-22s | %-6s | %9s | %8.2f | %9.1f | %8s |\n", f[1], f[2], "-", mn, 1000 / mn, "-"
+                continue
+            }
             for (t = 1; t <= turns; t++) {
                 o[t] = ms["old", k, t]; n[t] = ms["new", k, t]; s[t] = o[t] / n[t]
             }
             mo = median(o, turns); mn = median(n, turns); sp = median(s, turns)
-            split(k, f, "|")
             printf "| %-22s | %-6s | %9.2f | %8.2f | %9.1f | %7.2fx |\n", f[1], f[2], mo, mn, 1000 / mn, sp
         }
     }' "$out"/old.* "$out"/new.*

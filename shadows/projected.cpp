@@ -56,12 +56,20 @@ void projectedStencilShadows::draw(const drawWorld& world) {
                             "Enable depth writes");
     world.drawScene();
     beginTechniquePass(techniquePass::shadowWork);
+    // The frame's start cleared the stencil with colour and depth, and
+    // nothing drawn since in this view writes it: the count can start without
+    // a clear of its own, which on a packed depth-stencil buffer rewrites
+    // every pixel's depth as well.
+    stencilClear = true;
     stencilSquish(world, world.flatten);
 }
 
 void projectedStencilShadows::stencilSquish(const drawWorld& world, const qel::mat4& m) {
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
+    if (!stencilClear) {
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+    }
+    stencilClear = false;
 
     // Count the squashed layers that pass the depth test, touching no colour.
     glEnable(GL_STENCIL_TEST);

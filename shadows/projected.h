@@ -21,6 +21,11 @@ public:
     void draw(const drawWorld& world) override;
     // Counts squashed layers in the stencil buffer, then darkens the counted pixels.
     virtual void stencilSquish(const drawWorld& world, const qel::mat4& m);
+
+private:
+    // Set by draw for the stencilSquish it calls: the stencil is known to
+    // hold 0 everywhere already, so stencilSquish need not clear it.
+    bool stencilClear = false;
 };
 
 // The alpha of the black that both stencil techniques lay over their counted

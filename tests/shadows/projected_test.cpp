@@ -7,6 +7,7 @@
 #include "body_scene.h"
 
 #include <GL/glew.h>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -176,6 +177,21 @@ TEST_F(TwoShadows, StencilShadowsIgnoreDepthWritesInTheirShade) {
     for (V3d p : {onlyA, overlap, onlyB})
         EXPECT_NEAR(greyAt(p), kQuad * groundGrey(), 3);
     EXPECT_NEAR(greyAt(openGround), groundGrey(), 3);
+}
+
+TEST_F(Projected, CalledOnItsOwnTheStencilCountClearsTheStencilFirst) {
+    // Within a frame the frame's own clear serves; called over a stencil that
+    // other drawing left, the count starts from 0 all the same.
+    place({});
+    renderFrame();
+    const GLint kLeftOver = 7;
+    glClearStencil(kLeftOver);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glClearStencil(0);
+    projectedStencilShadows projected;
+    projected.stencilSquish(*mainObject, mainObject->flatten);
+    std::vector<unsigned char> stencil = bodyscene::viewportStencil();
+    EXPECT_EQ(std::count(stencil.begin(), stencil.end(), 0), long(stencil.size()));
 }
 
 TEST_F(Projected, BothVariantsLeaveTheTechniqueContractState) {

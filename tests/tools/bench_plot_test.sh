@@ -44,7 +44,22 @@ for n in "${counts[@]}"; do
     done
 done
 
+# The run's own figures can bring two lines together, or one under the
+# legend, when the machine is busy; the lines are looked for in a plot of the
+# same rows with the times set apart: technique k (from 1) at k times a time
+# that grows with the bodies and the pixels, so no two lines meet.
+awk -F, -v OFS=, 'NR == 1 { print; next }
+    !($1 in k) { k[$1] = ++n }
+    { $6 = sprintf("%.3f", k[$1] * sqrt($3) * $4 * $5 / 76800); print }' \
+    "$work/run.csv" >"$work/apart.csv"
+
 "$plot" --image 640x400 "$work/run.csv" "$work" >"$work/plot.out" 2>&1 ||
+    fail "the plot tool failed on the run's CSV: $(cat "$work/plot.out")"
+for name in bench-bodies bench-pixels; do
+    [ "$(identify -format '%m %w %h' "$work/$name.png" 2>&1)" = "PNG 640 400" ] ||
+        fail "$name from the run: $(identify -format '%m %w %h' "$work/$name.png" 2>&1), not a 640 x 400 PNG"
+done
+"$plot" --image 640x400 "$work/apart.csv" "$work" >"$work/plot.out" 2>&1 ||
     fail "the plot tool failed: $(cat "$work/plot.out")"
 # The tool names each technique's colour, one per line: "  #rrggbb name".
 mapfile -t colours < <(awk '/^  #/ { print $1 }' "$work/plot.out")

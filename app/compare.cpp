@@ -3,7 +3,7 @@
 #include "app/compare.h"
 
 #include "app/display.h"
-#include "live/settings.h"
+#include "app/settings.h"
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
 #include "scene/world.h"

@@ -11,7 +11,7 @@
 // size, when one is chosen there, stands in for both (map_params.h).
 #pragma once
 
-#include "live/settings.h"
+#include "app/settings.h"
 
 #include <vector>
 

@@ -11,9 +11,9 @@
 #include "app/reset.h"
 #include "app/scenarios.h"
 #include "app/timings.h"
-#include "live/camera.h"
-#include "live/detail_boxes.h"
-#include "live/settings.h"
+#include "app/camera.h"
+#include "app/detail_boxes.h"
+#include "app/settings.h"
 #include "ogl/check.h"
 #include "scene/world.h"
 #include "shadows/decal.h"
@@ -139,7 +139,7 @@ void requireWindowBuffers(int stencilBits, int depthBits) {
 }
 
 int umbrarium_start(int* argc, char** argv) {
-    glutInitWindowSize(900, 750);
+    glutInitWindowSize(kStartWindowWidth, kStartWindowHeight);
     glutInit(argc, argv);
     glutInitDisplayMode(50); // GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL
     int window = glutCreateWindow("Umbrarium");

@@ -25,6 +25,10 @@ void main_reshape(int w, int h);
 // null-terminated name table, showing *live (start-up builds four).
 void make_list(stripPanel* glui, const char* label, int* live, const char** names);
 
+// The window's size as the program opens it.
+constexpr int kStartWindowWidth = 900;
+constexpr int kStartWindowHeight = 750;
+
 // The fewest stencil bits every technique works with: the stencil
 // techniques count overlapping layers with GL_INCR and GL_DECR, a few dozen
 // at most in this scene, which 8 bits hold without wrapping.
@@ -40,6 +44,6 @@ void requireWindowBuffers(int stencilBits, int depthBits);
 
 // Opens the window (requireWindowBuffers with the bits it was given), makes
 // the world, docks and fills the strip (its detail boxes kept in
-// check_detail1..3 of live/detail_boxes.h), installs the camera; returns the
+// check_detail1..3 of app/detail_boxes.h), installs the camera; returns the
 // main window's id.
 int umbrarium_start(int* argc, char** argv);

@@ -3,7 +3,7 @@
 #include "app/explore_sections.h"
 
 #include "app/compare.h"
-#include "live/settings.h"
+#include "app/settings.h"
 #include "app/timings.h"
 #include "shadows/lab.h"
 #include "ui/controls.h"

@@ -2,8 +2,8 @@
 // Explore window's "Help" section that lists them.
 #include "app/help.h"
 
-#include "live/detail_boxes.h"
-#include "live/settings.h"
+#include "app/detail_boxes.h"
+#include "app/settings.h"
 #include "ui/controls.h"
 #include "ui/explore.h"
 #include "ui/panel.h"

@@ -2,7 +2,7 @@
 #include "app/lab_sections.h"
 
 #include "app/timings.h"
-#include "live/settings.h"
+#include "app/settings.h"
 #include "shadows/lab.h"
 #include "shadows/map_variants.h"
 #include "shadows/overdraw.h"

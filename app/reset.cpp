@@ -1,10 +1,10 @@
 // The resets of reset.h and the Explore window's "Reset" section.
 #include "app/reset.h"
 
-#include "live/camera.h"
+#include "app/camera.h"
 #include "app/display.h"
 #include "app/scenarios.h"
-#include "live/settings.h"
+#include "app/settings.h"
 #include "scene/world.h"
 #include "ui/explore.h"
 

@@ -2,7 +2,7 @@
 #include "harness/session.h"
 
 #include "app/display.h"
-#include "live/settings.h"
+#include "app/settings.h"
 #include "harness/driver.h"
 #include "ui/master.h"
 

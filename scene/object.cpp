@@ -2,7 +2,7 @@
 // the time step of its fall, bounce and tumble.
 #include "scene/object.h"
 
-#include "live/settings.h"
+#include "app/settings.h"
 #include "qel/random.h"
 #include "scene/world.h"
 

@@ -2,8 +2,8 @@
 // and the ground and objects the techniques draw through.
 #include "scene/world.h"
 
-#include "live/camera.h"
-#include "live/settings.h"
+#include "app/camera.h"
+#include "app/settings.h"
 #include "ogl/check.h"
 #include "ogl/program.h"
 #include "ogl/readback.h"

@@ -7,7 +7,7 @@
 // once by a quad over the viewport, at the price of a second pass.
 #include "shadows/projected.h"
 
-#include "live/settings.h"
+#include "app/settings.h"
 #include "ogl/program.h"
 #include "scene/world.h"
 #include "shadows/lab.h"

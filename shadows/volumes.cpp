@@ -7,7 +7,7 @@
 // sits inside a prism; depth-fail counting does not, but needs the caps.
 #include "shadows/volumes.h"
 
-#include "live/settings.h"
+#include "app/settings.h"
 #include "scene/world.h"
 #include "shadows/lab.h"
 #include "shadows/overdraw.h"

@@ -26,7 +26,7 @@
 #include "app/compare.h"
 #include "app/display.h"
 #include "app/timings.h"
-#include "live/settings.h"
+#include "app/settings.h"
 #include "scene/world.h"
 #include "shadows/lab.h"
 #include "shadows/map_variants.h"

@@ -1,7 +1,7 @@
 // The benchmark's CSV (bench_csv.h).
 #include "tools/bench_csv.h"
 
-#include "live/settings.h"
+#include "app/settings.h"
 #include "tools/bench_timing.h"
 
 #include <cctype>

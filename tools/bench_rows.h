@@ -8,7 +8,7 @@
 #include "app/timings.h"
 #include "tools/bench_options.h"
 
-#include "live/settings.h"
+#include "app/settings.h"
 #include "shadows/lab.h"
 
 #include <vector>

@@ -1,8 +1,9 @@
 // Reading and checking the snapshot tool's options (snapshot_options.h).
 #include "tools/snapshot_options.h"
 
+#include "app/display.h"
 #include "app/scenarios.h"
-#include "live/settings.h"
+#include "app/settings.h"
 #include "scene/world.h"
 #include "tools/option_reader.h"
 
@@ -156,7 +157,8 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
 std::string snapshotUsage(const char* tool) {
     std::ostringstream out;
     out << "usage: " << tool << " --output FILE.png [options]\n"
-        << "Renders one frame of the program in its 900 x 750 window, the control strip\n"
+        << "Renders one frame of the program in its " << kStartWindowWidth << " x "
+        << kStartWindowHeight << " window, the control strip\n"
         << "included, and writes the whole window as a PNG.\n"
         << "  --output FILE      the PNG to write (required)\n"
         << "  --scenario NAME    one of the Explore window's scenarios, by key or name:\n"

@@ -1,11 +1,11 @@
-// The fly-through camera (live/camera.h) in the running program: key moves
+// The fly-through camera (app/camera.h) in the running program: key moves
 // at one unit per second of measured time, the zero step after the first
 // key, counts that never go negative, drags turning the sharp view, roll
 // removal, the smoothing factor seen through the view it produces, Escape
 // ending the process, and held keys let go when the window loses the keyboard.
 #include "support/app_fixture.h"
 
-#include "live/camera.h"
+#include "app/camera.h"
 #include "ui/master.h"
 
 #include <GL/glew.h>

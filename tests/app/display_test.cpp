@@ -4,10 +4,10 @@
 #include "strip_geometry.h"
 #include "support/app_fixture.h"
 
-#include "live/camera.h"
+#include "app/camera.h"
 #include "app/display.h"
-#include "live/detail_boxes.h"
-#include "live/settings.h"
+#include "app/detail_boxes.h"
+#include "app/settings.h"
 #include "scene/world.h"
 #include "ui/controls.h"
 #include "ui/master.h"
@@ -156,7 +156,7 @@ TEST_F(Display, ABodyShowsWhereTheCameraPutsIt) {
 
 TEST_F(Display, AFrameLeavesTheStateTheNextFrameReliesOn) {
     renderFrame(2);
-    expectViewportAboveStrip(900, 750);
+    expectViewportAboveStrip(kStartWindowWidth, kStartWindowHeight);
     EXPECT_EQ(glGetHandleARB(GL_PROGRAM_OBJECT_ARB), GLhandleARB(0));
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);

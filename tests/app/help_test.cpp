@@ -8,8 +8,8 @@
 #include "section_text.h"
 
 #include "app/help.h"
-#include "live/detail_boxes.h"
-#include "live/settings.h"
+#include "app/detail_boxes.h"
+#include "app/settings.h"
 #include "ui/controls.h"
 #include "ui/master.h"
 #include "ui/panel.h"

@@ -8,7 +8,7 @@
 #include "section_text.h"
 
 #include "app/timings.h"
-#include "live/settings.h"
+#include "app/settings.h"
 #include "shadows/lab.h"
 #include "shadows/overdraw.h"
 #include "ui/master.h"

@@ -6,7 +6,7 @@
 #include "support/app_fixture.h"
 
 #include "app/pacing.h"
-#include "live/settings.h"
+#include "app/settings.h"
 #include "ui/master.h"
 #include "ui/panel.h"
 

@@ -4,10 +4,10 @@
 // Explore window's "Reset" section puts back its own part and nothing else.
 #include "support/app_fixture.h"
 
-#include "live/camera.h"
+#include "app/camera.h"
 #include "app/display.h"
 #include "app/reset.h"
-#include "live/settings.h"
+#include "app/settings.h"
 #include "scene/world.h"
 #include "ui/master.h"
 #include "ui/panel.h"

@@ -8,12 +8,12 @@
 
 #include "section_text.h"
 
-#include "live/camera.h"
+#include "app/camera.h"
 #include "app/compare.h"
 #include "app/display.h"
 #include "app/reset.h"
 #include "app/scenarios.h"
-#include "live/settings.h"
+#include "app/settings.h"
 #include "scene/world.h"
 #include "ui/master.h"
 #include "ui/panel.h"

@@ -7,10 +7,10 @@
 #include "strip_geometry.h"
 #include "support/gl_window.h"
 
-#include "live/camera.h"
+#include "app/camera.h"
 #include "app/display.h"
-#include "live/detail_boxes.h"
-#include "live/settings.h"
+#include "app/detail_boxes.h"
+#include "app/settings.h"
 #include "harness/session.h"
 #include "scene/world.h"
 #include "ui/controls.h"
@@ -46,8 +46,8 @@ protected:
 };
 
 TEST_F(Startup, OpensTheWindowWithDepthStencilAndDoubleBuffering) {
-    EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), 900);
-    EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), 750);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), kStartWindowWidth);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), kStartWindowHeight);
     EXPECT_EQ(glutGet(GLUT_WINDOW_DOUBLEBUFFER), 1);
     EXPECT_GE(glutGet(GLUT_WINDOW_DEPTH_SIZE), kMinDepthBits);
     EXPECT_GE(glutGet(GLUT_WINDOW_STENCIL_SIZE), kMinStencilBits);
@@ -177,11 +177,12 @@ TEST_F(Startup, ListBoxesOfferTheirNameTablesWithIndicesAsIds) {
 }
 
 TEST_F(Startup, TheFirstReshapeKeepsTheViewportClearOfTheStrip) {
-    EXPECT_EQ(win_h, 750);
+    EXPECT_EQ(win_h, kStartWindowHeight);
     int strip = strip_master.panel->height();
     EXPECT_GT(strip, 0);
-    EXPECT_LT(strip, 750 / 3) << "the strip is as high as its controls need, no more";
-    expectViewportAboveStrip(900, 750);
+    EXPECT_LT(strip, kStartWindowHeight / 3)
+        << "the strip is as high as its controls need, no more";
+    expectViewportAboveStrip(kStartWindowWidth, kStartWindowHeight);
 }
 
 TEST_F(Startup, TheStripIsAsHighBeforeTheFirstFrameAsItIsDrawn) {

@@ -6,7 +6,7 @@
 #include "support/query_spy.h"
 
 #include "app/compare.h"
-#include "live/settings.h"
+#include "app/settings.h"
 #include "app/timings.h"
 #include "ui/master.h"
 

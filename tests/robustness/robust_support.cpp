@@ -2,7 +2,7 @@
 #include "robust_support.h"
 
 #include "app/display.h"
-#include "live/settings.h"
+#include "app/settings.h"
 #include "scene/world.h"
 #include "shadows/map_params.h"
 #include "shadows/silhouette.h"

@@ -9,7 +9,7 @@
 
 #include "support/app_fixture.h"
 
-#include "live/settings.h"
+#include "app/settings.h"
 
 #include "qel/vector.h"
 

@@ -6,7 +6,7 @@
 #include "robust_support.h"
 
 #include "app/display.h"
-#include "live/settings.h"
+#include "app/settings.h"
 #include "scene/world.h"
 
 #include <chrono>

@@ -8,7 +8,7 @@
 #include "robust_support.h"
 
 #include "app/display.h"
-#include "live/settings.h"
+#include "app/settings.h"
 #include "scene/world.h"
 #include "ui/master.h"
 #include "ui/panel.h"
@@ -42,7 +42,7 @@ void PrintTo(const sizeCase& c, std::ostream* out) {
 }
 
 const sizeCase kSizes[] = {
-    {"StartSize", 900, 750},                               // as the program opens
+    {"StartSize", kStartWindowWidth, kStartWindowHeight},  // as the program opens
     {"OnePixel", 1, 1},                                    // the smallest window there is
     {"LowerThanTheStrip", 900, 0},                         // a 3D viewport of height 0
     {"NarrowerThanTheLargestMap", kLargestMap - 112, 750}, // the map's square sticks out

@@ -2,7 +2,7 @@
 // drawn (through the real GL).
 #include "scene/object.h"
 
-#include "live/settings.h"
+#include "app/settings.h"
 #include "qel/random.h"
 #include "scene/world.h"
 

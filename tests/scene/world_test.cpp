@@ -3,7 +3,7 @@
 #include "scene/world.h"
 
 #include "app/display.h"
-#include "live/settings.h"
+#include "app/settings.h"
 #include "scene/object.h"
 
 #include "support/app_fixture.h"

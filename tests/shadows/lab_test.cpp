@@ -7,7 +7,7 @@
 // volumes' counts and the line overlays; the light's box.
 #include "shadows/lab.h"
 
-#include "live/camera.h"
+#include "app/camera.h"
 #include "shadows/map_params.h"
 #include "shadows/map_variants.h"
 #include "shadows/overdraw.h"

@@ -4,7 +4,7 @@
 // detail switches, the culling of each pass, and the state left behind.
 #include "shadows/volumes.h"
 
-#include "live/camera.h"
+#include "app/camera.h"
 #include "shadows/projected.h"
 #include "ui/controls.h"
 

@@ -2,11 +2,11 @@
 // process, the reset before every case, and the presented frame read back.
 #include "support/app_fixture.h"
 
-#include "live/camera.h"
+#include "app/camera.h"
 #include "app/compare.h"
 #include "app/display.h"
 #include "app/scenarios.h"
-#include "live/settings.h"
+#include "app/settings.h"
 #include "harness/session.h"
 #include "scene/world.h"
 #include "shadows/lab.h"
@@ -22,8 +22,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-
-static const int kWidth = 900, kHeight = 750;
 
 // The 8-bit value of the channel that mask selects in an X pixel.
 static unsigned char channel(unsigned long pixel, unsigned long mask) {
@@ -105,7 +103,7 @@ void AppTest::SetUp() {
     key_down_count = 0;
     mouse_down_count = 0;
     placeCamera(kStartEye, kStartOrientation);
-    resizeWindow(kWidth, kHeight);
+    resizeWindow(kStartWindowWidth, kStartWindowHeight);
     mainObject->initObjects();
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

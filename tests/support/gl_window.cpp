@@ -1,13 +1,15 @@
 // The shared test window and pixel helpers of gl_window.h.
 #include "support/gl_window.h"
 
+#include "app/display.h"
 #include "harness/driver.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <cstdlib>
 
-static const int kWidth = 900, kHeight = 750;
+// The program's own window size, so that pictures compare with its frames.
+static const int kWidth = kStartWindowWidth, kHeight = kStartWindowHeight;
 
 static void noDisplay() {}
 

@@ -7,7 +7,7 @@
 #include "tools/bench_rows.h"
 #include "tools/bench_timing.h"
 
-#include "live/settings.h"
+#include "app/settings.h"
 #include "scene/world.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // option ends it with one line on stderr and a failing status.
 #include "support/app_fixture.h"
 
-#include "live/camera.h"
+#include "app/camera.h"
 #include "app/display.h"
 #include "app/scenarios.h"
 #include "scene/world.h"

@@ -1,8 +1,8 @@
 // The live settings with their start values, the list boxes' name tables,
 // and the relabelling of settings.h and detail_boxes.h.
-#include "live/settings.h"
+#include "app/settings.h"
 
-#include "live/detail_boxes.h"
+#include "app/detail_boxes.h"
 #include "ui/controls.h"
 
 int shadow_mode = kStartShadowMode;

@@ -1,6 +1,6 @@
 // The fly-through camera of camera.h: its globals, the input callbacks
 // and the per-frame update with key moves, roll removal and smoothing.
-#include "live/camera.h"
+#include "app/camera.h"
 
 #include <GL/freeglut.h>
 

@@ -13,6 +13,7 @@
 #include "support/app_fixture.h"
 
 #include <GL/glew.h>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -73,6 +74,21 @@ inline std::vector<unsigned char> viewportStencil() {
     glReadPixels(v[0], v[1], v[2], v[3], GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, s.data());
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     return s;
+}
+
+// Leaves the whole stencil at a count other drawing might have left (any
+// but 0), for a technique called on its own to start from.
+inline void leaveStencilCount() {
+    const GLint kLeftOver = 7;
+    glClearStencil(kLeftOver);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glClearStencil(0);
+}
+
+// How many of the viewport's pixels have a stencil count other than 0.
+inline long nonZeroStencil() {
+    std::vector<unsigned char> stencil = viewportStencil();
+    return long(stencil.size()) - std::count(stencil.begin(), stencil.end(), 0);
 }
 
 // The labels of the three detail boxes, in order.

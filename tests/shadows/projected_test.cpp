@@ -184,14 +184,10 @@ TEST_F(Projected, CalledOnItsOwnTheStencilCountClearsTheStencilFirst) {
     // other drawing left, the count starts from 0 all the same.
     place({});
     renderFrame();
-    const GLint kLeftOver = 7;
-    glClearStencil(kLeftOver);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    glClearStencil(0);
+    bodyscene::leaveStencilCount();
     projectedStencilShadows projected;
     projected.stencilSquish(*mainObject, mainObject->flatten);
-    std::vector<unsigned char> stencil = bodyscene::viewportStencil();
-    EXPECT_EQ(std::count(stencil.begin(), stencil.end(), 0), long(stencil.size()));
+    EXPECT_EQ(bodyscene::nonZeroStencil(), 0);
 }
 
 TEST_F(Projected, BothVariantsLeaveTheTechniqueContractState) {

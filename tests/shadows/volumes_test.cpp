@@ -300,14 +300,10 @@ TEST_F(Volumes, CalledOnItsOwnTheCountingClearsTheStencilFirst) {
     // other drawing left, the counting starts from 0 all the same.
     place({});
     renderFrame();
-    const GLint kLeftOver = 7;
-    glClearStencil(kLeftOver);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    glClearStencil(0);
+    bodyscene::leaveStencilCount();
     shadowVolumes volumes;
     volumes.drawShadows(*mainObject, mainObject->lightDir);
-    std::vector<unsigned char> stencil = bodyscene::viewportStencil();
-    EXPECT_EQ(std::count(stencil.begin(), stencil.end(), 0), long(stencil.size()));
+    EXPECT_EQ(bodyscene::nonZeroStencil(), 0);
 }
 
 TEST_F(Volumes, EveryFrameLeavesTheTechniqueStateWithCullingOff) {

@@ -1,8 +1,9 @@
 // Off-screen frame buffers: a colour and a depth buffer of their own, so that
 // a picture meant for a texture never depends on the window's size or on what
 // covers it. The depth buffer may be swapped for a depth texture, which the
-// drawing then fills directly, with no copy afterwards. Drivers without frame-buffer objects (or
-// without blitting between them) report !available(), and their users draw into the window.
+// drawing then fills directly, with no copy afterwards. Drivers without
+// frame-buffer objects (or without blitting between them) report !available(),
+// and their users draw into the window.
 #pragma once
 
 // Which frame buffers reads and draws go to; 0 is the window.

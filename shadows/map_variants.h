@@ -28,8 +28,8 @@ std::string depthViewFragmentSource();
 // The lit pass's program for lab, built on first use with litVertex (the
 // specified lit pass's vertex source); null where the specified program serves.
 oglProgramObject* labLitProgram(const shadowMapLab& lab, const char* litVertex);
-// Loads the uniforms only the variants have ("texel", "bias") into program,
-// which is in use; the specified program has neither, and the GL ignores them.
+// Loads the uniforms only the variants have ("texel", "bias", "selfBand") into
+// program, which is in use; the specified program has none, and the GL ignores them.
 void labLitUniforms(const shadowMapLab& lab, const oglProgramObject& program,
                     const shadowMapParameters& view);
 // Sets the filters, wrap mode and comparison of the bound map for lab.

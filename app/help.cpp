@@ -105,10 +105,21 @@ static_assert(sizeof kTechniqueHelp / sizeof kTechniqueHelp[0] == kTechniqueMaps
 // How wide the help's text runs, in font heights, so the window stays narrow.
 static const float kHelpWidthInFonts = 30;
 
+// A control's help as one line: its label, then what it does.
+static std::string helpLine(const controlHelp& c) {
+    return std::string(c.label) + " " + c.text;
+}
+
+// Detail box 0, 1 or 2 of the strip.
+static const stripCheckbox* detailBox(int box) {
+    const stripCheckbox* const boxes[] = {check_detail1, check_detail2, check_detail3};
+    return boxes[box];
+}
+
 std::string controlLine(const char* label) {
     for (const controlHelp& c : kControlHelp)
         if (std::strcmp(c.label, label) == 0)
-            return std::string(label) + " " + c.text;
+            return helpLine(c);
     return "";
 }
 
@@ -125,15 +136,13 @@ std::string switchLine(int technique, int box, const std::string& label) {
 }
 
 std::string switchLine(int box) {
-    const stripCheckbox* boxes[] = {check_detail1, check_detail2, check_detail3};
-    return switchLine(shadow_mode, box, boxes[box]->name);
+    return switchLine(shadow_mode, box, detailBox(box)->name);
 }
 
 void attachTooltips(stripPanel& panel) {
-    const stripCheckbox* boxes[] = {check_detail1, check_detail2, check_detail3};
     for (stripControl* c : panel.controls) {
         for (int box = 0; box < 3; box++)
-            if (c == boxes[box])
+            if (c == detailBox(box))
                 c->tooltip = [box] { return switchLine(box); };
         std::string label;
         if (auto* list = dynamic_cast<stripListbox*>(c))
@@ -157,7 +166,7 @@ static void drawHelp() {
     }
     if (ImGui::TreeNode("The strip's lists and balls")) {
         for (const controlHelp& c : kControlHelp)
-            ImGui::TextUnformatted(controlLine(c.label).c_str());
+            ImGui::TextUnformatted(helpLine(c).c_str());
         ImGui::TreePop();
     }
     // The node keeps one identity whichever technique it names.

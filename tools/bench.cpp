@@ -50,11 +50,6 @@ const int kPassFrames = 8;
 // The goal for an "All six" frame, six views in the pixels of one.
 const double kAllSixGoalRatio = 2.0;
 
-int fail(const std::string& message, int status) {
-    std::fprintf(stderr, "%s: %s\n", kTool, message.c_str());
-    return status;
-}
-
 std::string sizeText(windowSize w) {
     return std::to_string(w.width) + " x " + std::to_string(w.height);
 }
@@ -127,7 +122,8 @@ bool layOut(windowSize w) {
     glutPositionWindow(0, 0);
     if (requestWindowSize(w.width, w.height))
         return true;
-    fail("the X server granted a " +
+    fail(kTool,
+         "the X server granted a " +
              sizeText({glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)}) +
              " window, not the " + sizeText(w) + " asked for",
          1);
@@ -299,16 +295,13 @@ void printWorstRatio(const std::vector<benchRow>& rows, size_t end) {
 int main(int argc, char** argv) {
     benchSettings run;
     const parseOutcome parsed = parseBenchOptions(argc, argv, &run);
-    if (parsed.what == parseOutcome::help) {
-        std::fputs(benchUsage(kTool).c_str(), stdout);
-        return 0;
-    }
-    if (parsed.what == parseOutcome::error)
-        return fail(parsed.message + " (see --help)", 2);
+    int status = 0;
+    if (parseEnds(kTool, parsed, benchUsage(kTool), &status))
+        return status;
     if (!run.csv.empty()) {
         const std::string whyNot = unwritable(run.csv);
         if (!whyNot.empty())
-            return fail("cannot write " + run.csv + ": " + whyNot, 1);
+            return fail(kTool, "cannot write " + run.csv + ": " + whyNot, 1);
     }
 
     // The tool's options are not GLUT's.
@@ -316,14 +309,14 @@ int main(int argc, char** argv) {
     char* glutArgv[] = {argv[0], nullptr};
     std::string notStarted;
     if (!startProgram(&glutArgc, glutArgv, &notStarted))
-        return fail(notStarted, 1);
+        return fail(kTool, notStarted, 1);
 
     const windowSize program = {glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
     const std::vector<windowSize> sizes =
         run.sizes.empty() ? std::vector<windowSize>{program} : run.sizes;
     const std::string whyNot = unfitting(sizes);
     if (!whyNot.empty())
-        return fail(whyNot, 1);
+        return fail(kTool, whyNot, 1);
     const std::vector<int> bodies =
         run.bodies.empty() ? std::vector<int>{drawWorld::kBodyCount} : run.bodies;
     std::vector<benchRow> rows = run.scaling() ? scalingRows(bodies, sizes) : standardRows(program);
@@ -332,7 +325,8 @@ int main(int argc, char** argv) {
         for (int size : kLabMapSizes) {
             const std::string refusal = mapSizeRefusal(size);
             if (!refusal.empty())
-                return fail("--map-lab: a map of " + std::to_string(size) +
+                return fail(kTool,
+                            "--map-lab: a map of " + std::to_string(size) +
                                 " texels is not available here, " + refusal,
                             1);
         }
@@ -368,7 +362,7 @@ int main(int argc, char** argv) {
         const std::string failure =
             writeFile(run.csv, std::vector<unsigned char>(csv.begin(), csv.end()));
         if (!failure.empty())
-            return fail("cannot write " + run.csv + ": " + failure, 1);
+            return fail(kTool, "cannot write " + run.csv + ": " + failure, 1);
     }
     return 0;
 }

@@ -4,8 +4,28 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
+
+int fail(const char* tool, const std::string& message, int status) {
+    std::fprintf(stderr, "%s: %s\n", tool, message.c_str());
+    return status;
+}
+
+bool parseEnds(const char* tool, const parseOutcome& parsed, const std::string& usage,
+               int* status) {
+    if (parsed.what == parseOutcome::help) {
+        std::fputs(usage.c_str(), stdout);
+        *status = 0;
+        return true;
+    }
+    if (parsed.what == parseOutcome::error) {
+        *status = fail(tool, parsed.message + " (see --help)", 2);
+        return true;
+    }
+    return false;
+}
 
 namespace {
 

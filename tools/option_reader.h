@@ -1,7 +1,8 @@
 // What the tools' command lines share: the outcome of reading one, a walker
 // over the arguments whose readers name the option and the bad value in one
-// line, and the small text helpers their messages and usage texts use. No GL,
-// so that a bad option is named before a window opens.
+// line, how a tool ends on help or a failure, and the small text helpers
+// their messages and usage texts use. No GL, so that a bad option is named
+// before a window opens.
 #pragma once
 
 #include "qel/vector.h"
@@ -12,6 +13,14 @@ struct parseOutcome {
     enum kind { render, help, error } what = render; // render: go on and draw
     std::string message;                             // for error: what is wrong, in one line
 };
+
+// Names a tool's failure on stderr as "tool: message"; returns status, the
+// exit code to give.
+int fail(const char* tool, const std::string& message, int status);
+// What every tool does first with its read command line: the usage on stdout
+// for help, the bad option on stderr for an error. True with *status the exit
+// code (0 or 2) when the tool ends there; false to go on.
+bool parseEnds(const char* tool, const parseOutcome& parsed, const std::string& usage, int* status);
 
 // A closed interval of allowed values.
 struct range {

@@ -72,11 +72,6 @@ void captureBackBuffer(std::vector<unsigned char>* pixels) {
     oglCheck("reading the presented frame");
 }
 
-int fail(const std::string& message, int status) {
-    std::fprintf(stderr, "%s: %s\n", kTool, message.c_str());
-    return status;
-}
-
 } // namespace
 
 extern "C" void __real_glutSwapBuffers();
@@ -93,12 +88,9 @@ extern "C" void __wrap_glutSwapBuffers() {
 int main(int argc, char** argv) {
     snapshotSettings settings;
     const parseOutcome parsed = parseSnapshotOptions(argc, argv, &settings);
-    if (parsed.what == parseOutcome::help) {
-        std::fputs(snapshotUsage(kTool).c_str(), stdout);
-        return 0;
-    }
-    if (parsed.what == parseOutcome::error)
-        return fail(parsed.message + " (see --help)", 2);
+    int status = 0;
+    if (parseEnds(kTool, parsed, snapshotUsage(kTool), &status))
+        return status;
     if (settings.listScenarios) {
         for (int i = 0; i < kScenarioCount; i++)
             std::printf("%s\n", kScenarios[i].key);
@@ -107,18 +99,19 @@ int main(int argc, char** argv) {
 
     const std::string whyNot = unwritable(settings.output);
     if (!whyNot.empty())
-        return fail("cannot write '" + settings.output + "': " + whyNot, 1);
+        return fail(kTool, "cannot write '" + settings.output + "': " + whyNot, 1);
 
     // The tool's options are not GLUT's.
     int glutArgc = 1;
     char* glutArgv[] = {argv[0], nullptr};
     std::string notStarted;
     if (!startProgram(&glutArgc, glutArgv, &notStarted))
-        return fail(notStarted, 1);
+        return fail(kTool, notStarted, 1);
     if (settings.view.mapLab.mapSize != kMapSizeFromStrip) {
         const std::string refusal = mapSizeRefusal(settings.view.mapLab.mapSize);
         if (!refusal.empty())
-            return fail("--map-size " + std::to_string(settings.view.mapLab.mapSize) +
+            return fail(kTool,
+                        "--map-size " + std::to_string(settings.view.mapLab.mapSize) +
                             ": not available here, " + refusal,
                         1);
     }
@@ -134,13 +127,13 @@ int main(int argc, char** argv) {
         runFrame();
     }
     if (pixels.empty())
-        return fail("the last frame was not presented, so there is no picture", 1);
+        return fail(kTool, "the last frame was not presented, so there is no picture", 1);
 
     std::vector<unsigned char> png;
     if (!encodePng(pixels, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), &png))
-        return fail("the PNG encoder failed", 1);
+        return fail(kTool, "the PNG encoder failed", 1);
     const std::string failure = writeFile(settings.output, png);
     if (!failure.empty())
-        return fail("cannot write '" + settings.output + "': " + failure, 1);
+        return fail(kTool, "cannot write '" + settings.output + "': " + failure, 1);
     return 0;
 }

@@ -138,7 +138,7 @@ void oglCameraLookAt(float speed) {
 void oglCameraAdvance(float speed) {
     static float display_last_t = 0;
 
-    // The frame's start (begin_frame) has waited for the GL to finish the
+    // The frame's start (finish_and_pace) has waited for the GL to finish the
     // previous frame's work, so the time is taken after it.
     float t = glutGet(GLUT_ELAPSED_TIME) * 0.001f;
     float dt;

@@ -59,11 +59,14 @@ void main_display() {
     std::vector<int> techniques;
     for (const viewPane& p : frame_panes)
         techniques.push_back(p.technique);
-    // Timed while the figures are on show: every pass for the Timings
-    // section, the panes alone for their labels.
-    // The timed frame starts after the wait for the display's pace, which is
-    // no work of the frame's.
+    // The camera reads the clock after the previous frame's work is done.
+    // Waiting here, before the clear rather than after it, lets the clear
+    // join this frame's drawing instead of running as a pass of its own.
+    // The program's own window then waits for its turn at the display's pace.
     finish_and_pace();
+    // Timed while the figures are on show: every pass for the Timings
+    // section, the panes alone for their labels. The timed frame starts
+    // after the wait for the display's pace, which is no work of the frame's.
     frame_timings.beginFrame(strip_master.explore.open     ? timingDetail::passes
                              : compare_mode != compare_off ? timingDetail::panes
                                                            : timingDetail::none,
@@ -87,15 +90,6 @@ void main_display() {
     Check("Drawing control strip");
     frame_timings.endFrame();
     glutSwapBuffers();
-}
-
-void begin_frame() {
-    // The camera reads the clock after the previous frame's work is done.
-    // Waiting here, before the clear rather than after it, lets the clear
-    // join this frame's drawing instead of running as a pass of its own.
-    // The program's own window then waits for its turn at the display's pace.
-    finish_and_pace();
-    clear_frame();
 }
 
 void clear_frame() {

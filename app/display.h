@@ -10,12 +10,8 @@ class stripPanel;
 extern drawWorld* mainObject;
 
 void main_display();
-// Waits for the GL to finish the previous frame (and, in the program's own
-// window, for the frame's turn at the display's pace), clears colour, depth and
-// stencil (the frame's only clear of colour and depth), and sets the blending
-// and depth test that every frame starts from (the first steps of main_display).
-void begin_frame();
-// The second half of begin_frame: the clear and the state, without the wait.
+// Clears colour, depth and stencil (the frame's only clear of colour and
+// depth) and sets the blending and depth test that every frame starts from.
 void clear_frame();
 // The blending and depth test every frame, and every pane of one, starts from.
 void set_frame_state();

@@ -2,6 +2,7 @@
 #include "harness/session.h"
 
 #include "app/display.h"
+#include "app/pacing.h"
 #include "app/settings.h"
 #include "harness/driver.h"
 #include "ui/master.h"
@@ -51,6 +52,11 @@ void pumpEvents(void (*parked)()) {
     glutDisplayFunc(parked ? parked : noDisplay);
     glutMainLoopEvent();
     glutDisplayFunc(main_display);
+}
+
+void beginFrame() {
+    finish_and_pace();
+    clear_frame();
 }
 
 void runFrame() {

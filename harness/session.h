@@ -19,6 +19,11 @@ int startProgram(int* argc, char** argv, std::string* failure);
 // caller's back; main_display is the display callback again afterwards.
 void pumpEvents(void (*parked)() = nullptr);
 
+// The display callback's start of a frame without its timings: the wait for
+// the previous frame's work (finish_and_pace), then the clear and the state
+// every frame starts from (clear_frame).
+void beginFrame();
+
 // pumpEvents, then main_display once: the real frame, strip and swap included.
 void runFrame();
 

@@ -390,7 +390,7 @@ TEST_F(Compare, EveryPaneLeavesTheStateTheNextReliesOn) {
             panes.push_back(panes.front());
             contractBreaches.clear();
             panesChecked = 0;
-            begin_frame();
+            beginFrame();
             drawPanes(*mainObject, techniques.table.data(), panes, checkPaneContract);
             EXPECT_EQ(panesChecked, 7);
             for (const std::string& b : contractBreaches)

@@ -109,7 +109,7 @@ void AppTest::SetUp() {
 }
 
 void AppTest::drawWith(shadowMethod& technique) {
-    begin_frame();
+    beginFrame();
     mainObject->draw(technique);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -1,7 +1,8 @@
 // Projected planar shadows: each body drawn a second time, squashed flat onto
 // the ground along the light. Without the stencil buffer the squashed layers
 // are blended straight in, so overlaps come out darker; with it they are only
-// counted, and every counted pixel is darkened once by a full-viewport quad.
+// counted, and every counted pixel is darkened once by a quad over the
+// viewport (kept to the squashed bodies' box on the screen).
 // Only the ground receives shadows.
 #pragma once
 

@@ -221,6 +221,7 @@ void stripMaster::draw() {
     explore.draw(float(height - panel->height()));
     list_menu.close = false;
     ImGui::Render();
+    panel->cache.substitute(*ImGui::GetDrawData());
     renderParts();
 
     // Restore.

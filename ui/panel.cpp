@@ -121,6 +121,10 @@ void stripPanel::draw(int width, int windowHeight, double now) {
     }
     ImGui::EndGroup();
     const float contentRight = ImGui::GetItemRectMax().x;
+    // Everything so far stays the same while the strip is left alone; the
+    // readout changes every frame, the button with the pointer over it.
+    const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    cache.mark(ImGui::GetWindowDrawList(), at, ImVec2(at.x + size.x, at.y + size.y));
 
     meter.tick(now);
     char readout[64];

@@ -15,6 +15,7 @@
 
 #include "ui/explore.h"
 #include "ui/frame_rate.h"
+#include "ui/strip_cache.h"
 
 #include <functional>
 #include <string>
@@ -54,6 +55,7 @@ public:
     windowRect exploreButton;            // where that button was last drawn; empty if not
     windowRect readoutArea;              // where the readout was last drawn; empty if not
     std::string tooltipShown;            // the tooltip of the last frame; empty if none
+    stripCache cache;                    // the strip's picture up to the readout
 
     // The window whose picture depends on the live variables.
     void set_main_gfx_window(int window);
@@ -63,6 +65,8 @@ public:
     int height() const;
     // Emits the strip as an ImGui window across the bottom of a window of
     // width x windowHeight pixels; now (seconds) feeds the frame-rate readout.
+    // Marks the end of the cached part before the readout (cache.substitute
+    // takes it after ImGui::Render).
     void draw(int width, int windowHeight, double now);
 
 private:

@@ -25,13 +25,6 @@ exploreWindow& explore() {
     return strip_master.explore;
 }
 
-void press(int x, int y) {
-    strip_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-}
-void release(int x, int y) {
-    strip_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
-}
-
 // Centre of the Explore window's title bar, window pixels from the top left.
 int titleX() {
     return int(explore().area.left + explore().area.width / 2);

@@ -1,11 +1,13 @@
 // Where the strip's controls are, for tests that click them as a person
 // would: window pixels from the top left, as GLUT reports the pointer.
 // Derived from the strip's layout rules (columns of controls stacked with
-// the ImGui style's spacing, from the strip's top left), valid after a frame.
+// the ImGui style's spacing, from the strip's top left), valid after a frame;
+// and a press and a release there, through the strip's routing.
 #pragma once
 
 #include "ui/master.h"
 #include "ui/panel.h"
+#include "ui/rotation.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -60,4 +62,20 @@ inline int menuItemY(int row, int item, int items) {
         boxBottom + menuHeight <= glutGet(GLUT_WINDOW_HEIGHT) - style.DisplaySafeAreaPadding.y;
     float menuTop = below ? boxBottom : boxTop - menuHeight;
     return int(menuTop + style.WindowPadding.y + item * step + stripFontSize() / 2);
+}
+
+// A left-button press and release at window pixel (x, y), routed as GLUT's would be.
+inline void press(int x, int y) {
+    strip_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+}
+inline void release(int x, int y) {
+    strip_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+}
+
+// The strip's rotation ball labelled label; null if there is none.
+inline stripRotation* ball(const char* label) {
+    for (stripControl* c : strip_master.panel->controls)
+        if (auto* r = dynamic_cast<stripRotation*>(c); r && r->name == label)
+            return r;
+    return nullptr;
 }

@@ -11,7 +11,6 @@
 #include "app/settings.h"
 #include "ui/master.h"
 #include "ui/panel.h"
-#include "ui/rotation.h"
 
 #include <GL/freeglut.h>
 
@@ -70,20 +69,6 @@ stripShot paintedShot() {
     stripShot s = shoot();
     strip().cache.enabled = true;
     return s;
-}
-
-void press(int x, int y) {
-    strip_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-}
-void release(int x, int y) {
-    strip_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
-}
-
-stripRotation* ball(const char* label) {
-    for (stripControl* c : strip().controls)
-        if (auto* r = dynamic_cast<stripRotation*>(c); r && r->name == label)
-            return r;
-    return nullptr;
 }
 
 } // namespace

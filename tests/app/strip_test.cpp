@@ -35,20 +35,6 @@ int pendingRedisplays() {
     return redisplays;
 }
 
-void press(int x, int y) {
-    strip_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-}
-void release(int x, int y) {
-    strip_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
-}
-
-stripRotation* ball(const char* label) {
-    for (stripControl* c : strip_master.panel->controls)
-        if (auto* r = dynamic_cast<stripRotation*>(c); r && r->name == label)
-            return r;
-    return nullptr;
-}
-
 // Columns orthonormal with determinant +1, no translation or projection.
 ::testing::AssertionResult pureRotation(const float* m) {
     using V = qel::Vector3dT<float>;

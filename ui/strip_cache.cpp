@@ -57,9 +57,9 @@ pixelBox coverOf(const ImDrawList& list, const ImDrawCmd& c) {
 bool sameCommand(const ImDrawCmd& a, const ImDrawCmd& b) {
     return a.ClipRect.x == b.ClipRect.x && a.ClipRect.y == b.ClipRect.y &&
            a.ClipRect.z == b.ClipRect.z && a.ClipRect.w == b.ClipRect.w &&
-           a.TextureId == b.TextureId && a.VtxOffset == b.VtxOffset &&
-           a.IdxOffset == b.IdxOffset && a.ElemCount == b.ElemCount &&
-           a.UserCallback == b.UserCallback && a.UserCallbackData == b.UserCallbackData;
+           a.TextureId == b.TextureId && a.VtxOffset == b.VtxOffset && a.IdxOffset == b.IdxOffset &&
+           a.ElemCount == b.ElemCount && a.UserCallback == b.UserCallback &&
+           a.UserCallbackData == b.UserCallbackData;
 }
 
 bool samePoint(ImVec2 a, ImVec2 b) {
@@ -108,7 +108,8 @@ bool stripCache::matchesHeld(const ImDrawData& data) const {
 
 bool stripCache::findOutside(const ImDrawData& data) {
     outside.clear();
-    if (!samePoint(data.DisplayPos, ImVec2(0, 0)) || !samePoint(data.FramebufferScale, ImVec2(1, 1)))
+    if (!samePoint(data.DisplayPos, ImVec2(0, 0)) ||
+        !samePoint(data.FramebufferScale, ImVec2(1, 1)))
         return false;
     const int displayWidth = int(data.DisplaySize.x), displayHeight = int(data.DisplaySize.y);
     const pixelBox display{0, 0, displayWidth, displayHeight};

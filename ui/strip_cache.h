@@ -37,7 +37,7 @@
 
 class stripCache {
 public:
-    bool enabled = true;     // off: the part is painted every frame
+    bool enabled = true;      // off: the part is painted every frame
     bool putBackLast = false; // the last frame put the picture back instead of painting
 
     // Marks the end of the cached part in list, the strip window's draw

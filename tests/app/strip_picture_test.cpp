@@ -97,8 +97,7 @@ TEST_F(StripPicture, EveryFrameLooksAsPaintedThroughEveryChange) {
         {"the start-up strip", [] {}, 0, false},
         {"Detail 1 ticked", [] { shadow_detail1 = 1; }, 0, true},
         {"a list choice", [] { model_mode = kModelTorus; }, 0, true},
-        {"another technique, its boxes relabelled", [] { shadow_mode = kTechniqueMaps; }, 0,
-         true},
+        {"another technique, its boxes relabelled", [] { shadow_mode = kTechniqueMaps; }, 0, true},
         {"the light ball turned from outside",
          [] {
              float* m = light1Mat.data();
@@ -142,8 +141,7 @@ TEST_F(StripPicture, EveryFrameLooksAsPaintedThroughEveryChange) {
         {"the view split in two", [] { compare_mode = compare_side_by_side; }, 0, false},
         {"all six", [] { compare_mode = compare_all_six; }, 0, false},
         {"a narrower, lower window", [] { resizeWindow(700, 500); }, 0, true},
-        {"a window lower than the strip",
-         [] { resizeWindow(700, strip().height() / 2); }, 0, true},
+        {"a window lower than the strip", [] { resizeWindow(700, strip().height() / 2); }, 0, true},
         {"the start-up size again", [] { resizeWindow(900, 750); }, 0, true},
     };
     renderFrame(1);

@@ -25,8 +25,8 @@ const ImVec2 kBandLo(100, 580), kBandHi(300, 620);
 void noCallback(const ImDrawList*, const ImDrawCmd*) {}
 
 struct frameInput {
-    float aboveGrey;     // the background above the window, different each frame
-    bool cacheOn;        // the part is cached
+    float aboveGrey;      // the background above the window, different each frame
+    bool cacheOn;         // the part is cached
     bool outsideCallback; // the part holds a callback clipped beyond the window
 };
 

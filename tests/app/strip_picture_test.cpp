@@ -48,8 +48,12 @@ stripShot shoot() {
     return stripShot{AppTest::frameArea(0, 0, w, rows), strip().readoutArea};
 }
 
-// A shot with every one of the readout areas blanked out, so that two
-// pictures compared lose the same pixels.
+// How far the readout's glyphs reach beyond its text box: the fringe of
+// the descender of its "p".
+const float kReadoutReach = 2;
+
+// A shot with every one of the readout areas (and the reach around them)
+// blanked out, so that two pictures compared lose the same pixels.
 std::vector<unsigned char> masked(const stripShot& s, const std::vector<windowRect>& readouts) {
     const int w = glutGet(GLUT_WINDOW_WIDTH), h = glutGet(GLUT_WINDOW_HEIGHT);
     std::vector<unsigned char> p = s.pixels;
@@ -57,9 +61,32 @@ std::vector<unsigned char> masked(const stripShot& s, const std::vector<windowRe
     for (int row = 0; row < rows; row++)
         for (int x = 0; x < w; x++)
             for (const windowRect& r : readouts)
-                if (r.contains(x, h - 1 - row))
+                if (windowRect{r.left - kReadoutReach, r.top - kReadoutReach,
+                               r.width + 2 * kReadoutReach, r.height + 2 * kReadoutReach}
+                        .contains(x, h - 1 - row))
                     std::fill_n(&p[(size_t(row) * w + x) * 4], 4, 0);
     return p;
+}
+
+// Success when two masked shots are the same; else where they differ.
+::testing::AssertionResult samePixels(const std::vector<unsigned char>& a,
+                                      const std::vector<unsigned char>& b) {
+    if (a == b)
+        return ::testing::AssertionSuccess();
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << "of different sizes";
+    const int w = glutGet(GLUT_WINDOW_WIDTH), h = glutGet(GLUT_WINDOW_HEIGHT);
+    int count = 0, left = w, right = -1, top = h, bottom = -1;
+    for (size_t i = 0; i < a.size(); i += 4)
+        if (!std::equal(&a[i], &a[i] + 3, &b[i])) {
+            const int x = int(i / 4) % w, y = h - 1 - int(i / 4) / w;
+            count++;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    return ::testing::AssertionFailure()
+           << count << " pixels differ, in x " << left << " to " << right << ", y " << top << " to "
+           << bottom << " from the top";
 }
 
 // Paints the strip without its cache for one frame, and turns the cache back on.
@@ -163,7 +190,7 @@ TEST_F(StripPicture, EveryFrameLooksAsPaintedThroughEveryChange) {
             readouts.push_back(s.readout);
         const std::vector<unsigned char> expected = masked(painted, readouts);
         for (int i = 0; i < kFramesAfterChange; i++)
-            EXPECT_TRUE(masked(shots[size_t(i)], readouts) == expected)
+            EXPECT_TRUE(samePixels(masked(shots[size_t(i)], readouts), expected))
                 << "frame " << i + 1 << " after the change, "
                 << (putBack[size_t(i)] ? "put back" : "painted");
         EXPECT_TRUE(putBack.back()) << "the unchanged strip is put back by the third frame";

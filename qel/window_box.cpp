@@ -23,17 +23,21 @@ windowBox::windowBox(const mat4& toClip, const pixelRect& viewport_) : viewport(
             clip[i][j] = toClip[i][j];
 }
 
-void windowBox::add(const Vector3dT<double>& p) {
-    double c[4];
+Vector4dT<double> windowBox::toClipSpace(const Vector3dT<double>& p) const {
+    Vector4dT<double> c;
     for (int j = 0; j < 4; j++)
         c[j] = p.x * clip[0][j] + p.y * clip[1][j] + p.z * clip[2][j] + clip[3][j];
+    return c;
+}
+
+void windowBox::addClipPoint(const Vector4dT<double>& c) {
     // Written so that a non-finite w fails the test too.
-    if (!(c[3] > kMinTrustedClipW)) {
+    if (!(c.w > kMinTrustedClipW)) {
         trusted = false;
         return;
     }
-    const double x = viewport.x + (c[0] / c[3] + 1.0) * 0.5 * viewport.width;
-    const double y = viewport.y + (c[1] / c[3] + 1.0) * 0.5 * viewport.height;
+    const double x = viewport.x + (c.x / c.w + 1.0) * 0.5 * viewport.width;
+    const double y = viewport.y + (c.y / c.w + 1.0) * 0.5 * viewport.height;
     if (!std::isfinite(x) || !std::isfinite(y)) {
         trusted = false;
         return;
@@ -50,19 +54,48 @@ void windowBox::add(const Vector3dT<double>& p) {
     highY = std::max(highY, y);
 }
 
-void windowBox::add(const Vector3dT<float>& p) {
-    add(Vector3dT<double>(p));
+void windowBox::add(const Vector3dT<double>& p) {
+    addClipPoint(toClipSpace(p));
 }
 
-void windowBox::add(const std::vector<Vector3dT<float>>& points) {
-    for (const Vector3dT<float>& p : points)
-        add(p);
+// How far a clip-space point lies in front of the near clipping plane.
+static double inFront(const Vector4dT<double>& c) {
+    return c.z + c.w;
+}
+
+void windowBox::addHullOfClipPoints() {
+    for (const Vector4dT<double>& c : hull)
+        if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z) ||
+            !std::isfinite(c.w))
+            trusted = false;
+    for (const Vector4dT<double>& front : hull) {
+        const double f = inFront(front);
+        if (!trusted || f < 0)
+            continue;
+        addClipPoint(front);
+        for (const Vector4dT<double>& behind : hull) {
+            const double b = inFront(behind);
+            if (b < 0)
+                addClipPoint(front + (behind - front) * (f / (f - b)));
+        }
+    }
+    hull.clear();
+}
+
+void windowBox::addHull(const std::vector<Vector3dT<float>>& a,
+                        const std::vector<Vector3dT<float>>& b) {
+    for (const std::vector<Vector3dT<float>>* points : {&a, &b})
+        for (const Vector3dT<float>& p : *points)
+            hull.push_back(toClipSpace(Vector3dT<double>(p)));
+    addHullOfClipPoints();
 }
 
 void windowBox::addCube(const Vector3dT<double>& centre, double h) {
     for (int corner = 0; corner < 8; corner++)
-        add(centre +
-            Vector3dT<double>(corner & 1 ? h : -h, corner & 2 ? h : -h, corner & 4 ? h : -h));
+        hull.push_back(
+            toClipSpace(centre + Vector3dT<double>(corner & 1 ? h : -h, corner & 2 ? h : -h,
+                                                   corner & 4 ? h : -h)));
+    addHullOfClipPoints();
 }
 
 // The pixels from the one holding low, less the margin, to the one holding

@@ -71,8 +71,8 @@ void projectedStencilShadows::draw(const drawWorld& world) {
 
 // The pixels the squashed bodies can cover: each body lies in the ball of
 // its model's reach about its centre, so in the cube around that ball, and
-// the flattening and the camera, affine and projective, keep the squashed
-// body inside the image of the cube's corners.
+// the flattening (affine) and the camera keep the squashed body inside the
+// squashed cube, convex like it, which the box takes as a hull.
 static qel::pixelRect squashedArea(const drawWorld& world, const qel::mat4& m) {
     // drawObjects replaces the modelview with modelMat; m goes after it.
     qel::windowBox box = currentViewBox(world.modelMat * m);

@@ -192,10 +192,8 @@ void shadowVolumes::drawSilhouettes(const drawWorld& world, const V3f& L, unsign
         volume_counts.prisms++;
         volume_counts.silhouettePoints += int(rim.size());
         volume_counts.triangles += int(2 * rim.size() - 2);
-        if (counted) {
-            counted->add(rim);
-            counted->add(extruded);
-        }
+        if (counted)
+            counted->addHull(rim, extruded);
 
         // The loop closes, so the strip closes the side wall.
         glBegin(GL_TRIANGLE_STRIP);

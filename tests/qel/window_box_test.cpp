@@ -1,7 +1,7 @@
 // The window-space box of points: which pixels it keeps under an affine and
 // a perspective clip matrix, where it gives up (points at or behind the eye
-// plane, non-finite ones), points off the screen, no points at all, and the
-// intersection of two rectangles.
+// plane, non-finite ones), points off the screen, no points at all, hulls and
+// cubes cut by the near plane, and the intersection of two rectangles.
 #include "qel/window_box.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +65,8 @@ TEST(WindowBox, KeepsThePixelsOfThePointsWithAPixelMoreAround) {
         {"perspective", true, {V3d(1, 0.5, -2), V3d(-2, -1, -4)}, {59, 56, 103, 28}},
         // So close to the eye plane that it projects far outside: clamped.
         {"near the eye plane", true, {V3d(0, 0, -2), V3d(1, 0, -1e-4)}, {109, 69, 101, 3}},
-        // At or behind the plane of the eye, or not finite: the whole viewport.
+        // A point at or behind the plane of the eye, or not finite: the whole
+        // viewport.
         {"behind the eye", true, {V3d(0, 0, -2), V3d(0.1, 0, 1)}, kViewport},
         {"on the eye plane", true, {V3d(0, 0, -2), V3d(1, 1, 0)}, kViewport},
         {"just before the eye plane", true, {V3d(0, 0, -2), V3d(0, 0, -1e-6)}, kViewport},
@@ -81,20 +82,59 @@ TEST(WindowBox, KeepsThePixelsOfThePointsWithAPixelMoreAround) {
     }
 }
 
-TEST(WindowBox, FloatPointsAndCubesGoThroughTheSamePath) {
-    qel::windowBox floats(mat4::identity(), kViewport);
-    floats.add(std::vector<qel::Vector3dT<float>>{{-0.5f, -0.5f, 0}, {0.25f, 0.5f, 0}});
-    EXPECT_EQ(floats.pixels(), (pixelRect{59, 44, 78, 53}));
+// A hull is cut by the near plane, 0.1 in front of the eye, before it is
+// projected: what lies behind the plane adds only where the plane crosses it.
+TEST(WindowBox, HullsAreCutByTheNearPlane) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    using V3f = qel::Vector3dT<float>;
+    struct Case {
+        const char* what;
+        std::vector<V3f> points;
+        pixelRect expected;
+    };
+    const Case cases[] = {
+        {"in front", {V3f(1, 0.5f, -2), V3f(-2, -1, -4)}, {59, 56, 103, 28}},
+        // From 2 in front of the eye to 1 behind it: the segment crosses the
+        // plane at x 0.079, window x 189.2.
+        {"through the plane", {V3f(0, 0, -2), V3f(0.125f, 0, 1)}, {109, 69, 82, 3}},
+        {"wholly behind the plane", {V3f(0, 0, -0.05f), V3f(1, 1, 0.5f)}, {10, 20, 0, 0}},
+        {"not a number", {V3f(0, 0, -2), V3f(nan, 0, -2)}, kViewport},
+        {"nothing", {}, {10, 20, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        qel::windowBox box(perspective(), kViewport);
+        box.addHull(c.points);
+        EXPECT_EQ(box.pixels(), c.expected) << c.what;
+    }
+    // Two lists make one hull: the segment between them counts.
+    qel::windowBox two(perspective(), kViewport);
+    two.addHull({V3f(0, 0, -2)}, {V3f(0.125f, 0, 1)});
+    EXPECT_EQ(two.pixels(), (pixelRect{109, 69, 82, 3}));
+}
 
-    // The cube of half side 0.5 about (0, 0, -2): its near face, at 1.5 in
-    // front of the eye, spans window x 110 -+ 33.3 and y 70 -+ 16.7.
-    qel::windowBox cube(perspective(), kViewport);
-    cube.addCube(V3d(0, 0, -2), 0.5);
-    EXPECT_EQ(cube.pixels(), (pixelRect{75, 52, 70, 36}));
-    // The same cube reaching behind the eye.
-    qel::windowBox through(perspective(), kViewport);
-    through.addCube(V3d(0, 0, -0.3), 0.5);
-    EXPECT_EQ(through.pixels(), kViewport);
+TEST(WindowBox, CubesAreCutByTheNearPlaneToo) {
+    struct Case {
+        const char* what;
+        V3d centre;
+        double h;
+        pixelRect expected;
+    };
+    const Case cases[] = {
+        // The near face, 1.5 in front of the eye, spans window x 110 -+ 33.3
+        // and y 70 -+ 16.7.
+        {"in front", V3d(0, 0, -2), 0.5, {75, 52, 70, 36}},
+        // Reaching behind the eye on the right: from window x 200.9 (its near
+        // face's left edge) outward, and at the plane all the way up and down.
+        {"through the plane", V3d(0.75, 0, -0.3), 0.25, {199, 20, 11, 100}},
+        // Beside the eye, reaching behind it: wholly off the screen.
+        {"beside the eye", V3d(2, 0, -0.5), 0.5, {10, 20, 0, 0}},
+        {"around the eye", V3d(0, 0, -0.3), 0.5, kViewport},
+    };
+    for (const Case& c : cases) {
+        qel::windowBox box(perspective(), kViewport);
+        box.addCube(c.centre, c.h);
+        EXPECT_EQ(box.pixels(), c.expected) << c.what;
+    }
 }
 
 TEST(PixelRect, IntersectionKeepsThePixelsInBoth) {

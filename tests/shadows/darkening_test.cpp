@@ -1,8 +1,9 @@
 // Both stencil techniques darken only inside the screen box of what they
-// counted: in every view, the eye among the prisms and inside one included,
-// and in a pane of a split view, the picture is the one a quad over the whole
-// viewport makes from the same lit picture and the same stencil counts, and
-// where the box can be trusted the darkening stays inside it.
+// counted: in every view (prisms running on behind the eye, the eye among
+// the prisms and inside one included) and in a pane of a split view, the
+// picture is the one a quad over the whole viewport makes from the same lit
+// picture and the same stencil counts, and the darkening's scissor leaves out
+// what the box leaves out.
 #include "app/camera.h"
 #include "app/compare.h"
 #include "qel/window_box.h"
@@ -102,11 +103,13 @@ public:
     }
 };
 
-// Level, looking along +y, or pitched down by the given degrees.
-cameraFrame lookingAlongY(double downDegrees) {
+// Looking along the horizontal unit heading (x, y), pitched down by the
+// given degrees.
+cameraFrame looking(float x, float y, double downDegrees) {
     const float c = float(std::cos(downDegrees * bodyscene::kPi / 180));
     const float s = float(std::sin(downDegrees * bodyscene::kPi / 180));
-    return cameraFrame{{1, 0, 0}, {0, s, c}, {0, -c, s}};
+    const V3f right(y, -x, 0), back(-x * c, -y * c, s);
+    return cameraFrame{right, qel::cross(back, right), back};
 }
 
 class Darkening : public AppTest {
@@ -142,26 +145,32 @@ private:
 struct view {
     const char* what;
     V3f eye;
-    double downDegrees;
+    cameraFrame orient;
     double lightTilt; // from overhead, toward +x
     int depthFail;    // under Shadow Volumes
-    // Whether the prisms, and the squashed bodies, lie wholly in front of
-    // the plane of the eye, so that the box bounds their darkening.
+    // Whether the box of the prisms, and of the squashed bodies, leaves out
+    // part of the viewport.
     bool prismsBounded, squashedBounded;
 };
 
 const view kViews[] = {
-    {"start", kStartEye, 0, 0, 0, true, true},
-    {"start, depth-fail", kStartEye, 0, 0, 1, true, true},
-    {"from above", V3f(0.4f, -2.0f, 4.0f), 50, 35, 0, true, true},
-    // Under the bodies: the prisms reach up past the plane of the eye, and
-    // looking ahead the squashed bodies behind the eye do too.
-    {"among the prisms", V3f(0.41f, 0.41f, 0.6f), 30, 0, 1, false, false},
-    {"looking down among the prisms", V3f(0.41f, 0.41f, 0.6f), 70, 0, 1, false, true},
+    {"start", kStartEye, looking(0, 1, 0), 0, 0, true, true},
+    {"start, depth-fail", kStartEye, looking(0, 1, 0), 0, 1, true, true},
+    {"from above", V3f(0.4f, -2.0f, 4.0f), looking(0, 1, 50), 35, 0, true, true},
+    // The light behind the bodies: the prisms run under the ground toward
+    // the eye and on behind it, cut at the near plane.
+    {"prisms behind the eye", V3f(-1.5f, -1.0f, 1.0f), looking(1, 0, 30), 40, 0, true, true},
+    {"prisms behind the eye, depth-fail", V3f(-1.5f, -1.0f, 1.0f), looking(1, 0, 30), 40, 1, true,
+     true},
+    // Under the bodies: the prisms reach up past the plane of the eye all
+    // round, so their box covers the viewport.
+    {"among the prisms", V3f(0.41f, 0.41f, 0.6f), looking(0, 1, 30), 0, 1, false, true},
+    {"looking down among the prisms", V3f(0.41f, 0.41f, 0.6f), looking(0, 1, 70), 0, 1, false,
+     true},
 };
 
 void setView(const view& v) {
-    oglCameraPlace(v.eye, lookingAlongY(v.downDegrees));
+    oglCameraPlace(v.eye, v.orient);
     light1Mat = bodyscene::lightTowardX(v.lightTilt * bodyscene::kPi / 180);
 }
 
@@ -179,7 +188,7 @@ TEST_F(Darkening, ShadowVolumesDarkenAsTheWholeViewportDoes) {
 
 TEST_F(Darkening, TheEyeInsideOnePrismDarkensTheWholeViewport) {
     place({body(V3d(0.3, 2.0, 5.0), 1.5)});
-    oglCameraPlace(V3f(0.3f, 1.0f, 1.0f), lookingAlongY(0));
+    oglCameraPlace(V3f(0.3f, 1.0f, 1.0f), looking(0, 1, 0));
     shadow_detail2 = 1;
     volumesProbe probe;
     drawWith(probe);

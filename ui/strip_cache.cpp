@@ -62,6 +62,11 @@ bool sameCommand(const ImDrawCmd& a, const ImDrawCmd& b) {
            a.UserCallbackData == b.UserCallbackData;
 }
 
+// memcmp, but also for no bytes, where either buffer may be null.
+bool sameBytes(const void* a, const void* b, size_t bytes) {
+    return bytes == 0 || std::memcmp(a, b, bytes) == 0;
+}
+
 bool samePoint(ImVec2 a, ImVec2 b) {
     return a.x == b.x && a.y == b.y;
 }
@@ -95,10 +100,10 @@ bool stripCache::matchesHeld(const ImDrawData& data) const {
         size_t(indices) != held.indices.size() || size_t(markCommand) != held.commands.size())
         return false;
     // ImDrawVert is two float pairs and a colour, without padding.
-    if (std::memcmp(list->VtxBuffer.Data, held.vertices.data(),
-                    held.vertices.size() * sizeof(ImDrawVert)) != 0 ||
-        std::memcmp(list->IdxBuffer.Data, held.indices.data(),
-                    held.indices.size() * sizeof(ImDrawIdx)) != 0)
+    if (!sameBytes(list->VtxBuffer.Data, held.vertices.data(),
+                   held.vertices.size() * sizeof(ImDrawVert)) ||
+        !sameBytes(list->IdxBuffer.Data, held.indices.data(),
+                   held.indices.size() * sizeof(ImDrawIdx)))
         return false;
     for (int i = 0; i < markCommand; i++)
         if (!sameCommand(list->CmdBuffer[i], held.commands[size_t(i)]))

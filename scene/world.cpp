@@ -118,8 +118,14 @@ void drawWorld::endFrame() {
 }
 
 void drawWorld::drawScene() const {
+    // Blending would read back every pixel the scene covers only to weigh
+    // it by 0.
+    const GLboolean blend = glIsEnabled(GL_BLEND);
+    glDisable(GL_BLEND);
     drawGround();
     drawObjectsCulled(GL_BACK);
+    if (blend)
+        glEnable(GL_BLEND);
 }
 
 void drawWorld::drawObjectsCulled(unsigned int awayFace) const {

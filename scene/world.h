@@ -54,6 +54,9 @@ public:
     void endFrame();
     // The ground and the bodies seen by the camera, depth-tested: the back
     // faces of closed models are culled, which leaves the picture as it is.
+    // Every program it is drawn with writes alpha 1, so it draws with
+    // blending off (a blend at alpha 1 gives the fragment's own colour) and
+    // puts blending back as it found it.
     void drawScene() const;
     void drawGround() const;
     // Loads modelMat into the current matrix, draws every body, loads the identity.

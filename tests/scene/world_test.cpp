@@ -148,6 +148,21 @@ TEST_F(World, DrawObjectsLeavesTheIdentityWhateverWasLoaded) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// The scene draws its opaque surfaces unblended; the blending its caller had
+// set, on or off, is what the caller's next draws find.
+TEST_F(World, DrawSceneLeavesBlendingAsItFoundIt) {
+    for (bool blending : {true, false}) {
+        if (blending)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        mainObject->drawScene();
+        EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, blending);
+    }
+    glEnable(GL_BLEND);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(World, OffMovesNothingHoweverLongItRuns) {
     model_anim = kAnimationOff;
     drawObject before = mainObject->objects[0];

@@ -4,6 +4,7 @@
 
 #include <GL/freeglut.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -119,8 +120,20 @@ static const keyMove kKeyMoves[] = {
 // start, and after the camera was placed.
 static bool slow_orient_unset = true;
 
-// Keeps the right axis horizontal with its heading, rebuilding up and back from it.
+// A right axis whose vertical component is within this is level already:
+// the rebuild below leaves at most half a float epsilon there, and a drag
+// that rolls the view leaves far more (0.005 of the view's vertical part per
+// pixel).
+static const float kLevelTolerance = FLT_EPSILON;
+
+// Keeps the right axis horizontal with its heading, rebuilding up and back
+// from it. A level frame is left as it is: rebuilt, its axes would move by
+// their last bits every frame, and the smoothed view, following them by a
+// factor of the frame's real time step, would come out different from one
+// run to the next of the same input.
 static void removeRoll(cameraFrame& o) {
+    if (std::fabs(o.right.z) <= kLevelTolerance)
+        return;
     qel::Vector3dT<float> r(o.right.x, o.right.y, 0);
     o.up = qel::normalize(qel::cross(o.back, r));
     o.back = qel::normalize(qel::cross(r, o.up));

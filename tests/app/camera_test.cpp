@@ -1,11 +1,14 @@
 // The fly-through camera (app/camera.h) in the running program: key moves
 // at one unit per second of measured time, the zero step after the first
 // key, counts that never go negative, drags turning the sharp view, roll
-// removal, the smoothing factor seen through the view it produces, Escape
-// ending the process, and held keys let go when the window loses the keyboard.
+// removal (a level frame left as it is to the bit, so that its view and the
+// picture drawn from it do not depend on the frames' real time steps), the
+// smoothing factor seen through the view it produces, Escape ending the
+// process, and held keys let go when the window loses the keyboard.
 #include "support/app_fixture.h"
 
 #include "app/camera.h"
+#include "app/view_setup.h"
 #include "ui/master.h"
 
 #include <GL/glew.h>
@@ -14,6 +17,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -67,6 +72,15 @@ void expectFrame(const cameraFrame& f) {
     EXPECT_NEAR(c.x, f.back.x, kTol);
     EXPECT_NEAR(c.y, f.back.y, kTol);
     EXPECT_NEAR(c.z, f.back.z, kTol);
+}
+
+// Frames equal to the bit.
+void expectSameFrame(const cameraFrame& a, const cameraFrame& b) {
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(a.right[i], b.right[i]) << "right[" << i << "]";
+        EXPECT_EQ(a.up[i], b.up[i]) << "up[" << i << "]";
+        EXPECT_EQ(a.back[i], b.back[i]) << "back[" << i << "]";
+    }
 }
 
 } // namespace
@@ -206,13 +220,87 @@ TEST_F(Camera, RollIsRemovedInTheSameFrame) {
     EXPECT_NEAR(heading(camera_orient.right), heading(right), 1e-5) << "heading kept";
     EXPECT_GT(qel::dot(camera_orient.back, back), 0.99f);
     expectFrame(camera_orient);
-    // A level frame comes out unchanged.
-    cameraFrame level = camera_orient;
-    update();
-    for (int i = 0; i < 3; i++) {
-        EXPECT_NEAR(camera_orient.right[i], level.right[i], 1e-6);
-        EXPECT_NEAR(camera_orient.up[i], level.up[i], 1e-6);
-        EXPECT_NEAR(camera_orient.back[i], level.back[i], 1e-6);
+    // The levelled frame comes out of the next frames unchanged, to the bit.
+    const cameraFrame level = camera_orient;
+    for (int frame = 0; frame < 3; frame++) {
+        update();
+        expectSameFrame(camera_orient, level);
+    }
+}
+
+// Level views given by heading and elevation in degrees, as a view set-up
+// gives them; the first two look down at grazing angles, where the rebuilt
+// axes would differ from the given ones in their last bits.
+static const struct {
+    double yaw, pitch;
+} kLevelViews[] = {{-45, -18}, {135, -18}, {30, 40}, {-100, 5}, {0, 0}};
+
+// The view a placed level camera builds after three more frames, each of
+// a zero time step or after a sleep of sleepMs.
+static std::array<float, 16> viewAfterFrames(const cameraFrame& orient, int sleepMsEach) {
+    oglCameraPlace(kStartEye, orient);
+    for (int frame = 0; frame < 4; frame++) {
+        if (sleepMsEach > 0)
+            sleepMs(sleepMsEach);
+        else
+            key_first_down = true; // a zero time step
+        update();
+    }
+    std::array<float, 16> m;
+    glGetFloatv(GL_PROJECTION_MATRIX, m.data());
+    return m;
+}
+
+TEST_F(Camera, ALevelViewIsTheSameWhateverTheTimeStepsOfTheFramesAfterIt) {
+    for (const auto& v : kLevelViews) {
+        SCOPED_TRACE("yaw " + std::to_string(v.yaw) + ", pitch " + std::to_string(v.pitch));
+        const cameraFrame given = viewFrame(v.yaw, v.pitch);
+        // Zero steps close 1 % of any gap, steps of 0.12 s some 70 %: a sharp
+        // view that moved would leave the two smoothed views apart.
+        const std::array<float, 16> still = viewAfterFrames(given, 0);
+        expectSameFrame(camera_orient, given);
+        const std::array<float, 16> slow = viewAfterFrames(given, 120);
+        expectSameFrame(camera_orient, given);
+        for (int i = 0; i < 16; i++)
+            EXPECT_EQ(still[i], slow[i]) << "element " << i;
+    }
+}
+
+// The view drawn after three frames, each of a zero time step or after a
+// sleep of sleepMsEach.
+static std::vector<unsigned char> pictureAfterFrames(const viewSetup& view, int sleepMsEach) {
+    applyView(view);
+    for (int frame = 0; frame < 3; frame++) {
+        if (sleepMsEach > 0)
+            sleepMs(sleepMsEach);
+        else
+            key_first_down = true;
+        AppTest::renderFrame();
+    }
+    return AppTest::viewportPixels();
+}
+
+TEST_F(Camera, AViewSetUpDrawsTheSamePictureWhateverTheTimeStepsOfItsFrames) {
+    // The shadow-map coordinates at a grazing light, fract() of coordinates
+    // that grow large towards the horizon: a change of the view in its last
+    // bits moves whole bands there.
+    viewSetup view;
+    view.technique = kTechniqueMaps;
+    view.detail[2] = 1;
+    view.lightTilt = 75;
+    view.lightTurn = 180;
+    view.eye = V(-0.9f, -0.8f, 0.6f);
+    for (const auto& v : kLevelViews) {
+        SCOPED_TRACE("yaw " + std::to_string(v.yaw) + ", pitch " + std::to_string(v.pitch));
+        view.yaw = v.yaw;
+        view.pitch = v.pitch;
+        const std::vector<unsigned char> still = pictureAfterFrames(view, 0);
+        const std::vector<unsigned char> slow = pictureAfterFrames(view, 120);
+        ASSERT_EQ(still.size(), slow.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < still.size(); i += 4)
+            differing += !std::equal(&still[i], &still[i] + 4, &slow[i]);
+        EXPECT_EQ(differing, 0u) << "pixels differ";
     }
 }
 

@@ -235,8 +235,8 @@ static const struct {
     double yaw, pitch;
 } kLevelViews[] = {{-45, -18}, {135, -18}, {30, 40}, {-100, 5}, {0, 0}};
 
-// The view a placed level camera builds after three more frames, each of
-// a zero time step or after a sleep of sleepMs.
+// The view a placed level camera builds after four frames, each of a zero
+// time step or after a sleep of sleepMsEach.
 static std::array<float, 16> viewAfterFrames(const cameraFrame& orient, int sleepMsEach) {
     oglCameraPlace(kStartEye, orient);
     for (int frame = 0; frame < 4; frame++) {

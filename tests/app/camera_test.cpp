@@ -50,6 +50,15 @@ void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// Readies the next frame's time step: a sleep of ms, or none at all for 0
+// (the camera then takes a zero step).
+void stepAfter(int ms) {
+    if (ms > 0)
+        sleepMs(ms);
+    else
+        key_first_down = true;
+}
+
 // The view direction of the last update: gluLookAt's third row is the
 // normalised back axis of the view it was given.
 V viewBack() {
@@ -240,10 +249,7 @@ static const struct {
 static std::array<float, 16> viewAfterFrames(const cameraFrame& orient, int sleepMsEach) {
     oglCameraPlace(kStartEye, orient);
     for (int frame = 0; frame < 4; frame++) {
-        if (sleepMsEach > 0)
-            sleepMs(sleepMsEach);
-        else
-            key_first_down = true; // a zero time step
+        stepAfter(sleepMsEach);
         update();
     }
     std::array<float, 16> m;
@@ -271,10 +277,7 @@ TEST_F(Camera, ALevelViewIsTheSameWhateverTheTimeStepsOfTheFramesAfterIt) {
 static std::vector<unsigned char> pictureAfterFrames(const viewSetup& view, int sleepMsEach) {
     applyView(view);
     for (int frame = 0; frame < 3; frame++) {
-        if (sleepMsEach > 0)
-            sleepMs(sleepMsEach);
-        else
-            key_first_down = true;
+        stepAfter(sleepMsEach);
         AppTest::renderFrame();
     }
     return AppTest::viewportPixels();

@@ -124,6 +124,7 @@ void shadowVolumesSection() {
     ImGui::Text("Prisms: %d", volume_counts.prisms);
     ImGui::Text("Triangles: %d", volume_counts.triangles);
     ImGui::Text("Silhouette points: %d", volume_counts.silhouettePoints);
+    ImGui::Text("Counting passes: %d", volume_counts.passes);
 }
 
 } // namespace

@@ -71,11 +71,14 @@ struct shadowVolumeLab {
     bool isDefault() const { return !showLoops && !showPrisms && !showOverdraw; }
 };
 
-// What the volumes drew in their last frame.
+// What the volumes drew in their last frame. Every counting pass draws the
+// same prisms, so each prism, its triangles and its loop's points count once;
+// the triangles sent are triangles times passes.
 struct shadowVolumeCounts {
-    int prisms = 0;           // prisms rasterised, counting each pass
-    int triangles = 0;        // prism triangles sent, counting each pass
-    int silhouettePoints = 0; // points of every silhouette loop extracted
+    int prisms = 0;           // one per body
+    int triangles = 0;        // triangles of those prisms (side strip and both caps)
+    int silhouettePoints = 0; // points of their silhouette loops
+    int passes = 0;           // counting passes that drew them: 2, or 1 with back faces skipped
 };
 
 // The settings of map and volumes that differ from their start values, as

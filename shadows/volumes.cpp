@@ -184,14 +184,18 @@ void shadowVolumes::drawSilhouettes(const drawWorld& world, const V3f& L, unsign
         break;
     }
 
+    // The first pass counts the prisms; a later one draws the same again.
+    const bool firstPass = volume_counts.passes++ == 0;
     prism p;
     const std::vector<V3f>& rim = p.rim;
     const std::vector<V3f>& extruded = p.extruded;
     for (const drawObject& object : world.objects) {
         prismOf(world, object, L, p);
-        volume_counts.prisms++;
-        volume_counts.silhouettePoints += int(rim.size());
-        volume_counts.triangles += int(2 * rim.size() - 2);
+        if (firstPass) {
+            volume_counts.prisms++;
+            volume_counts.silhouettePoints += int(rim.size());
+            volume_counts.triangles += int(2 * rim.size() - 2);
+        }
         if (counted)
             counted->addHull(rim, extruded);
 
@@ -216,7 +220,8 @@ void shadowVolumes::drawSilhouettes(const drawWorld& world, const V3f& L, unsign
                 glVertex3fv(&rim[j].x);
             }
             glEnd();
-            volume_counts.triangles += int(extruded.size() - 2 + rim.size() - 1);
+            if (firstPass)
+                volume_counts.triangles += int(extruded.size() - 2 + rim.size() - 1);
         }
     }
     glDisable(GL_CULL_FACE);

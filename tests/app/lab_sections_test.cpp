@@ -7,8 +7,10 @@
 
 #include "section_text.h"
 
-#include "app/timings.h"
+#include "app/display.h"
 #include "app/settings.h"
+#include "app/timings.h"
+#include "scene/world.h"
 #include "shadows/lab.h"
 #include "shadows/overdraw.h"
 #include "ui/master.h"
@@ -54,15 +56,18 @@ TEST_F(LabSections, TheMapsComesJustBeforeTheVolumesBothClosedAtFirst) {
 TEST_F(LabSections, TheVolumesSectionCountsWhatTheLastFrameSent) {
     const exploreWindow::section* volumes = sectionTitled("Shadow volumes");
     ASSERT_NE(volumes, nullptr);
-    // The twenty start bodies, two counting passes: per prism a loop of 17
-    // points, 32 side triangles and caps of 15 and 16.
-    const int prisms = 2 * 20;
+    // One prism for each of the twenty start bodies, drawn by two counting
+    // passes: per prism a loop of 17 points, 32 side triangles and caps of 15
+    // and 16.
+    const int prisms = int(mainObject->objects.size());
+    ASSERT_EQ(prisms, 20);
     shadow_mode = kTechniqueVolumes;
     renderFrame(1);
     const std::string text = textOf(*volumes);
-    EXPECT_TRUE(has(text, "Prisms: " + std::to_string(prisms))) << text;
+    EXPECT_TRUE(has(text, "Prisms: " + std::to_string(prisms) + "\n")) << text;
     EXPECT_TRUE(has(text, "Triangles: " + std::to_string(prisms * (32 + 15 + 16)))) << text;
     EXPECT_TRUE(has(text, "Silhouette points: " + std::to_string(prisms * 17))) << text;
+    EXPECT_TRUE(has(text, "Counting passes: 2")) << text;
 
     shadow_mode = kTechniqueMaps;
     renderFrame(1);

@@ -410,25 +410,58 @@ TEST_F(ShadowLab, TheOverdrawColoursShowTheStencilsCounts) {
     }
 }
 
-TEST_F(ShadowLab, TheVolumesCountWhatEachPassSent) {
+namespace {
+
+// "Shadow Volumes" that has the GL count the triangles each call of its
+// prism pass generates: the calls that drew something, in order.
+class PrimitiveCounter : public shadowVolumes {
+public:
+    std::vector<GLuint> drawn;
+
+    void drawSilhouettes(const drawWorld& world, const vec3& L, unsigned int faces,
+                         bool caps) override {
+        GLuint query = 0;
+        glGenQueries(1, &query);
+        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+        shadowVolumes::drawSilhouettes(world, L, faces, caps);
+        glEndQuery(GL_PRIMITIVES_GENERATED);
+        GLuint triangles = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &triangles);
+        glDeleteQueries(1, &query);
+        if (triangles > 0)
+            drawn.push_back(triangles);
+    }
+};
+
+} // namespace
+
+TEST_F(ShadowLab, TheVolumesCountEachPrismOnceAndThePassesThatDrewIt) {
     const int bodies = 3;
     place({redBody(V3d(-0.7, 0.8, 0.5), 0.2), redBody(V3d(0, 0.8, 0.5), 0.2),
            redBody(V3d(0.7, 0.8, 0.5), 0.2)});
     // Per prism: a loop of 17 points; a side strip of 32 triangles, a far
     // cap of 15 and a near cap of 16.
     const int points = 17, triangles = 32 + 15 + 16;
-    shadow_mode = kTechniqueVolumes;
     for (int skipBack : {0, 1}) {
         shadow_detail3 = skipBack;
-        const int passes = skipBack ? 1 : 2;
         for (bool overdraw : {false, true}) {
+            SCOPED_TRACE(std::string(skipBack ? "back faces skipped" : "both passes") +
+                         (overdraw ? ", overdraw shown" : ""));
             volume_lab.showOverdraw = overdraw;
-            renderFrame();
-            EXPECT_EQ(volume_counts.prisms, passes * bodies) << skipBack << overdraw;
-            EXPECT_EQ(volume_counts.silhouettePoints, passes * bodies * points);
-            EXPECT_EQ(volume_counts.triangles, passes * bodies * triangles);
+            PrimitiveCounter volumes;
+            drawWith(volumes);
+            EXPECT_EQ(volume_counts.prisms, bodies);
+            EXPECT_EQ(volume_counts.silhouettePoints, bodies * points);
+            EXPECT_EQ(volume_counts.triangles, bodies * triangles);
+            // The overdraw view draws the frame's passes once more, uncounted.
+            const size_t counting = overdraw ? volumes.drawn.size() / 2 : volumes.drawn.size();
+            EXPECT_EQ(counting, skipBack ? 1u : 2u);
+            EXPECT_EQ(volume_counts.passes, int(counting));
+            for (GLuint sent : volumes.drawn)
+                EXPECT_EQ(int(sent), volume_counts.triangles) << "the GL's count of one pass";
         }
     }
+    volume_lab.showOverdraw = false;
 }
 
 TEST_F(ShadowLab, TheLineOverlaysAppearOnlyWhenAskedFor) {

@@ -74,9 +74,10 @@ const techniqueHelp kTechniqueHelp[] = {
     {"Extends each body's outline, as the light sees it, 20 units away from the light into a "
      "closed prism, counts in the stencil buffer how many prisms hold each visible point, and "
      "darkens every pixel whose count is not zero to 0.2: hard shadows on the ground and on "
-     "the bodies. Costs two passes over the prisms, one black square over the view, and the "
-     "outlines worked out on the processor every frame. The outline is that of a sphere of "
-     "the body's size, so teapots, tori and squares cast round shadows; the default count "
+     "the bodies, exact for spheres. Costs two passes over the prisms, one black square over "
+     "the view, and the outlines worked out on the processor every frame. The outline is that "
+     "of a sphere of the body's size, so teapots, tori and squares cast that sphere's round "
+     "shadow, not their own, and are darkened wherever its prism holds them; the default count "
      "(depth-pass) goes wrong with the eye inside a prism; nothing more than 20 units behind "
      "a body is shadowed by it.",
      {"draws the prisms in faint yellow instead of darkening.",
@@ -88,9 +89,10 @@ const techniqueHelp kTechniqueHelp[] = {
      "that covers the ground from -1.5 to 1.5 and heights up to 3, then lights each pixel only "
      "where nothing in the map lies between it and the light: shadows on the ground and on the "
      "bodies. Costs a second pass over the bodies and one map look-up per pixel. A coarse map "
-     "gives blocky edges; a grazing light stretches the texels into long shadows, with stripes "
-     "where surfaces shadow themselves; a body outside the map's box casts no shadow, and the "
-     "ground outside the map's square repeats the edge texels as streaks.",
+     "gives blocky edges; lit surfaces shadow themselves in stripes, under a grazing light in "
+     "ragged bands where the bodies turn from it; a body outside the map's box casts no "
+     "shadow, and the ground outside the map's square repeats the edge texels as streaks, "
+     "which a low light draws out to the horizon.",
      {"lays the map's depth samples into the scene as translucent yellow and orange stripes, "
       "one per row of texels.",
       "shows only the light's view: the bodies in purple in the top-left square, one pixel per "

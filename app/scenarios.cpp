@@ -43,10 +43,14 @@ const scenario kScenarios[] = {
      "come back.",
      setup(kTechniqueVolumes, 0, 0, {0.41f, 0.41f, 0.6f}, 0, -70)},
     {"grazing-light", "Grazing light on Shadow Maps",
-     "The light comes in low from the left, 75 degrees from overhead. Each texel of the map "
-     "covers a long strip of ground, so the shadows stretch far across it, and the bodies' "
-     "round sides shadow themselves in ragged bands where they turn from the light. Raise the "
-     "light with the \"Light:\" ball (its dot toward the centre) to see both shrink.",
+     "The light comes in low from the left, 75 degrees from overhead, and the shadows run long "
+     "to the right. The map covers only the ground from -1.5 to 1.5; beyond it every point "
+     "reads the map's edge texel, so each shadow that crosses the edge runs on as a dark "
+     "streak to the horizon. The bodies' round sides shadow themselves in ragged bands where "
+     "they turn from the light. Set \"Outside the map:\" to \"Lit\" (the \"Shadow map\" "
+     "section): the streaks go and the shadows end at the map's edge. Pick \"Shadow Volumes\" "
+     "for the true shadows: past the edge they run on only as far as the bodies cast them, "
+     "and the bands go.",
      setup(kTechniqueMaps, 75, 180, {-0.9f, -0.8f, 0.6f}, -45, -18, 60)},
     {"low-map", "Coarse shadow map (\"Low\")",
      "Side by side (the Compare section): \"Shadow Maps\" at \"Low\" on the left, at "

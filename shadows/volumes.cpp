@@ -1,8 +1,9 @@
 // Stencil shadow volumes, the start-up technique: every body's silhouette loop
 // is extruded 20 units away from the light into a closed prism, the stencil
 // buffer counts per pixel how many prisms hold the visible surface, and every
-// counted pixel is darkened once. Exact hard shadows on every surface, the
-// bodies included, at the price of fill rate: each prism is rasterised twice
+// counted pixel is darkened once. Hard shadows on every surface, the bodies
+// included, exact for spheres (the loop is a sphere's whatever the model
+// kind), at the price of fill rate: each prism is rasterised twice
 // over the whole of its screen area. Depth-pass counting fails when the eye
 // sits inside a prism; depth-fail counting does not, but needs the caps.
 #include "shadows/volumes.h"

@@ -2,7 +2,8 @@
 // extruded 20 units away from the light into a closed prism, the stencil buffer
 // counts how many prisms hold each visible point (depth-pass, or depth-fail
 // when the camera may sit inside a prism), and counted pixels are darkened.
-// Exact hard shadows on every surface, at the price of fill rate.
+// Hard shadows on every surface, exact for spheres (the loop is a sphere's,
+// whatever the model kind), at the price of fill rate.
 #pragma once
 
 #include "qel/vector.h"

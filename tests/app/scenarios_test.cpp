@@ -1,6 +1,6 @@
 // The scenarios in the running program: each one's picture shows what its
-// note claims, checked by flipping what the note says to flip and counting
-// the pixels that change the way it says; the planar layers darken in the
+// note claims, checked for every scenario by flipping what the note says to
+// flip and counting the pixels that change the way it says; the planar layers darken in the
 // steps the note names; choosing a scenario in the Explore window sets the
 // whole view, freezes the animation and shows the note, and Reset leaves
 // the scenario (its note goes) but not the animation setting.
@@ -15,6 +15,7 @@
 #include "app/scenarios.h"
 #include "app/settings.h"
 #include "scene/world.h"
+#include "shadows/lab.h"
 #include "ui/master.h"
 #include "ui/panel.h"
 
@@ -66,6 +67,23 @@ double darkened(const std::vector<unsigned char>& before, const std::vector<unsi
     return double(n) / (before.size() / 4);
 }
 
+// Two panes of one picture are rasterised at different window positions: a
+// channel may differ by this much where the same surface is drawn.
+const int kPaneRounding = 2;
+
+// The share of pixels of two pictures of the same size that differ by more
+// than kPaneRounding in a channel.
+double differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4) {
+        bool differs = false;
+        for (size_t k = i; k < i + 3; k++)
+            differs = differs || std::abs(a[k] - b[k]) > kPaneRounding;
+        n += differs;
+    }
+    return double(n) / (a.size() / 4);
+}
+
 exploreWindow::section& sectionTitled(const char* title) {
     for (exploreWindow::section& s : explore().sections)
         if (s.title == title)
@@ -115,42 +133,86 @@ protected:
 };
 
 TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
-    // What the note says to flip (or, for a failure with no switch to flip,
-    // the technique that gets it right), and the share of the view that must
-    // darken when going from one picture to the other.
+    // For every scenario, what its note says to flip (or, for a failure with
+    // no switch to flip, the technique that gets it right), from the
+    // scenario's own picture or from an earlier flip, and the change the note
+    // promises: the share of the view that darkens or lightens from one
+    // picture to the other, or two panes that differ and then match.
+    using change = std::function<void(viewSetup&)>;
+    const change asChosen = [](viewSetup&) {};
+    const change volumes = [](viewSetup& v) { v.technique = kTechniqueVolumes; };
+    const change outsideLit = [](viewSetup& v) { v.mapLab.outside = kOutsideLit; };
+    const change stencil = [](viewSetup& v) { v.technique = kTechniqueProjectedStencil; };
+    enum class promise { darkens, lightens, panesMatch };
     const struct {
         const char* key;
         const char* claim;
-        std::function<void(viewSetup&)> flip;
-        bool flipDarkens; // else the flip lightens: the scenario's picture is the darker
+        change from, to;
+        promise expect;
         pixels which;
-        double atLeast;
+        double atLeast; // the share that changes, or for panesMatch that differs at first
     } cases[] = {
         {"eye-inside", "depth-pass misses the prisms around the eye; depth-fail darkens them",
-         [](viewSetup& v) { v.detail[1] = 1; }, true, pixels::all, 0.10},
-        {"grazing-light", "the low light's shadows cover far more ground than a higher one's",
-         [](viewSetup& v) { v.lightTilt = 30; }, false, pixels::all, 0.2},
+         asChosen, [](viewSetup& v) { v.detail[1] = 1; }, promise::darkens, pixels::all, 0.10},
+        {"grazing-light", "the edge texels' streaks go when outside the map is lit", asChosen,
+         outsideLit, promise::lightens, pixels::all, 0.03},
+        {"grazing-light", "the true shadows run on past the map's edge, not to the horizon",
+         outsideLit, volumes, promise::darkens, pixels::all, 0.01},
+        {"grazing-light", "the true shadows light ground that the streaks darken", asChosen,
+         volumes, promise::lightens, pixels::all, 0.025},
         {"grazing-light", "the bodies shadow themselves in bands that the exact volumes lack",
-         [](viewSetup& v) { v.technique = kTechniqueVolumes; }, false, pixels::bodies, 0.0004},
+         asChosen, volumes, promise::lightens, pixels::bodies, 0.0004},
+        {"low-map", "with \"High\" on both sides the two panes match", asChosen,
+         [](viewSetup& v) { v.resolution = kResolutionHigh; }, promise::panesMatch, pixels::all,
+         0.005},
         {"outside-map", "bodies outside the map's box cast shadows only under Shadow Volumes",
-         [](viewSetup& v) { v.technique = kTechniqueVolumes; }, true, pixels::all, 0.003},
+         asChosen, volumes, promise::darkens, pixels::all, 0.003},
         {"outside-map", "the edge texels' streaks are dark where Shadow Volumes see no shadow",
-         [](viewSetup& v) { v.technique = kTechniqueVolumes; }, false, pixels::all, 0.05},
-        {"planar-layers", "without the stencil, overlapping layers darken again",
-         [](viewSetup& v) { v.technique = kTechniqueProjectedStencil; }, false, pixels::all, 0.01},
-        {"decal-high", "the high bodies' true shadows fall on the bodies below",
-         [](viewSetup& v) { v.technique = kTechniqueVolumes; }, true, pixels::bodies, 0.003},
+         asChosen, volumes, promise::lightens, pixels::all, 0.05},
+        {"planar-layers", "without the stencil, overlapping layers darken again", asChosen,
+         stencil, promise::lightens, pixels::all, 0.01},
+        {"planar-layers", "the pixels counted exactly twice stay bright", stencil,
+         [](viewSetup& v) {
+             v.technique = kTechniqueProjectedStencil;
+             v.detail[0] = 1;
+         },
+         promise::lightens, pixels::all, 0.01},
+        {"decal-high", "the high bodies' true shadows fall on the bodies below", asChosen,
+         volumes, promise::darkens, pixels::bodies, 0.003},
     };
+    for (int i = 0; i < kScenarioCount; i++) {
+        bool checked = false;
+        for (const auto& c : cases)
+            checked = checked || findScenario(c.key) == i;
+        EXPECT_TRUE(checked) << kScenarios[i].key << ": its note is checked";
+    }
+    // The panes' labels name their techniques and resolutions, not what the
+    // notes speak of.
+    void (*labels)() = strip_master.overlay;
+    strip_master.overlay = nullptr;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + ": " + c.claim);
         const int index = findScenario(c.key);
         ASSERT_GE(index, 0);
-        const std::vector<unsigned char> scenario = shot(kScenarios[index].view);
-        const std::vector<unsigned char> other = shot(kScenarios[index].view, c.flip);
-        const double share =
-            c.flipDarkens ? darkened(scenario, other, c.which) : darkened(other, scenario, c.which);
-        EXPECT_GE(share, c.atLeast);
+        const std::vector<unsigned char> before = shot(kScenarios[index].view, c.from);
+        const std::vector<unsigned char> after = shot(kScenarios[index].view, c.to);
+        switch (c.expect) {
+        case promise::darkens:
+            EXPECT_GE(darkened(before, after, c.which), c.atLeast);
+            break;
+        case promise::lightens:
+            EXPECT_GE(darkened(after, before, c.which), c.atLeast);
+            break;
+        case promise::panesMatch: {
+            const auto [left, right] = panes(before);
+            const auto [leftAfter, rightAfter] = panes(after);
+            EXPECT_GE(differing(left, right), c.atLeast) << "the panes differ at first";
+            EXPECT_EQ(differing(leftAfter, rightAfter), 0) << "then they match";
+            break;
+        }
+        }
     }
+    strip_master.overlay = labels;
 }
 
 TEST_F(Scenarios, TheDecalAndTheVolumesSideBySideShowTheSameViewDarkenedDifferently) {

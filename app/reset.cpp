@@ -64,6 +64,8 @@ static void drawReset() {
     resetButton("Model", resetModel);
     resetButton("Drop bodies", dropBodies);
     resetButton("All", resetAll, true);
+    // A setting, not a reset: it changes nothing until the bodies have left.
+    ImGui::Checkbox("Drop again when all have left", &mainObject->dropWhenAllLeft);
 }
 
 void addResetSection(exploreWindow& window) {

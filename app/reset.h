@@ -25,5 +25,7 @@ void resetAll();
 // (its note goes), leaving the animation as the scenario set it.
 void main_keyboard(unsigned char key, int x, int y);
 
-// Adds the "Reset" section to the Explore window.
+// Adds the "Reset" section to the Explore window: a button for each reset
+// above, and "Drop again when all have left", which sets the world's
+// dropWhenAllLeft (off at start; the resets leave it as it is).
 void addResetSection(exploreWindow& window);

@@ -13,6 +13,9 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
+#include <algorithm>
+#include <cmath>
+
 // The flattening plane sits this far above the ground, to win the depth test.
 static const double kShadowLift = 0.002;
 // A stall (a moved window, a slow frame) advances the animation at most this far.
@@ -39,6 +42,20 @@ void drawWorld::initObjects() {
     objects = makeBodies(kBodyCount);
 }
 
+bool drawWorld::allBodiesLeft() const {
+    const double reach = modelReach(model_mode);
+    for (const drawObject& o : objects) {
+        const qel::Vector4dT<float> at = qel::Vector3dT<float>(o.pos) * modelMat;
+        // How far the centre lies beyond the square along x and along y.
+        const double dx = std::max(std::fabs(at.x) - kFallAreaHalfWidth, 0.0);
+        const double dy = std::max(std::fabs(at.y) - kFallAreaHalfWidth, 0.0);
+        const double r = o.radius * reach;
+        if (dx * dx + dy * dy <= r * r)
+            return false;
+    }
+    return true;
+}
+
 double viewportAspect() {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -46,7 +63,7 @@ double viewportAspect() {
     return double(viewport[2]) / double(viewport[3] > 0 ? viewport[3] : 1);
 }
 
-static double clockSeconds() {
+double elapsedSeconds() {
     return glutGet(GLUT_ELAPSED_TIME) * 0.001;
 }
 
@@ -98,19 +115,22 @@ void drawWorld::endFrame() {
     static bool firstFrame = true;
 
     if (firstFrame) {
-        lastAnim = clockSeconds();
+        lastAnim = animationClock();
         firstFrame = false;
     }
-    double dt = clockSeconds() - lastAnim;
+    double dt = animationClock() - lastAnim;
     if (dt > kMaxAnimStep)
         dt = kMaxAnimStep;
-    lastAnim = clockSeconds();
+    lastAnim = animationClock();
     if (model_anim != kAnimationOff) {
         if (model_anim == kAnimationSlow)
             dt = dt * kSlowFactor;
-        if (dt > 0)
+        if (dt > 0) {
             for (drawObject& o : objects)
                 o.animate(*this, dt);
+            if (dropWhenAllLeft && allBodiesLeft())
+                initObjects();
+        }
     }
 
     glutPostRedisplay();

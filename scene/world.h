@@ -19,6 +19,15 @@ constexpr double kFieldOfViewDegrees = 70.0;
 constexpr double kNearDistance = 0.1;
 constexpr double kFarDistance = 1000.0;
 
+// The middle of the ground, x and y from -kFallAreaHalfWidth to
+// kFallAreaHalfWidth: the twenty bodies start over it and fall and bounce on
+// it, and the shadow map covers it. On "Fast" they roll off it within about
+// four and a half seconds and come to rest 3 to 9 units out.
+constexpr double kFallAreaHalfWidth = 1.5;
+
+// The program's animation clock: GLUT's elapsed time, in seconds.
+double elapsedSeconds();
+
 // The perspective's aspect: width over height of the current GL viewport, the
 // part of the window the picture fills (the strip excluded); a viewport of
 // height 0 counts as 1 high.
@@ -35,6 +44,13 @@ public:
     qel::mat4 modelMat;             // object-to-world, copied from the model ball each frame
     oglReadback* readback;          // read-back buffer of the shadow maps, owned, never freed
     std::vector<drawObject> objects;
+    // While true, an animation step after which every body has left the fall
+    // area drops the bodies again (initObjects); false at start. The Explore
+    // window's "Reset" section sets it.
+    bool dropWhenAllLeft = false;
+    // Where the animation step reads the time, in seconds: elapsedSeconds,
+    // unless a harness puts a clock of its own in its place.
+    double (*animationClock)() = elapsedSeconds;
 
     drawWorld();
     drawWorld(const drawWorld&) = delete;
@@ -68,4 +84,8 @@ public:
     void drawObjectsCulled(unsigned int awayFace) const;
     // Replaces objects with the kBodyCount bodies of seed 1.
     void initObjects();
+    // Whether every body lies wholly outside the fall area: the ball that
+    // holds its model (its radius times modelReach of the kind shown), where
+    // the model ball puts it, meets no point of the square. True with no bodies.
+    bool allBodiesLeft() const;
 };

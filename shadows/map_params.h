@@ -5,12 +5,12 @@
 #pragma once
 
 #include "qel/vector.h"
-
-class drawWorld;
+#include "scene/world.h"
 
 // The box the shadow map covers: half-widths in x and y and the height above
-// the ground, enough for the bodies' whole fall area and their hanging height.
-constexpr qel::Vector3dT<float> kShadowMapBox{1.5f, 1.5f, 3.0f};
+// the ground, the bodies' whole fall area and their hanging height.
+constexpr qel::Vector3dT<float> kShadowMapBox{float(kFallAreaHalfWidth), float(kFallAreaHalfWidth),
+                                              3.0f};
 
 class shadowMapParameters {
 public:

@@ -17,7 +17,9 @@
 #include <GL/freeglut.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -66,6 +68,29 @@ bool sameBodies(const std::vector<drawObject>& a, const std::vector<drawObject>&
 // 3D view, where it changes nothing in the picture.
 const int kRestX = 450, kRestY = 100;
 
+// The animation's clock while a test holds it, in whole sixteenths of a
+// second: exact in binary, so that each step the program takes is the step
+// of the test's own copy of the bodies.
+const double kTick = 1.0 / 16;
+double heldTime = 0;
+double heldClock() {
+    return heldTime;
+}
+
+// The test's own measure of a body gone from the middle of the ground (the
+// model ball unturned): the ball that holds its model, of its radius times
+// the model's reach, lies wholly outside the square.
+bool goneFromTheMiddle(const drawObject& o) {
+    const double r = o.radius * modelReach(model_mode);
+    const double beyondX = std::fabs(o.pos.x) - kFallAreaHalfWidth,
+                 beyondY = std::fabs(o.pos.y) - kFallAreaHalfWidth;
+    if (beyondX <= 0)
+        return beyondY > r;
+    if (beyondY <= 0)
+        return beyondX > r;
+    return beyondX * beyondX + beyondY * beyondY > r * r;
+}
+
 } // namespace
 
 class Reset : public AppTest {
@@ -109,6 +134,24 @@ protected:
             sleepMs(30);
         }
         camera_keyboardUp(key, 0, 0);
+    }
+    // A click in the Explore window, opened for it and closed after it, at x
+    // from the left edge of the "Reset" section's rows and in its row `row`
+    // (0: the buttons' row under the "Reset" header, the second section).
+    void clickInSection(float x, int row) {
+        const ImGuiStyle& style = ImGui::GetStyle();
+        explore().open = true;
+        renderFrame(2);
+        const float rowTop = explore().area.top + stripFrameHeight() + style.WindowPadding.y +
+                             (2 + row) * (stripFrameHeight() + style.ItemSpacing.y);
+        const int px = int(explore().area.left + style.WindowPadding.x + x);
+        const int py = int(rowTop + stripFrameHeight() / 2);
+        strip_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px, py);
+        renderFrame(1);
+        strip_mouse(GLUT_LEFT_BUTTON, GLUT_UP, px, py);
+        renderFrame(1);
+        explore().open = false;
+        EXPECT_EQ(mouse_down_count, 0) << "the click was the window's";
     }
     // Everything moved away from the start: the view dragged, the eye flown,
     // both balls turned and the bodies fallen with the animation on.
@@ -206,21 +249,9 @@ TEST_F(Reset, EachButtonPutsBackItsOwnPart) {
         const std::vector<drawObject> bodies = mainObject->objects;
         ASSERT_FALSE(sameBodies(bodies, startBodies)) << "the bodies fell";
 
-        // The button, in the row under the "Reset" header, the second section.
-        explore().open = true;
-        renderFrame(2);
         const float width = ImGui::CalcTextSize(b.label).x + 2 * style.FramePadding.x;
-        const float rowTop = explore().area.top + stripFrameHeight() + style.WindowPadding.y +
-                             2 * (stripFrameHeight() + style.ItemSpacing.y);
-        const int x = int(explore().area.left + style.WindowPadding.x + buttonX + width / 2);
-        const int y = int(rowTop + stripFrameHeight() / 2);
+        clickInSection(buttonX + width / 2, 0);
         buttonX += width + style.ItemSpacing.x;
-        strip_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-        renderFrame(1);
-        strip_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
-        renderFrame(1);
-        explore().open = false;
-        EXPECT_EQ(mouse_down_count, 0) << "the click was the window's";
 
         EXPECT_EQ(b.reset.camera, camera.x == kStartEye.x && camera.y == kStartEye.y &&
                                       camera.z == kStartEye.z &&
@@ -233,5 +264,60 @@ TEST_F(Reset, EachButtonPutsBackItsOwnPart) {
         EXPECT_TRUE(sameMatrix(gui_modelMat, b.reset.model ? qel::mat4::identity() : model));
         // The frame after the click has advanced nothing: the animation is off.
         EXPECT_TRUE(sameBodies(mainObject->objects, b.reset.bodies ? startBodies : bodies));
+    }
+}
+
+TEST_F(Reset, DropAgainBringsTheBodiesBackEachTimeAllHaveLeftTheMiddle) {
+    // Ten seconds of "Fast" on the held clock: the bodies leave the middle
+    // in about four and a half; with the box ticked they are dropped again
+    // in the step they leave it, twice, and otherwise they stay away.
+    const double seconds = 10;
+    for (bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+        resetAll();
+        renderFrame(1);
+        const std::vector<unsigned char> start = viewportPixels();
+        if (ticked)
+            clickInSection(stripFrameHeight() / 2, 1);
+        EXPECT_EQ(mainObject->dropWhenAllLeft, ticked) << "the box is off at start";
+        heldTime = 1000;
+        mainObject->animationClock = heldClock;
+        renderFrame(1); // the clock's jump, taken with the animation off
+        model_anim = kAnimationFast;
+
+        std::vector<drawObject> expected = makeBodies(drawWorld::kBodyCount);
+        ASSERT_TRUE(sameBodies(mainObject->objects, expected));
+        int firstGone = -1, drops = 0, comeBack = 0;
+        for (int frame = 0; frame < int(seconds / kTick); frame++) {
+            heldTime += kTick;
+            renderFrame(1);
+            // The frame after a drop shows the bodies where they start.
+            if (drops > 0 && sameBodies(expected, makeBodies(drawWorld::kBodyCount))) {
+                EXPECT_EQ(viewportPixels(), start) << "frame " << frame;
+                comeBack++;
+            }
+            for (drawObject& o : expected)
+                o.animate(*mainObject, kTick);
+            if (std::all_of(expected.begin(), expected.end(), goneFromTheMiddle)) {
+                if (firstGone < 0)
+                    firstGone = frame;
+                if (ticked) {
+                    expected = makeBodies(drawWorld::kBodyCount);
+                    drops++;
+                }
+            }
+            ASSERT_TRUE(sameBodies(mainObject->objects, expected)) << "frame " << frame;
+        }
+        EXPECT_GT(firstGone * kTick, 3.0) << "the bodies take a few seconds to leave";
+        EXPECT_LT(firstGone * kTick, 5.0);
+        EXPECT_EQ(drops, ticked ? 2 : 0);
+        EXPECT_EQ(comeBack, drops) << "each drop shows";
+        EXPECT_EQ(mainObject->allBodiesLeft(), !ticked);
+        if (!ticked) {
+            EXPECT_NE(viewportPixels(), start) << "the middle stays empty";
+        }
+        mainObject->animationClock = elapsedSeconds;
+        mainObject->dropWhenAllLeft = false;
+        model_anim = kAnimationOff;
     }
 }

@@ -211,3 +211,43 @@ TEST_F(World, AnEmptySceneDrawsTheGroundAndAnimatesNothing) {
 }
 
 } // namespace
+
+TEST_F(World, ABodyHasLeftTheMiddleWhenTheBallOfItsModelNoLongerMeetsTheSquare) {
+    const double h = kFallAreaHalfWidth, r = 0.2;
+    // The model ball turned a quarter about y: model z goes to world x.
+    qel::mat4 quarterAboutY = qel::mat4::identity();
+    quarterAboutY[0] = qel::Vector4dT<float>(0, 0, -1, 0);
+    quarterAboutY[2] = qel::Vector4dT<float>(1, 0, 0, 0);
+    const struct {
+        const char* name;
+        int model;
+        std::vector<qel::Vector3dT<double>> at; // the bodies' centres, radius r
+        bool turned;
+        bool left;
+    } cases[] = {
+        {"a sphere just beyond an edge", kModelSphere, {{h + r + 0.01, 0, r}}, false, true},
+        {"a sphere over an edge", kModelSphere, {{-(h + r - 0.01), 0.5, r}}, false, false},
+        {"a sphere beyond a corner", kModelSphere, {{h + 0.15, -(h + 0.15), r}}, false, true},
+        {"a sphere touching a corner", kModelSphere, {{h + 0.14, h + 0.14, r}}, false, false},
+        {"a teapot, wider than its sphere", kModelTeapot, {{h + r + 0.01, 0, r}}, false, false},
+        {"a torus, narrower than its sphere", kModelTorus, {{h + 0.8 * r, 0, r}}, false, true},
+        {"one body left, one not", kModelSphere, {{h + 1, 0, r}, {0, 0, r}}, false, false},
+        {"high over the middle", kModelSphere, {{0, 0, 2}}, false, false},
+        {"high over the middle, the model ball turned", kModelSphere, {{0, 0, 2}}, true, true},
+        {"no bodies", kModelSphere, {}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model_mode = c.model;
+        mainObject->modelMat = c.turned ? quarterAboutY : qel::mat4::identity();
+        std::vector<drawObject> bodies;
+        for (const qel::Vector3dT<double>& p : c.at) {
+            drawObject o = makeBodies(1)[0];
+            o.radius = r;
+            o.pos = p;
+            bodies.push_back(o);
+        }
+        place(bodies);
+        EXPECT_EQ(mainObject->allBodiesLeft(), c.left);
+    }
+}

@@ -105,6 +105,8 @@ void AppTest::SetUp() {
     placeCamera(kStartEye, kStartOrientation);
     resizeWindow(kStartWindowWidth, kStartWindowHeight);
     mainObject->initObjects();
+    mainObject->dropWhenAllLeft = false;
+    mainObject->animationClock = elapsedSeconds;
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

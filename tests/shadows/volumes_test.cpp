@@ -1,7 +1,8 @@
 // Stencil shadow volumes through the real program: the shade of one and of two
 // overlapping prisms, depth-pass against depth-fail counting with the eye
-// outside and inside a prism, the prisms' length and cross-section, the three
-// detail switches, the culling of each pass, and the state left behind.
+// outside and inside a prism, the prisms' length and cross-section (a sphere's
+// for every model kind), the three detail switches, the culling of each pass,
+// and the state left behind.
 #include "shadows/volumes.h"
 
 #include "app/camera.h"
@@ -477,3 +478,51 @@ TEST_F(Volumes, EachFaceRequestCullsAsTheTableSays) {
 }
 
 } // namespace
+
+TEST_F(Volumes, EveryModelKindCastsTheRoundShadowOfItsSphere) {
+    // One body above the ground the map covers, the light tilted so that its
+    // shadow falls clear of it. The prism is a sphere's of the body's size,
+    // whatever the model kind: the ground darkens exactly where the sphere's does, while
+    // the shadow map, which sees the model itself, darkens it elsewhere.
+    place({bodyscene::body(V3d(0.5, 0.8, 1.0), 0.4)});
+    light1Mat = bodyscene::lightTowardX(bodyscene::kPi / 5);
+    // The pixels of lit ground in the frame of a kind without shadows, and
+    // which of them a technique darkens.
+    auto groundShadow = [](int kind, int technique, std::vector<bool>& ground) {
+        model_mode = kind;
+        shadow_mode = kTechniqueNone;
+        renderFrame();
+        const std::vector<unsigned char> lit = viewportPixels();
+        shadow_mode = technique;
+        renderFrame();
+        const std::vector<unsigned char> shadowed = viewportPixels();
+        std::vector<bool> dark(lit.size() / 4);
+        ground.assign(lit.size() / 4, false);
+        for (size_t i = 0; i < dark.size(); i++) {
+            const unsigned char* p = &lit[4 * i];
+            ground[i] = std::abs(p[0] - p[1]) <= 2 && std::abs(p[1] - p[2]) <= 2 && p[0] > 60;
+            dark[i] = shadowed[4 * i] < 0.5 * p[0];
+        }
+        return dark;
+    };
+    std::vector<bool> sphereGround, kindGround;
+    const std::vector<bool> sphereVolume =
+        groundShadow(kModelSphere, kTechniqueVolumes, sphereGround);
+    const std::vector<bool> sphereMap = groundShadow(kModelSphere, kTechniqueMaps, sphereGround);
+    const int shadowPixels = int(std::count(sphereVolume.begin(), sphereVolume.end(), true));
+    ASSERT_GT(shadowPixels, 500) << "the shadow is in view";
+    for (int kind : {kModelTeapot, kModelTorus, kModelPlane}) {
+        SCOPED_TRACE(model_mode_names[kind]);
+        const std::vector<bool> volume = groundShadow(kind, kTechniqueVolumes, kindGround);
+        const std::vector<bool> map = groundShadow(kind, kTechniqueMaps, kindGround);
+        int volumesDiffer = 0, mapsDiffer = 0;
+        for (size_t i = 0; i < volume.size(); i++) {
+            if (!sphereGround[i] || !kindGround[i])
+                continue;
+            volumesDiffer += volume[i] != sphereVolume[i];
+            mapsDiffer += map[i] != sphereMap[i];
+        }
+        EXPECT_EQ(volumesDiffer, 0) << "the sphere's shadow";
+        EXPECT_GT(mapsDiffer, shadowPixels / 10) << "the model's own shadow differs from it";
+    }
+}

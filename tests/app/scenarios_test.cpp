@@ -1,9 +1,10 @@
 // The scenarios in the running program: each one's picture shows what its
 // note claims, checked for every scenario by flipping what the note says to
-// flip and counting the pixels that change the way it says; the planar layers darken in the
-// steps the note names; choosing a scenario in the Explore window sets the
-// whole view, freezes the animation and shows the note, and Reset leaves
-// the scenario (its note goes) but not the animation setting.
+// flip and counting the pixels that change the way it says; the planar
+// layers darken in the steps the note names; choosing a scenario in the
+// Explore window sets the whole view, freezes the animation and shows the
+// note, and Reset leaves the scenario (its note goes) but not the animation
+// setting. The README's gallery quotes every note as the program shows it.
 #include "support/app_fixture.h"
 
 #include "section_text.h"
@@ -26,7 +27,9 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -213,6 +216,18 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
         }
     }
     strip_master.overlay = labels;
+}
+
+TEST_F(Scenarios, TheReadmesGalleryQuotesEachNameAndNote) {
+    std::ifstream file(UMBRARIUM_README);
+    ASSERT_TRUE(file) << "no " << UMBRARIUM_README;
+    std::stringstream readme;
+    readme << file.rdbuf();
+    for (int i = 0; i < kScenarioCount; i++) {
+        const std::string row = std::string("| **") + kScenarios[i].name + "**: " +
+                                kScenarios[i].note + " | ";
+        EXPECT_NE(readme.str().find(row), std::string::npos) << kScenarios[i].key;
+    }
 }
 
 TEST_F(Scenarios, TheDecalAndTheVolumesSideBySideShowTheSameViewDarkenedDifferently) {

@@ -362,7 +362,10 @@ int main(int argc, char** argv) {
         const std::string failure =
             writeFile(run.csv, std::vector<unsigned char>(csv.begin(), csv.end()));
         if (!failure.empty())
-            return fail(kTool, "cannot write " + run.csv + ": " + failure, 1);
+            return fail(kTool,
+                        "the figures above are the run's; its CSV was not written to " + run.csv +
+                            ": " + failure,
+                        1);
     }
     return 0;
 }

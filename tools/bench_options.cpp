@@ -110,8 +110,8 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
     return {
         {"--frames", nullptr, "N",
          "timed frames per row, " + std::to_string(kFullRun.blocks) + " to " +
-             std::to_string(kMaxFrames) + " (default " + std::to_string(kFullRun.frames) +
-             ", in " + std::to_string(kFullRun.blocks) + " blocks)",
+             std::to_string(kMaxFrames) + " (default " + std::to_string(kFullRun.frames) + ", in " +
+             std::to_string(kFullRun.blocks) + " blocks)",
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.count(o, kFullRun.blocks, kMaxFrames, &s->frames, e);
          }},

@@ -202,7 +202,8 @@ bool optionReader::point(const std::string& option, double maxAbs, qel::Vector3d
     size_t start = 0;
     for (int i = 0; i < 3; i++) {
         const size_t comma = i < 2 ? text.find(',', start) : text.size();
-        if (comma == std::string::npos || !decimalNumber(text.substr(start, comma - start), &c[i])) {
+        if (comma == std::string::npos ||
+            !decimalNumber(text.substr(start, comma - start), &c[i])) {
             *error = option + ": '" + text + "' is not three numbers x,y,z";
             return false;
         }
@@ -224,8 +225,8 @@ bool givenOptions::has(const std::string& name) const {
     return false;
 }
 
-parseOutcome parseOptions(int argc, const char* const* argv,
-                          const std::vector<optionEntry>& table, givenOptions* given) {
+parseOutcome parseOptions(int argc, const char* const* argv, const std::vector<optionEntry>& table,
+                          givenOptions* given) {
     optionReader in(argc, argv);
     parseOutcome result;
     while (in.more()) {

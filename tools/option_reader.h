@@ -73,8 +73,8 @@ private:
 };
 
 // Reads one option, its value (if any) from in; false with *error set.
-using optionRead = std::function<bool(optionReader& in, const std::string& option,
-                                      std::string* error)>;
+using optionRead =
+    std::function<bool(optionReader& in, const std::string& option, std::string* error)>;
 
 // One option of a tool's table.
 struct optionEntry {
@@ -99,8 +99,8 @@ struct givenOptions {
 
 // Reads argv[1..argc-1] by the table: an option not in it, or one given
 // twice that is not repeatable, is an error; *given lists the ones read.
-parseOutcome parseOptions(int argc, const char* const* argv,
-                          const std::vector<optionEntry>& table, givenOptions* given);
+parseOutcome parseOptions(int argc, const char* const* argv, const std::vector<optionEntry>& table,
+                          givenOptions* given);
 
 // The table as usage lines, "  --name VALUE" with its help wrapped from
 // column on (a name too long for that puts the help on the next line), each

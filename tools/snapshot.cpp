@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     applyView(view);
 
     std::vector<unsigned char> pixels;
-    const int frames = settings.frames            ? settings.frames
+    const int frames = settings.frames               ? settings.frames
                        : view.compare == compare_off ? kSingleViewFrames
                                                      : kCompareFrames;
     for (int i = 0; i < frames; i++) {

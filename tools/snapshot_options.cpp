@@ -102,7 +102,8 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
         if (s.view.against != kTechniqueMaps)
             return "--against-resolution needs --against maps, the pane with a shadow map";
         if (given.has("--map-size"))
-            return "--against-resolution does nothing with --map-size, which sizes every pane's map";
+            return "--against-resolution does nothing with --map-size, which sizes every pane's "
+                   "map";
     }
     const bool maps = inAPane(s.view, kTechniqueMaps);
     for (const char* option : kMapLabOptions)
@@ -186,7 +187,8 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
          "frames drawn of the view as set, the last one the picture, " +
              std::to_string(kSingleViewFrames) + " to " + std::to_string(kMaxFrames) +
              " (default " + std::to_string(kSingleViewFrames) + ", or " +
-             std::to_string(kCompareFrames) + " for a split view, whose labels then show a second's averages); a scenario too",
+             std::to_string(kCompareFrames) +
+             " for a split view, whose labels then show a second's averages); a scenario too",
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.count(o, kSingleViewFrames, kMaxFrames, &s->frames, e);
          }},
@@ -226,7 +228,8 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
          }},
         {"--compare", nullptr, "MODE",
          "split the view: " + listOf(kCompareKeys) +
-             ", or the list's own name (default off); each pane's label shows its cost measured in this run",
+             ", or the list's own name (default off); each pane's label shows its cost measured in "
+             "this run",
          [&v](optionReader& in, const std::string& o, std::string* e) {
              return in.choice(o, compare_mode_names, kCompareKeys, &v.compare, e);
          }},
@@ -244,8 +247,7 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
          "Shadow lab (the Explore window's settings; defaults as the program starts; each\n"
          "for a pane of the technique it belongs to):"},
         {"--slope-bias", nullptr, "X",
-         "depth-pass polygon-offset factor, 0 to " + formatNumber(kMaxSlopeBias) +
-             " (default 0)",
+         "depth-pass polygon-offset factor, 0 to " + formatNumber(kMaxSlopeBias) + " (default 0)",
          labBias(kMaxSlopeBias, &v.mapLab.slopeBias)},
         {"--outside", nullptr, "KEY",
          "outside the map: " + listOf(map_outside_keys) + " (default edge)",
@@ -257,7 +259,8 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
              return in.choice(o, map_filter_names, map_filter_keys, &v.mapLab.filter, e);
          }},
         {"--map-size", nullptr, "N",
-         listOf(kMapSizeKeys) + " texels, instead of --resolution in every pane (default: the resolution's)",
+         listOf(kMapSizeKeys) +
+             " texels, instead of --resolution in every pane (default: the resolution's)",
          [&v](optionReader& in, const std::string& o, std::string* e) {
              int i = 0;
              if (!in.choice(o, kMapSizeKeys, nullptr, &i, e))
@@ -266,8 +269,9 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
              return true;
          }},
         {"--overlay", nullptr, "KEY",
-         listOf(kOverlayKeys) + "; repeat for several (box and depth with Shadow Maps, loops and prisms "
-                                "with Shadow Volumes, overdraw with either stencil technique)",
+         listOf(kOverlayKeys) +
+             "; repeat for several (box and depth with Shadow Maps, loops and prisms "
+             "with Shadow Volumes, overdraw with either stencil technique)",
          [s, overlays](optionReader& in, const std::string& o, std::string* e) {
              int i = 0;
              if (!in.choice(o, kOverlayKeys, nullptr, &i, e))

@@ -1,8 +1,8 @@
 // The snapshot tool's command line: what one picture shows (a scenario of
 // the Explore window's list, or a technique, its three switches, shadow-map
 // resolution, model kind, light, camera pose, animation steps and the view
-// split for comparing), how many frames are drawn before it, and where it goes, read and checked without any GL,
-// so that a bad option is named before a window opens.
+// split for comparing), how many frames are drawn before it, and where it goes, read and checked
+// without any GL, so that a bad option is named before a window opens.
 #pragma once
 
 #include "app/view_setup.h"

@@ -64,12 +64,10 @@ struct transition {
 
 const transition kTransitions[] = {
     {"strip resolution High and Low", mapsAt(kResolutionHigh), mapsAt(kResolutionLow), nullptr},
-    {"strip resolution Med and Low", mapsAt(kResolutionMed), mapsAt(kResolutionLow),
-     nullptr},
+    {"strip resolution Med and Low", mapsAt(kResolutionMed), mapsAt(kResolutionLow), nullptr},
     {"lab map size and the strip's", withLabSize(mapsAt(kResolutionLow), kLabMapSizes[0]),
      mapsAt(kResolutionLow), nullptr},
-    {"against resolution Low beside High, held",
-     mapsBesideMaps(kResolutionHigh, kResolutionLow),
+    {"against resolution Low beside High, held", mapsBesideMaps(kResolutionHigh, kResolutionLow),
      mapsBesideMaps(kResolutionHigh, kResolutionLow), nullptr},
     {"against resolution Med and Low", mapsBesideMaps(kResolutionHigh, kResolutionMed),
      mapsBesideMaps(kResolutionHigh, kResolutionLow), nullptr},
@@ -81,8 +79,7 @@ void PrintTo(const transition& t, std::ostream* out) {
     *out << t.name;
 }
 
-class MapSizes : public robust::RobustTest,
-                 public ::testing::WithParamInterface<transition> {
+class MapSizes : public robust::RobustTest, public ::testing::WithParamInterface<transition> {
 protected:
     // Draws frames frames, the transition's two views taking turns, each
     // checked for the state it leaves behind.

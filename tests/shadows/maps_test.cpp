@@ -174,15 +174,14 @@ TEST_F(ShadowMaps, EachObjectsMapIsADepthTextureRemadeWhenItsOwnSizeDiffers) {
     struct step {
         int object, resolution, size;
     };
-    const step steps[] = {{0, kResolutionHigh, 512}, {0, kResolutionHigh, 512},
-                          {0, kResolutionMed, 128},  {0, kResolutionMed, 128},
-                          {0, kResolutionLow, 32},   {1, kResolutionHigh, 512},
-                          {0, kResolutionHigh, 512}, {1, kResolutionLow, 32},
-                          {1, kResolutionLow, 32},   {0, kResolutionLow, 32},
-                          {1, kResolutionMed, 128},  {0, kResolutionHigh, 512}};
+    const step steps[] = {
+        {0, kResolutionHigh, 512}, {0, kResolutionHigh, 512}, {0, kResolutionMed, 128},
+        {0, kResolutionMed, 128},  {0, kResolutionLow, 32},   {1, kResolutionHigh, 512},
+        {0, kResolutionHigh, 512}, {1, kResolutionLow, 32},   {1, kResolutionLow, 32},
+        {0, kResolutionLow, 32},   {1, kResolutionMed, 128},  {0, kResolutionHigh, 512}};
     for (const step& s : steps) {
-        SCOPED_TRACE(::testing::Message() << "object " << s.object << " at "
-                                          << shadowmap_res_names[s.resolution]);
+        SCOPED_TRACE(::testing::Message()
+                     << "object " << s.object << " at " << shadowmap_res_names[s.resolution]);
         shadowmap_res = s.resolution;
         drawWith(maps[s.object]);
         const oglTexture* tex = maps[s.object].shadowTex;
@@ -194,6 +193,34 @@ TEST_F(ShadowMaps, EachObjectsMapIsADepthTextureRemadeWhenItsOwnSizeDiffers) {
         EXPECT_EQ(height, s.size);
         EXPECT_GE(depthBits, 16);
     }
+}
+
+TEST_F(ShadowMaps, TwoSizesInTurnKeepTheirOwnMapsAThirdReplacesTheOlder) {
+    // As the two panes of "Side by side" at two resolutions draw, frame after
+    // frame: each size's map is made once and kept, texture and all.
+    place({body(V3d(0, 0.8, 0.5), 0.2)});
+    shadowMaps maps;
+    auto mapAt = [&](int resolution) {
+        shadowmap_res = resolution;
+        drawWith(maps);
+        return maps.shadowTex;
+    };
+    const oglTexture* high = mapAt(kResolutionHigh);
+    const oglTexture* low = mapAt(kResolutionLow);
+    ASSERT_NE(high, low);
+    const GLuint highName = high->handle, lowName = low->handle;
+    for (int frame = 0; frame < 5; frame++) {
+        EXPECT_EQ(mapAt(kResolutionHigh), high);
+        EXPECT_EQ(mapAt(kResolutionLow), low);
+    }
+    EXPECT_EQ(high->handle, highName);
+    EXPECT_EQ(low->handle, lowName);
+    // "Med" takes the place of the map used less recently, "High", whose
+    // name is given back (the driver may hand it out again for "Med").
+    const GLuint medName = mapAt(kResolutionMed)->handle;
+    EXPECT_TRUE(!glIsTexture(highName) || medName == highName);
+    EXPECT_TRUE(glIsTexture(lowName));
+    EXPECT_EQ(mapAt(kResolutionLow)->handle, lowName);
 }
 
 TEST_F(ShadowMaps, TheMapHoldsTheBodiesHeightSeenFromTheLight) {

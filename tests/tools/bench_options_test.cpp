@@ -1,7 +1,7 @@
 // The frame benchmark without GL: its options (every bad list, number or
-// repeated option named in one line, every option of the usage read), the rows a scaling run crosses and the shadow lab's rows, the
-// figures made from their blocks, the CSV they are written as, and the
-// cut-off of a row whose frame is over the limit.
+// repeated option named in one line, every option of the usage read), the rows a scaling run
+// crosses and the shadow lab's rows, the figures made from their blocks, the CSV they are written
+// as, and the cut-off of a row whose frame is over the limit.
 #include "tools/bench_csv.h"
 #include "tools/bench_options.h"
 #include "tools/bench_rows.h"
@@ -10,11 +10,12 @@
 #include "app/settings.h"
 #include "scene/world.h"
 
+#include "usage_options.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -117,19 +118,10 @@ TEST(BenchOptions, BadListsAreNamedInOneLine) {
 }
 
 TEST(BenchOptions, EveryOptionOfTheUsageIsRead) {
-    // Each line of the usage that starts an option names one the tool reads.
-    std::istringstream usage(benchUsage("umbrarium_bench"));
-    int options = 0;
-    for (std::string line; std::getline(usage, line);) {
-        if (line.rfind("  --", 0) != 0)
-            continue;
-        const std::string name = line.substr(2, line.find_first_of(" ,", 2) - 2);
+    EXPECT_TRUE(usageAgreesWithParser(benchUsage("umbrarium_bench"), 7, [](const char* name) {
         benchSettings s;
-        const parseOutcome r = parse({name.c_str()}, &s);
-        EXPECT_EQ(r.message.find("unknown option"), std::string::npos) << name;
-        options++;
-    }
-    EXPECT_EQ(options, 7);
+        return parse({name}, &s).message;
+    }));
 }
 
 TEST(BenchRows, ScalingRowsCrossEveryCountWithEveryWindow) {

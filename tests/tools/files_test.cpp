@@ -118,8 +118,8 @@ TEST_P(FileWrite, LeavesTheOldFileOrTheWholeNewOne) {
         EXPECT_EQ(s.st_mode & 0777, kOldMode);
     }
     // Nothing but the target, if that, is left in the folder.
-    EXPECT_EQ(namesIn(folder), present ? std::vector<std::string>{"picture.png"}
-                                       : std::vector<std::string>{});
+    EXPECT_EQ(namesIn(folder),
+              present ? std::vector<std::string>{"picture.png"} : std::vector<std::string>{});
 }
 
 const writeCase kWriteCases[] = {

@@ -8,11 +8,12 @@
 
 #include "app/scenarios.h"
 
+#include "usage_options.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -284,10 +285,8 @@ TEST(SnapshotOptions, OptionsThatWouldDoNothingAreRefusedWithWhatTheyNeed) {
         {{"--compare", "side", "--against-resolution", "Low", "--map-size", "1024"},
          "--against-resolution does nothing with --map-size, which sizes every pane's map"},
         {{"--bias", "0.01"}, "--bias " + kNeedsMaps},
-        {{"--technique", "decal", "--slope-bias", "1"},
-         "--slope-bias " + kNeedsMaps},
-        {{"--compare", "side", "--against", "none", "--outside", "lit"},
-         "--outside " + kNeedsMaps},
+        {{"--technique", "decal", "--slope-bias", "1"}, "--slope-bias " + kNeedsMaps},
+        {{"--compare", "side", "--against", "none", "--outside", "lit"}, "--outside " + kNeedsMaps},
         {{"--filter", "pcf3"}, "--filter " + kNeedsMaps},
         {{"--map-size", "1024"}, "--map-size " + kNeedsMaps},
         {{"--overlay", "box"}, "--overlay box " + kNeedsMaps},
@@ -379,19 +378,11 @@ TEST(SnapshotOptions, NumbersAreDecimalWithNoBlanks) {
 }
 
 TEST(SnapshotOptions, EveryOptionOfTheUsageIsRead) {
-    // Each line of the usage that starts an option names one the tool reads.
-    std::istringstream usage(snapshotUsage("umbrarium_snapshot"));
-    int options = 0;
-    for (std::string line; std::getline(usage, line);) {
-        if (line.rfind("  --", 0) != 0)
-            continue;
-        const std::string name = line.substr(2, line.find_first_of(" ,", 2) - 2);
-        snapshotSettings s;
-        const parseOutcome r = parse({name.c_str()}, &s);
-        EXPECT_EQ(r.message.find("unknown option"), std::string::npos) << name;
-        options++;
-    }
-    EXPECT_GE(options, 20);
+    EXPECT_TRUE(
+        usageAgreesWithParser(snapshotUsage("umbrarium_snapshot"), 20, [](const char* name) {
+            snapshotSettings s;
+            return parse({name}, &s).message;
+        }));
 }
 TEST(SnapshotOptions, HelpWinsOverEverythingAfterIt) {
     snapshotSettings s;

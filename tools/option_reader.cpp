@@ -270,17 +270,22 @@ std::string optionsUsage(const std::vector<optionEntry>& table, int column) {
             line += std::string(", ") + e.alias;
         if (e.value)
             line += std::string(" ") + e.value;
-        if (line.size() < indent.size())
+        if (line.size() < indent.size()) {
             line += indent.substr(line.size());
-        else
-            out += line + "\n", line = indent;
+        } else {
+            out += line + "\n";
+            line = indent;
+        }
         // The help's words, as many on a line as fit.
         std::istringstream words(e.help);
         std::string word;
         bool first = true;
         while (words >> word) {
-            if (!first && line.size() + 1 + word.size() >= kUsageWidth)
-                out += line + "\n", line = indent, first = true;
+            if (!first && line.size() + 1 + word.size() >= kUsageWidth) {
+                out += line + "\n";
+                line = indent;
+                first = true;
+            }
             line += (first ? "" : " ") + word;
             first = false;
         }

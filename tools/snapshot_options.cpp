@@ -65,7 +65,8 @@ bool setsTheView(const std::string& option) {
            option != "--frames";
 }
 
-// True when a pane of the view draws technique.
+// True when a pane of the view draws technique. Which techniques the panes
+// draw does not depend on their sizes: any viewport will do.
 bool inAPane(const viewSetup& view, int technique) {
     for (const viewPane& pane :
          layoutPanes(view.compare, view.technique, view.against, 0, 0, kStartWindowWidth,
@@ -78,8 +79,15 @@ bool inAPane(const viewSetup& view, int technique) {
 // The shadow map's lab options: each changes only a "Shadow Maps" pane.
 const char* const kMapLabOptions[] = {"--bias", "--slope-bias", "--outside", "--filter",
                                       "--map-size"};
-const char* const kNeedsMaps = "needs Shadow Maps in a pane (--technique maps, --compare side "
-                               "with --against maps, or --compare all)";
+
+// What an option of the techniques' own needs, by their names in the list.
+std::string needsInAPane(int technique) {
+    return std::string("needs ") + shadow_mode_names[technique] + " in a pane";
+}
+std::string needsMaps() {
+    return needsInAPane(kTechniqueMaps) +
+           " (--technique maps, --compare side with --against maps, or --compare all)";
+}
 
 // The first option of given that does nothing with the others, as a line
 // naming what it needs; "" when every one counts.
@@ -108,17 +116,18 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
     const bool maps = inAPane(s.view, kTechniqueMaps);
     for (const char* option : kMapLabOptions)
         if (given.has(option) && !maps)
-            return std::string(option) + " " + kNeedsMaps;
+            return std::string(option) + " " + needsMaps();
     const bool volumes = inAPane(s.view, kTechniqueVolumes);
     const bool stencilled = volumes || inAPane(s.view, kTechniqueProjectedStencil);
     for (int overlay : overlays) {
         const std::string option = std::string("--overlay ") + kOverlayKeys[overlay];
         if ((overlay == kOverlayBox || overlay == kOverlayDepth) && !maps)
-            return option + " " + kNeedsMaps;
+            return option + " " + needsMaps();
         if ((overlay == kOverlayLoops || overlay == kOverlayPrisms) && !volumes)
-            return option + " needs Shadow Volumes in a pane";
+            return option + " " + needsInAPane(kTechniqueVolumes);
         if (overlay == kOverlayOverdraw && !stencilled)
-            return option + " needs Shadow Volumes or Projected (stencil) in a pane";
+            return option + " needs " + shadow_mode_names[kTechniqueVolumes] + " or " +
+                   shadow_mode_names[kTechniqueProjectedStencil] + " in a pane";
     }
     return "";
 }

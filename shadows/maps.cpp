@@ -38,7 +38,7 @@ const qel::mat4 kClipFmTex = [] {
 }();
 
 // Where the light's view is rendered: the lower-left corner of its square in
-// an off-screen frame buffer, or in the window when frame is null.
+// the map's off-screen frame buffer, or in the window when frame is null.
 //
 // In the window the square hangs from the top-left corner of the view's
 // viewport: the whole 3D viewport, whose top is the window's, or one pane of
@@ -61,28 +61,30 @@ viewCorner viewTopLeft() {
     return {viewport[0], viewport[1] + viewport[3]};
 }
 
-// The target for a map of size texels; the frame buffer is made on first use
-// and remade when the size changes.
-lightTarget lightTargetFor(int size) {
-    static oglFramebuffer* frame = nullptr;
-    if (!oglFramebuffer::available()) {
-        const viewCorner corner = viewTopLeft();
-        return {nullptr, corner.x, corner.top - size};
-    }
-    if (!frame || frame->width != size) {
-        delete frame;
-        frame = new oglFramebuffer(size, size);
-    }
-    return {frame, 0, 0};
+// Where map's light view is drawn.
+lightTarget targetOf(const keptShadowMap& map) {
+    if (map.frame)
+        return {map.frame, 0, 0};
+    const viewCorner corner = viewTopLeft();
+    return {nullptr, corner.x, corner.top - map.size};
 }
 
-// The light pass's depths in memory, xres x yres, rows bottom first.
-const unsigned short* lightDepth(const drawWorld& world, const shadowMapParameters& view) {
-    const lightTarget target = lightTargetFor(view.xres);
-    if (!target.frame)
+// Gives back a kept map's texture and frame buffer and empties its slot.
+void release(keptShadowMap& map) {
+    if (map.texture) {
+        glDeleteTextures(1, &map.texture->handle);
+        delete map.texture;
+    }
+    delete map.frame;
+    map = keptShadowMap{};
+}
+
+// The light pass's depths of map in memory, rows bottom first.
+const unsigned short* lightDepth(const drawWorld& world, const keptShadowMap& map) {
+    if (!map.frame)
         return reinterpret_cast<const unsigned short*>(world.readback->getData());
     const oglFramebufferBindings saved = oglFramebuffer::current();
-    target.frame->bind();
+    map.frame->bind();
     const unsigned char* data = world.readback->getData();
     oglFramebuffer::bind(saved);
     return reinterpret_cast<const unsigned short*>(data);
@@ -90,11 +92,10 @@ const unsigned short* lightDepth(const drawWorld& world, const shadowMapParamete
 
 // "Show light-source view": the light pass's picture in the viewport's
 // top-left square. Without a frame buffer the pass has drawn it there already.
-void showLightView(const shadowMapParameters& view) {
-    const lightTarget target = lightTargetFor(view.xres);
-    if (target.frame) {
+void showLightView(const keptShadowMap& map) {
+    if (map.frame) {
         const viewCorner corner = viewTopLeft();
-        target.frame->blitColour(corner.x, corner.top - view.yres);
+        map.frame->blitColour(corner.x, corner.top - map.size);
     }
 }
 
@@ -109,10 +110,10 @@ void shadowMaps::draw(const drawWorld& world) {
         view.renderCoords(world);
     } else {
         beginTechniquePass(techniquePass::shadowWork);
-        makeShadowMap(world, view, shadowTex);
+        makeShadowMap(world, view);
         beginTechniquePass(techniquePass::darkening);
         if (shadow_detail2)
-            showLightView(view);
+            showLightView(*current);
         else
             drawWithShadows(world, view);
     }
@@ -120,15 +121,40 @@ void shadowMaps::draw(const drawWorld& world) {
         drawLightBox(view);
 }
 
-void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters& view,
-                               oglTexture*& tex) {
+shadowMaps::~shadowMaps() {
+    for (keptShadowMap& map : kept)
+        release(map);
+}
+
+keptShadowMap& shadowMaps::mapOfSize(int size) {
+    keptShadowMap* slot = &kept[0];
+    for (keptShadowMap& map : kept) {
+        if (map.size == size)
+            return map;
+        if (map.lastUsed < slot->lastUsed)
+            slot = &map;
+    }
+    // Freed here, outside any attribute push: a texture deleted while a
+    // pushed binding names it would be made again, empty, by the pop.
+    if (shadowTex == slot->texture)
+        shadowTex = nullptr;
+    release(*slot);
+    slot->size = size;
+    if (oglFramebuffer::available())
+        slot->frame = new oglFramebuffer(size, size);
+    return *slot;
+}
+
+void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters& view) {
     static oglProgramObject* const shP = oglProgramFromStrings(
         "/* Vertex program */\nuniform mat4 clipFmWorld;\nvoid main(void) { \n\tvec4 "
         "world=gl_ModelViewMatrix*gl_Vertex; /* world coords */ \n\tgl_Position=clipFmWorld*world; "
         "\n}\n",
         "/* Fragment program-- all we need is depth; might as well draw purple objects! */\nvoid "
         "main(void) { gl_FragColor=vec4(1.0,0.0,1.0,1.0);}\n");
-    const lightTarget target = lightTargetFor(view.xres);
+    current = &mapOfSize(view.xres);
+    current->lastUsed = ++uses;
+    const lightTarget target = targetOf(*current);
 
     // The frame-buffer bindings are not on the attribute stack. They change
     // before the push so that the pop puts back the off-screen buffer's own
@@ -146,17 +172,11 @@ void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters
     // The depth's rectangle, for the texture made to fit it and for the
     // debug mesh's read into memory.
     world.readback->read(target.x, target.y, view.xres, view.yres, oglReadback::depthbuf);
-    // Each object's texture follows its own size: another object may have
-    // drawn at another resolution since this one last did.
-    if (tex && !world.readback->fits(*tex)) {
-        glDeleteTextures(1, &tex->handle);
-        delete tex;
-        tex = nullptr;
-    }
-    if (!tex)
-        tex = world.readback->makeTex();
+    if (!current->texture)
+        current->texture = world.readback->makeTex();
+    shadowTex = current->texture;
     if (target.frame)
-        target.frame->useDepthTexture(tex->handle);
+        target.frame->useDepthTexture(shadowTex->handle);
 
     // The pass's colours are seen only in the light-source view, and where
     // the pass draws in the window; otherwise only its depth is wanted.
@@ -181,7 +201,7 @@ void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters
 
     // Off screen the depth is in the texture already; in the window it is copied.
     if (!target.frame)
-        world.readback->readTex(tex);
+        world.readback->readTex(shadowTex);
 
     glPopAttrib();
     if (target.frame)
@@ -205,12 +225,12 @@ void shadowMaps::drawWithShadows(const drawWorld& world, const shadowMapParamete
         "dotNL=clamp(dot(N,lightDir),0.0,1.0);\n\tgl_FragColor=color*(0.1+0.8*shadow*dotNL);"
         "\n\tgl_FragColor.a=1.0;\n}\n");
     // The light pass's depths are fetched before anything else is drawn.
-    const unsigned short* depth = shadow_detail1 ? lightDepth(world, view) : nullptr;
+    const unsigned short* depth = shadow_detail1 ? lightDepth(world, *current) : nullptr;
 
     // Drawn in the window, the light's view covers its top-left square and
     // has to go; drawn off-screen, it left the window as the world cleared it,
     // and a second full-window clear would cost a millisecond for nothing.
-    if (!lightTargetFor(view.xres).frame)
+    if (!current->frame)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     oglProgramObject* const variant = labLitProgram(map_lab, litVertex);
     const oglProgramObject& lit = variant ? *variant : *camP;

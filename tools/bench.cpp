@@ -42,13 +42,9 @@ namespace {
 
 const char* kTool = "umbrarium_bench";
 
-// The goal for every technique's frame time, as a multiple of "None"'s.
-const double kGoalRatio = 1.5;
 // Frames per block with every pass timed, after the block's own: enough for
 // a median over the rounds, few beside the timed frames.
 const int kPassFrames = 8;
-// The goal for an "All six" frame, six views in the pixels of one.
-const double kAllSixGoalRatio = 2.0;
 
 std::string sizeText(windowSize w) {
     return std::to_string(w.width) + " x " + std::to_string(w.height);
@@ -279,14 +275,12 @@ void printWorstRatio(const std::vector<benchRow>& rows, size_t end) {
         }
     }
     if (worst)
-        std::printf("\nworst ratio to None: %.2f, %s with %s (goal: at most %.1f)\n", worstRatio,
-                    shadow_mode_names[worst->technique], model_mode_names[worst->model],
-                    kGoalRatio);
+        std::printf("\nworst ratio to None: %.2f, %s with %s\n", worstRatio,
+                    shadow_mode_names[worst->technique], model_mode_names[worst->model]);
     for (const benchRow& r : rows) {
         const rowFigures f = figuresOf(rows, r);
         if (r.compare == compare_all_six && f.hasRatio)
-            std::printf("\"All six\" to None: %.2f (goal: at most %.1f)\n", f.ratio,
-                        kAllSixGoalRatio);
+            std::printf("\"All six\" to None: %.2f\n", f.ratio);
     }
 }
 
@@ -362,7 +356,10 @@ int main(int argc, char** argv) {
         const std::string failure =
             writeFile(run.csv, std::vector<unsigned char>(csv.begin(), csv.end()));
         if (!failure.empty())
-            return fail(kTool, "cannot write " + run.csv + ": " + failure, 1);
+            return fail(kTool,
+                        "the figures above are the run's; its CSV was not written to " + run.csv +
+                            ": " + failure,
+                        1);
     }
     return 0;
 }

@@ -47,7 +47,7 @@ bool entryNumber(const std::string& option, const std::string& entry, long hi, l
 }
 
 // Reads option's list into *out, each entry by readEntry; empty entries and
-// repeats are errors.
+// a value listed twice (however it is written: 5 and 05) are errors.
 template <typename T, typename Read>
 bool readList(optionReader& in, const std::string& option, std::vector<T>* out, std::string* error,
               Read readEntry) {
@@ -55,20 +55,18 @@ bool readList(optionReader& in, const std::string& option, std::vector<T>* out, 
     if (!in.value(option, &text, error))
         return false;
     std::vector<T> list;
-    std::vector<std::string> seen;
     for (const std::string& entry : entries(text)) {
         if (entry.empty()) {
             *error = option + ": '" + text + "' has an empty entry";
             return false;
         }
-        if (std::find(seen.begin(), seen.end(), entry) != seen.end()) {
-            *error = option + ": " + entry + " is listed twice";
-            return false;
-        }
         T value;
         if (!readEntry(entry, &value))
             return false;
-        seen.push_back(entry);
+        if (std::find(list.begin(), list.end(), value) != list.end()) {
+            *error = option + ": " + entry + " is listed twice";
+            return false;
+        }
         list.push_back(value);
     }
     *out = list;
@@ -106,59 +104,81 @@ bool readSizes(optionReader& in, const std::string& option, std::vector<windowSi
     });
 }
 
+// The tool's options: what each reads into s, and its usage; quick is set
+// by --quick.
+std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
+    return {
+        {"--frames", nullptr, "N",
+         "timed frames per row, " + std::to_string(kFullRun.blocks) + " to " +
+             std::to_string(kMaxFrames) + " (default " + std::to_string(kFullRun.frames) + ", in " +
+             std::to_string(kFullRun.blocks) + " blocks)",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             return in.count(o, kFullRun.blocks, kMaxFrames, &s->frames, e);
+         }},
+        {"--quick", nullptr, nullptr,
+         "a short run: " + std::to_string(kQuickRun.frames) + " frames per row in " +
+             std::to_string(kQuickRun.blocks) + " blocks",
+         [quick](optionReader&, const std::string&, std::string*) {
+             *quick = true;
+             return true;
+         }},
+        {"--bodies", nullptr, "LIST",
+         "body counts, e.g. 20,80,320 (1 to " + std::to_string(kMaxBodies) +
+             "): the program's twenty first, then more from the same generator",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             return readBodies(in, o, &s->bodies, e);
+         }},
+        {"--size", nullptr, "LIST",
+         "window sizes, e.g. 900x750,1800x1500 (each side 1 to " + std::to_string(kMaxSide) + ")",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             return readSizes(in, o, &s->sizes, e);
+         }},
+        {"--map-lab", nullptr, nullptr,
+         "then \"Shadow Maps\" with spheres for each filter of the shadow lab and each map "
+         "size, in a second table against \"None\"",
+         [s](optionReader&, const std::string&, std::string*) {
+             s->mapLab = true;
+             return true;
+         }},
+        {"--csv", nullptr, "FILE", "also write the table as CSV",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             return in.fileName(o, &s->csv, e);
+         }},
+        helpOption(),
+    };
+}
+
+// The usage's column where the options' help starts.
+const int kUsageColumn = 17;
+
 } // namespace
 
 parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings* s) {
-    optionReader in(argc, argv);
-    parseOutcome result;
-    std::string& error = result.message;
-    bool ok = true, quick = false, counted = false;
-    while (ok && in.more()) {
-        const std::string option = in.take();
-        if (option == "--help" || option == "-h") {
-            result.what = parseOutcome::help;
-            return result;
-        } else if (option == "--quick") {
-            quick = true;
-        } else if (option == "--frames") {
-            ok = in.count(option, kFullRun.blocks, kMaxFrames, &s->frames, &error);
-            counted = true;
-        } else if (option == "--bodies") {
-            ok = readBodies(in, option, &s->bodies, &error);
-        } else if (option == "--size") {
-            ok = readSizes(in, option, &s->sizes, &error);
-        } else if (option == "--map-lab") {
-            s->mapLab = true;
-        } else if (option == "--csv") {
-            ok = in.value(option, &s->csv, &error);
-            if (ok && s->csv.empty()) {
-                error = option + " needs a file name";
-                ok = false;
-            }
-        } else {
-            error = "unknown option '" + option + "'";
-            ok = false;
-        }
+    bool quick = false;
+    givenOptions given;
+    parseOutcome result = parseOptions(argc, argv, benchOptions(s, &quick), &given);
+    if (result.what != parseOutcome::render)
+        return result;
+    if (quick && given.has("--frames"))
+        result.message = "--quick and --frames exclude each other";
+    else if (s->mapLab && s->scaling())
+        result.message =
+            "--map-lab times the standard rows' window and bodies: not with --bodies or --size";
+    if (!result.message.empty()) {
+        result.what = parseOutcome::error;
+        return result;
     }
-    if (ok && quick && counted) {
-        error = "--quick and --frames exclude each other";
-        ok = false;
-    }
-    if (ok && s->mapLab && s->scaling()) {
-        error = "--map-lab times the standard rows' window and bodies: not with --bodies or --size";
-        ok = false;
-    }
-    if (ok && quick) {
+    if (quick) {
         s->frames = kQuickRun.frames;
         s->warmup = kQuickRun.warmup;
         s->blocks = kQuickRun.blocks;
     }
-    if (!ok)
-        result.what = parseOutcome::error;
     return result;
 }
 
 std::string benchUsage(const char* tool) {
+    benchSettings unused;
+    bool quick = false;
     std::ostringstream out;
     out << "usage: " << tool
         << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--map-lab] [--csv FILE]\n"
@@ -166,19 +186,7 @@ std::string benchUsage(const char* tool) {
         << "for each shadow technique with spheres, then for each other model kind under\n"
         << "\"None\", \"Shadow Volumes\" and \"Shadow Maps\", and prints milliseconds per\n"
         << "frame, frames per second and the ratio to \"None\" with the same model.\n"
-        << "  --frames N     timed frames per row, " << kFullRun.blocks << " to " << kMaxFrames
-        << " (default " << kFullRun.frames << ", in " << kFullRun.blocks << " blocks)\n"
-        << "  --quick        a short run: " << kQuickRun.frames << " frames per row in "
-        << kQuickRun.blocks << " blocks\n"
-        << "  --bodies LIST  body counts, e.g. 20,80,320 (1 to " << kMaxBodies
-        << "): the program's twenty\n"
-        << "                 first, then more from the same generator\n"
-        << "  --size LIST    window sizes, e.g. 900x750,1800x1500 (each side 1 to " << kMaxSide
-        << ")\n"
-        << "  --map-lab      then \"Shadow Maps\" with spheres for each filter of the shadow\n"
-        << "                 lab and each map size, in a second table against \"None\"\n"
-        << "  --csv FILE     also write the table as CSV\n"
-        << "  --help         this text\n"
+        << optionsUsage(benchOptions(&unused, &quick), kUsageColumn)
         << "With --bodies or --size, every technique with spheres is timed for every\n"
         << "combination of count and size instead; a row whose frame takes more than a\n"
         << "second is cut off. Needs an X display with room for the largest window\n"

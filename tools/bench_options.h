@@ -12,6 +12,10 @@
 
 struct windowSize {
     int width, height;
+
+    bool operator==(const windowSize& other) const {
+        return width == other.width && height == other.height;
+    }
 };
 
 struct benchSettings {

@@ -2,7 +2,8 @@
 # Renders the README's gallery into docs/images with umbrarium_snapshot: each
 # technique and each of its debug views from the start-up camera, and each of
 # the Explore window's scenarios: the whole
-# window at 900 x 750 and a 300 px thumbnail of it in docs/images/thumbs.
+# window at 900 x 750 and a 300 px thumbnail of it in docs/images/thumbs,
+# each after enough frames to show a warmed-up frame readout.
 # Usage: tools/gallery.sh [build-dir]   (default build/; starts its own Xvfb
 # when no display is set)
 set -euo pipefail
@@ -27,10 +28,15 @@ scene=(--light-tilt 30 --light-turn 120 --steps 60)
 # bodies around it under the overhead light, looking down at the ground.
 inside=(--eye 0.41,0.41,0.6 --pitch -70)
 
+# Every picture is the last of this many unpaced frames of its view, so that
+# the strip's frame readout (smoothed over about a second) and a split view's
+# pane costs show warmed-up frames, not the first ones that build programs.
+frames=(--frames 600)
+
 shot() {
     local name=$1
     shift
-    "$snapshot" --output "$images/$name.png" "$@"
+    "$snapshot" --output "$images/$name.png" "${frames[@]}" "$@"
     convert "$images/$name.png" -resize 300x "$images/thumbs/$name.png"
 }
 

@@ -1,13 +1,17 @@
-// What the tools' command lines share: the outcome of reading one, a walker
-// over the arguments whose readers name the option and the bad value in one
-// line, how a tool ends on help or a failure, and the small text helpers
-// their messages and usage texts use. No GL, so that a bad option is named
+// What the tools' command lines share: the outcome of reading one, a tool's
+// options as one table that gives both their parsing and their usage text,
+// a walker over the arguments whose readers name the option and the bad
+// value in one line, how a tool ends on help or a failure, and the small
+// text helpers their messages use. Numbers are read one way everywhere:
+// decimal, with no blanks around them. No GL, so that a bad option is named
 // before a window opens.
 #pragma once
 
 #include "qel/vector.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 struct parseOutcome {
     enum kind { render, help, error } what = render; // render: go on and draw
@@ -32,6 +36,12 @@ std::string formatNumber(double v);
 // A null-terminated name table as "a, b, c".
 std::string listOf(const char* const* names);
 
+// text as a decimal number ("-2", "0.5", "1e3"): false unless all of it is
+// one, with no blanks, no hexadecimal and nothing infinite.
+bool decimalNumber(const std::string& text, double* out);
+// text as a whole decimal number ("20", "-1", "05"): false unless all of it is one.
+bool wholeNumber(const std::string& text, long* out);
+
 // Walks argv[1..argc-1]; every reader returns false with *error set.
 class optionReader {
 public:
@@ -42,6 +52,8 @@ public:
 
     // The option's value, the next argument.
     bool value(const std::string& option, std::string* out, std::string* error);
+    // The option's value, which must not be empty (a file name).
+    bool fileName(const std::string& option, std::string* out, std::string* error);
     // A finite number within r; unit follows the range in the message.
     bool number(const std::string& option, range r, const char* unit, double* out,
                 std::string* error);
@@ -60,5 +72,40 @@ private:
     int next = 1;
 };
 
-// text as a whole number: false unless all of it is one (no sign checks).
-bool wholeNumber(const std::string& text, long* out);
+// Reads one option, its value (if any) from in; false with *error set.
+using optionRead =
+    std::function<bool(optionReader& in, const std::string& option, std::string* error)>;
+
+// One option of a tool's table.
+struct optionEntry {
+    const char* name;  // "--output"
+    const char* alias; // a short name ("-o"), or nullptr
+    const char* value; // the value's placeholder in the usage ("FILE"), or nullptr for a switch
+    std::string help;  // its usage text, one paragraph wrapped to the usage's width
+    // Null for the option that asks for the usage (--help), which ends the
+    // reading wherever it stands.
+    optionRead read;
+    // Given more than once it adds each time (--overlay); else a second time is refused.
+    bool repeatable = false;
+    const char* heading = nullptr; // a line of the usage above the option, or nullptr
+};
+
+// The options a command line gave, by their names in the table, in order.
+struct givenOptions {
+    std::vector<std::string> names;
+
+    bool has(const std::string& name) const;
+};
+
+// Reads argv[1..argc-1] by the table: an option not in it, or one given
+// twice that is not repeatable, is an error; *given lists the ones read.
+parseOutcome parseOptions(int argc, const char* const* argv, const std::vector<optionEntry>& table,
+                          givenOptions* given);
+
+// The table as usage lines, "  --name VALUE" with its help wrapped from
+// column on (a name too long for that puts the help on the next line), each
+// heading above its option.
+std::string optionsUsage(const std::vector<optionEntry>& table, int column);
+
+// The entry of the option that asks for the usage, for the end of a table.
+optionEntry helpOption();

@@ -1,7 +1,8 @@
 // The snapshot tool, umbrarium_snapshot: starts the program as main does,
 // applies the view its options (or the scenario named) set up, the bodies
-// stepped on a fixed clock, runs real frames and writes the last one, the 3D
-// view and the control strip, as a PNG.
+// stepped on a fixed clock, runs real frames of it (as many as asked, so that
+// a soak of any view is one command) and writes the last one, the 3D view
+// and the control strip, as a PNG.
 //
 // The picture is taken from the back buffer at the moment the frame is
 // presented: the build wraps glutSwapBuffers (the linker's --wrap), so the
@@ -34,14 +35,6 @@ namespace {
 
 const char* kTool = "umbrarium_snapshot";
 const int kChannels = 3;
-// Frames run before the picture is taken; the last is the one written. The
-// first builds the techniques and their programs, and the strip's widgets
-// settle their sizes over the first couple of frames.
-const int kFrames = 3;
-// A split view runs on until its labels show a second's averages of settled
-// frames (timings.h), not the first frames' costs of building programs and
-// textures; the bodies hold still meanwhile.
-const int kCompareFrames = 80;
 
 // Set while the next presented frame is to be kept.
 std::vector<unsigned char>* pendingCapture = nullptr;
@@ -120,7 +113,9 @@ int main(int argc, char** argv) {
     applyView(view);
 
     std::vector<unsigned char> pixels;
-    const int frames = view.compare == compare_off ? kFrames : kCompareFrames;
+    const int frames = settings.frames               ? settings.frames
+                       : view.compare == compare_off ? kSingleViewFrames
+                                                     : kCompareFrames;
     for (int i = 0; i < frames; i++) {
         if (i == frames - 1)
             pendingCapture = &pixels;

@@ -25,6 +25,7 @@ static_assert(std::size(kMapSizeKeys) == std::size(kLabMapSizes) + 1, "one key p
 
 // The overlays of the shadow lab, by the names --overlay takes.
 const char* const kOverlayKeys[] = {"box", "depth", "loops", "prisms", "overdraw", nullptr};
+enum overlayKey { kOverlayBox, kOverlayDepth, kOverlayLoops, kOverlayPrisms, kOverlayOverdraw };
 
 // Turns on the overlay of kOverlayKeys' entry i.
 void setOverlay(int i, snapshotSettings* s) {
@@ -46,6 +47,9 @@ const double kMaxEye = kFarDistance / 2;
 // 1000 s of animation, far beyond where the bodies have come to rest.
 const long kMaxSteps = 100000;
 
+// An hour and more of frames under the software rasteriser.
+const long kMaxFrames = 1000000;
+
 // The scenarios' keys, for messages and the usage.
 std::string scenarioKeys() {
     std::string out;
@@ -54,153 +58,275 @@ std::string scenarioKeys() {
     return out;
 }
 
+// The options that say where the picture goes or what to list, not what it
+// shows; every other one sets part of the view.
+bool setsTheView(const std::string& option) {
+    return option != "--output" && option != "--scenario" && option != "--list-scenarios" &&
+           option != "--frames";
+}
+
+// True when a pane of the view draws technique. Which techniques the panes
+// draw does not depend on their sizes: any viewport will do.
+bool inAPane(const viewSetup& view, int technique) {
+    for (const viewPane& pane :
+         layoutPanes(view.compare, view.technique, view.against, 0, 0, kStartWindowWidth,
+                     kStartWindowHeight, view.resolution, view.againstResolution))
+        if (pane.technique == technique)
+            return true;
+    return false;
+}
+
+// The shadow map's lab options: each changes only a "Shadow Maps" pane.
+const char* const kMapLabOptions[] = {"--bias", "--slope-bias", "--outside", "--filter",
+                                      "--map-size"};
+
+// What an option of the techniques' own needs, by their names in the list.
+std::string needsInAPane(int technique) {
+    return std::string("needs ") + shadow_mode_names[technique] + " in a pane";
+}
+std::string needsMaps() {
+    return needsInAPane(kTechniqueMaps) +
+           " (--technique maps, --compare side with --against maps, or --compare all)";
+}
+
+// The first option of given that does nothing with the others, as a line
+// naming what it needs; "" when every one counts.
+std::string idleOption(const snapshotSettings& s, const givenOptions& given,
+                       const std::vector<int>& overlays) {
+    if (s.listScenarios)
+        for (const std::string& option : given.names)
+            if (option != "--list-scenarios")
+                return "--list-scenarios renders nothing; it takes no " + option;
+    if (s.scenario >= 0)
+        for (const std::string& option : given.names)
+            if (setsTheView(option))
+                return "--scenario sets the whole view; it takes no " + option;
+    const bool side = s.view.compare == compare_side_by_side;
+    if (given.has("--against") && !side)
+        return "--against needs --compare side";
+    if (given.has("--against-resolution")) {
+        if (!side)
+            return "--against-resolution needs --compare side";
+        if (s.view.against != kTechniqueMaps)
+            return "--against-resolution needs --against maps, the pane with a shadow map";
+        if (given.has("--map-size"))
+            return "--against-resolution does nothing with --map-size, which sizes every pane's "
+                   "map";
+    }
+    const bool maps = inAPane(s.view, kTechniqueMaps);
+    for (const char* option : kMapLabOptions)
+        if (given.has(option) && !maps)
+            return std::string(option) + " " + needsMaps();
+    const bool volumes = inAPane(s.view, kTechniqueVolumes);
+    const bool stencilled = volumes || inAPane(s.view, kTechniqueProjectedStencil);
+    for (int overlay : overlays) {
+        const std::string option = std::string("--overlay ") + kOverlayKeys[overlay];
+        if ((overlay == kOverlayBox || overlay == kOverlayDepth) && !maps)
+            return option + " " + needsMaps();
+        if ((overlay == kOverlayLoops || overlay == kOverlayPrisms) && !volumes)
+            return option + " " + needsInAPane(kTechniqueVolumes);
+        if (overlay == kOverlayOverdraw && !stencilled)
+            return option + " needs " + shadow_mode_names[kTechniqueVolumes] + " or " +
+                   shadow_mode_names[kTechniqueProjectedStencil] + " in a pane";
+    }
+    return "";
+}
+
+// The tool's options: what each reads into s, and its usage. overlays
+// collects the --overlay keys given, by index in kOverlayKeys.
+std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* overlays) {
+    viewSetup& v = s->view;
+    auto technique = [](int* out) {
+        return [out](optionReader& in, const std::string& o, std::string* e) {
+            return in.choice(o, shadow_mode_names, kTechniqueKeys, out, e);
+        };
+    };
+    auto resolution = [](int* out) {
+        return [out](optionReader& in, const std::string& o, std::string* e) {
+            return in.choice(o, shadowmap_res_names, nullptr, out, e);
+        };
+    };
+    auto degrees = [](range r, double* out) {
+        return [r, out](optionReader& in, const std::string& o, std::string* e) {
+            return in.number(o, r, " degrees", out, e);
+        };
+    };
+    auto labBias = [](double max, float* out) {
+        return [max, out](optionReader& in, const std::string& o, std::string* e) {
+            double b = 0;
+            if (!in.number(o, {0, max}, "", &b, e))
+                return false;
+            *out = float(b);
+            return true;
+        };
+    };
+    auto detail = [&v](int i) {
+        return [&v, i](optionReader&, const std::string&, std::string*) {
+            v.detail[i] = 1;
+            return true;
+        };
+    };
+    std::ostringstream eye;
+    eye << "eye position (default the start-up eye " << kStartEye.x << ',' << kStartEye.y << ','
+        << kStartEye.z << ")";
+    return {
+        {"--output", "-o", "FILE", "the PNG to write (required)",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             return in.fileName(o, &s->output, e);
+         }},
+        {"--scenario", nullptr, "NAME",
+         "one of the Explore window's scenarios, by key or name: " + scenarioKeys() +
+             "; it sets the whole view",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             std::string name;
+             if (!in.value(o, &name, e))
+                 return false;
+             s->scenario = findScenario(name.c_str());
+             if (s->scenario < 0)
+                 *e = o + ": unknown scenario '" + name + "' (" + scenarioKeys() + ")";
+             return s->scenario >= 0;
+         }},
+        {"--list-scenarios", nullptr, nullptr,
+         "print the scenarios' keys, one a line, and render nothing",
+         [s](optionReader&, const std::string&, std::string*) {
+             s->listScenarios = true;
+             return true;
+         }},
+        {"--frames", nullptr, "N",
+         "frames drawn of the view as set, the last one the picture, " +
+             std::to_string(kSingleViewFrames) + " to " + std::to_string(kMaxFrames) +
+             " (default " + std::to_string(kSingleViewFrames) + ", or " +
+             std::to_string(kCompareFrames) +
+             " for a split view, whose labels then show a second's averages); a scenario too",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             return in.count(o, kSingleViewFrames, kMaxFrames, &s->frames, e);
+         }},
+        {"--technique", nullptr, "NAME",
+         listOf(kTechniqueKeys) + ", or the list's own name (default volumes)",
+         technique(&v.technique)},
+        {"--detail1", nullptr, nullptr, "tick the technique's first detail switch", detail(0)},
+        {"--detail2", nullptr, nullptr, "tick its second", detail(1)},
+        {"--detail3", nullptr, nullptr, "tick its third", detail(2)},
+        {"--resolution", nullptr, "NAME",
+         "shadow-map resolution: " + listOf(shadowmap_res_names) + " (default High)",
+         resolution(&v.resolution)},
+        {"--model", nullptr, "NAME", listOf(model_mode_names) + " (default Sphere)",
+         [&v](optionReader& in, const std::string& o, std::string* e) {
+             return in.choice(o, model_mode_names, nullptr, &v.model, e);
+         }},
+        {"--light-tilt", nullptr, "DEG",
+         "light's angle from straight overhead, 0 to " + formatNumber(kMaxTilt) + " (default 0)",
+         degrees({0, kMaxTilt}, &v.lightTilt)},
+        {"--light-turn", nullptr, "DEG", "direction the light leans, counter-clockwise from +x",
+         degrees({-kMaxTurn, kMaxTurn}, &v.lightTurn)},
+        {"--eye", nullptr, "X,Y,Z", eye.str(),
+         [&v](optionReader& in, const std::string& o, std::string* e) {
+             return in.point(o, kMaxEye, &v.eye, e);
+         }},
+        {"--yaw", nullptr, "DEG", "view heading, counter-clockwise from +y (default 0)",
+         degrees({-kMaxTurn, kMaxTurn}, &v.yaw)},
+        {"--pitch", nullptr, "DEG",
+         "view elevation above the horizon, -" + formatNumber(kMaxPitch) + " to " +
+             formatNumber(kMaxPitch) + " (default 0)",
+         degrees({-kMaxPitch, kMaxPitch}, &v.pitch)},
+        {"--steps", nullptr, "N",
+         "animation steps of " + formatNumber(kStepSeconds) + " s before the picture, 0 to " +
+             std::to_string(kMaxSteps) + " (default 0: the bodies hang)",
+         [&v](optionReader& in, const std::string& o, std::string* e) {
+             return in.count(o, 0, kMaxSteps, &v.steps, e);
+         }},
+        {"--compare", nullptr, "MODE",
+         "split the view: " + listOf(kCompareKeys) +
+             ", or the list's own name (default off); each pane's label shows its cost measured in "
+             "this run",
+         [&v](optionReader& in, const std::string& o, std::string* e) {
+             return in.choice(o, compare_mode_names, kCompareKeys, &v.compare, e);
+         }},
+        {"--against", nullptr, "NAME",
+         "the right pane of --compare side: a technique as above (default maps)",
+         technique(&v.against)},
+        {"--against-resolution", nullptr, "NAME",
+         "the right pane's shadow-map resolution, with --against maps: " +
+             listOf(shadowmap_res_names) + " (default the --resolution)",
+         resolution(&v.againstResolution)},
+        {"--bias", nullptr, "X",
+         "shadow-map constant bias, 0 to " + formatNumber(kMaxDepthBias) +
+             " of the map's depth (default " + formatNumber(kStartDepthBias) + ")",
+         labBias(kMaxDepthBias, &v.mapLab.bias), false,
+         "Shadow lab (the Explore window's settings; defaults as the program starts; each\n"
+         "for a pane of the technique it belongs to):"},
+        {"--slope-bias", nullptr, "X",
+         "depth-pass polygon-offset factor, 0 to " + formatNumber(kMaxSlopeBias) + " (default 0)",
+         labBias(kMaxSlopeBias, &v.mapLab.slopeBias)},
+        {"--outside", nullptr, "KEY",
+         "outside the map: " + listOf(map_outside_keys) + " (default edge)",
+         [&v](optionReader& in, const std::string& o, std::string* e) {
+             return in.choice(o, map_outside_names, map_outside_keys, &v.mapLab.outside, e);
+         }},
+        {"--filter", nullptr, "KEY", listOf(map_filter_keys) + " (default linear)",
+         [&v](optionReader& in, const std::string& o, std::string* e) {
+             return in.choice(o, map_filter_names, map_filter_keys, &v.mapLab.filter, e);
+         }},
+        {"--map-size", nullptr, "N",
+         listOf(kMapSizeKeys) +
+             " texels, instead of --resolution in every pane (default: the resolution's)",
+         [&v](optionReader& in, const std::string& o, std::string* e) {
+             int i = 0;
+             if (!in.choice(o, kMapSizeKeys, nullptr, &i, e))
+                 return false;
+             v.mapLab.mapSize = kLabMapSizes[i];
+             return true;
+         }},
+        {"--overlay", nullptr, "KEY",
+         listOf(kOverlayKeys) +
+             "; repeat for several (box and depth with Shadow Maps, loops and prisms "
+             "with Shadow Volumes, overdraw with either stencil technique)",
+         [s, overlays](optionReader& in, const std::string& o, std::string* e) {
+             int i = 0;
+             if (!in.choice(o, kOverlayKeys, nullptr, &i, e))
+                 return false;
+             for (int given : *overlays)
+                 if (given == i) {
+                     *e = o + " " + kOverlayKeys[i] + " is given twice";
+                     return false;
+                 }
+             overlays->push_back(i);
+             setOverlay(i, s);
+             return true;
+         },
+         true},
+        helpOption(),
+    };
+}
+
+// The usage's column where the options' help starts.
+const int kUsageColumn = 21;
+
 } // namespace
 
 parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSettings* s) {
-    optionReader in(argc, argv);
-    parseOutcome result;
-    std::string& error = result.message;
-    bool ok = true;
-    std::string viewOption; // the first option that sets part of the view
-    while (ok && in.more()) {
-        const std::string option = in.take();
-        if (viewOption.empty() && option != "--output" && option != "-o" &&
-            option != "--scenario" && option != "--list-scenarios")
-            viewOption = option;
-        if (option == "--help" || option == "-h") {
-            result.what = parseOutcome::help;
-            return result;
-        } else if (option == "--output" || option == "-o") {
-            ok = in.value(option, &s->output, &error);
-            if (ok && s->scenario >= 0 && !viewOption.empty()) {
-                error = "--scenario sets the whole view; it takes no " + viewOption;
-                ok = false;
-            }
-            if (ok && s->output.empty() && !s->listScenarios) {
-                error = option + " needs a file name";
-                ok = false;
-            }
-        } else if (option == "--list-scenarios") {
-            s->listScenarios = true;
-        } else if (option == "--scenario") {
-            std::string name;
-            ok = in.value(option, &name, &error);
-            if (ok && (s->scenario = findScenario(name.c_str())) < 0) {
-                error = option + ": unknown scenario '" + name + "' (" + scenarioKeys() + ")";
-                ok = false;
-            }
-        } else if (option == "--technique") {
-            ok = in.choice(option, shadow_mode_names, kTechniqueKeys, &s->view.technique, &error);
-        } else if (option == "--detail1" || option == "--detail2" || option == "--detail3") {
-            s->view.detail[option.back() - '1'] = 1;
-        } else if (option == "--resolution") {
-            ok = in.choice(option, shadowmap_res_names, nullptr, &s->view.resolution, &error);
-        } else if (option == "--model") {
-            ok = in.choice(option, model_mode_names, nullptr, &s->view.model, &error);
-        } else if (option == "--light-tilt") {
-            ok = in.number(option, {0, kMaxTilt}, " degrees", &s->view.lightTilt, &error);
-        } else if (option == "--light-turn") {
-            ok = in.number(option, {-kMaxTurn, kMaxTurn}, " degrees", &s->view.lightTurn, &error);
-        } else if (option == "--eye") {
-            ok = in.point(option, kMaxEye, &s->view.eye, &error);
-        } else if (option == "--yaw") {
-            ok = in.number(option, {-kMaxTurn, kMaxTurn}, " degrees", &s->view.yaw, &error);
-        } else if (option == "--pitch") {
-            ok = in.number(option, {-kMaxPitch, kMaxPitch}, " degrees", &s->view.pitch, &error);
-        } else if (option == "--compare") {
-            ok = in.choice(option, compare_mode_names, kCompareKeys, &s->view.compare, &error);
-        } else if (option == "--against") {
-            ok = in.choice(option, shadow_mode_names, kTechniqueKeys, &s->view.against, &error);
-        } else if (option == "--against-resolution") {
-            ok =
-                in.choice(option, shadowmap_res_names, nullptr, &s->view.againstResolution, &error);
-        } else if (option == "--steps") {
-            ok = in.count(option, 0, kMaxSteps, &s->view.steps, &error);
-        } else if (option == "--bias" || option == "--slope-bias") {
-            const bool slope = option == "--slope-bias";
-            double v = 0;
-            ok = in.number(option, {0, slope ? kMaxSlopeBias : kMaxDepthBias}, "", &v, &error);
-            (slope ? s->view.mapLab.slopeBias : s->view.mapLab.bias) = float(v);
-        } else if (option == "--outside") {
-            ok = in.choice(option, map_outside_names, map_outside_keys, &s->view.mapLab.outside,
-                           &error);
-        } else if (option == "--filter") {
-            ok = in.choice(option, map_filter_names, map_filter_keys, &s->view.mapLab.filter,
-                           &error);
-        } else if (option == "--map-size") {
-            ok = in.choice(option, kMapSizeKeys, nullptr, &s->view.mapLab.mapSize, &error);
-            if (ok)
-                s->view.mapLab.mapSize = kLabMapSizes[s->view.mapLab.mapSize];
-        } else if (option == "--overlay") {
-            int i = 0;
-            ok = in.choice(option, kOverlayKeys, nullptr, &i, &error);
-            if (ok)
-                setOverlay(i, s);
-        } else {
-            error = "unknown option '" + option + "'";
-            ok = false;
-        }
-    }
-    if (ok && s->scenario >= 0 && !viewOption.empty()) {
-        error = "--scenario sets the whole view; it takes no " + viewOption;
-        ok = false;
-    }
-    if (ok && s->output.empty() && !s->listScenarios) {
-        error = "no output file: name the PNG to write with --output FILE";
-        ok = false;
-    }
-    if (!ok)
+    std::vector<int> overlays;
+    givenOptions given;
+    parseOutcome result = parseOptions(argc, argv, snapshotOptions(s, &overlays), &given);
+    if (result.what != parseOutcome::render)
+        return result;
+    result.message = idleOption(*s, given, overlays);
+    if (result.message.empty() && s->output.empty() && !s->listScenarios)
+        result.message = "no output file: name the PNG to write with --output FILE";
+    if (!result.message.empty())
         result.what = parseOutcome::error;
     return result;
 }
 
 std::string snapshotUsage(const char* tool) {
+    snapshotSettings unused;
+    std::vector<int> overlays;
     std::ostringstream out;
     out << "usage: " << tool << " --output FILE.png [options]\n"
-        << "Renders one frame of the program in its " << kStartWindowWidth << " x "
+        << "Renders frames of the program in its " << kStartWindowWidth << " x "
         << kStartWindowHeight << " window, the control strip\n"
-        << "included, and writes the whole window as a PNG.\n"
-        << "  --output FILE      the PNG to write (required)\n"
-        << "  --scenario NAME    one of the Explore window's scenarios, by key or name:\n"
-        << "                     " << scenarioKeys() << "; it sets the whole view\n"
-        << "  --list-scenarios   print the scenarios' keys, one a line, and render nothing\n"
-        << "  --technique NAME   " << listOf(kTechniqueKeys)
-        << ", or the list's own name (default volumes)\n"
-        << "  --detail1, --detail2, --detail3\n"
-        << "                     tick the technique's three detail switches\n"
-        << "  --resolution NAME  shadow-map resolution: " << listOf(shadowmap_res_names)
-        << " (default High)\n"
-        << "  --model NAME       " << listOf(model_mode_names) << " (default Sphere)\n"
-        << "  --light-tilt DEG   light's angle from straight overhead, 0 to "
-        << formatNumber(kMaxTilt) << " (default 0)\n"
-        << "  --light-turn DEG   direction the light leans, counter-clockwise from +x\n"
-        << "  --eye X,Y,Z        eye position (default the start-up eye " << kStartEye.x << ','
-        << kStartEye.y << ',' << kStartEye.z << ")\n"
-        << "  --yaw DEG          view heading, counter-clockwise from +y (default 0)\n"
-        << "  --pitch DEG        view elevation above the horizon, -" << formatNumber(kMaxPitch)
-        << " to " << formatNumber(kMaxPitch) << " (default 0)\n"
-        << "  --steps N          animation steps of " << kStepSeconds
-        << " s before the picture, 0 to " << kMaxSteps << " (default 0: the bodies hang)\n"
-        << "  --compare MODE     split the view: " << listOf(kCompareKeys)
-        << ", or the list's own name (default off);\n"
-        << "                     each pane's label shows its cost measured in this run\n"
-        << "  --against NAME     the right pane of side: a technique as above (default maps)\n"
-        << "  --against-resolution NAME\n"
-        << "                     the right pane's shadow-map resolution: "
-        << listOf(shadowmap_res_names) << " (default the --resolution)\n"
-
-        << "Shadow lab (the Explore window's settings; defaults as the program starts):\n"
-        << "  --bias X           shadow-map constant bias, 0 to " << formatNumber(kMaxDepthBias)
-        << " of the map's depth (default " << formatNumber(kStartDepthBias) << ")\n"
-        << "  --slope-bias X     depth-pass polygon-offset factor, 0 to "
-        << formatNumber(kMaxSlopeBias) << " (default 0)\n"
-        << "  --outside KEY      outside the map: " << listOf(map_outside_keys)
-        << " (default edge)\n"
-        << "  --filter KEY       " << listOf(map_filter_keys) << " (default linear)\n"
-        << "  --map-size N       " << listOf(kMapSizeKeys)
-        << " texels, instead of --resolution (default: the resolution's)\n"
-        << "  --overlay KEY      " << listOf(kOverlayKeys) << "; repeat for several\n"
-        << "  --help             this text\n"
+        << "included, and writes the whole window of the last one as a PNG.\n"
+        << optionsUsage(snapshotOptions(&unused, &overlays), kUsageColumn)
         << "The animation is stepped on that fixed clock, so a picture depends on its\n"
         << "options alone. Needs an X display (e.g. xvfb-run -a -s '-screen 0 1280x1024x24').\n";
     return out.str();

@@ -1,8 +1,8 @@
 // The snapshot tool's command line: what one picture shows (a scenario of
 // the Explore window's list, or a technique, its three switches, shadow-map
 // resolution, model kind, light, camera pose, animation steps and the view
-// split for comparing) and where it goes, read and checked without any GL,
-// so that a bad option is named before a window opens.
+// split for comparing), how many frames are drawn before it, and where it goes, read and checked
+// without any GL, so that a bad option is named before a window opens.
 #pragma once
 
 #include "app/view_setup.h"
@@ -15,7 +15,17 @@ struct snapshotSettings {
     viewSetup view;             // what the picture shows; the start-up view by default
     int scenario = -1;          // index in kScenarios of the scenario named; it sets the whole view
     bool listScenarios = false; // print the scenarios' keys instead of rendering
+    int frames = 0;             // frames drawn, the last one the picture; 0: the default
 };
+
+// Frames drawn by default before the picture of a single view: the first
+// builds the techniques and their programs, and the strip's widgets settle
+// their sizes over the first couple of frames.
+constexpr int kSingleViewFrames = 3;
+// A split view runs on until its labels show a second's averages of settled
+// frames (timings.h), not the first frames' costs of building programs and
+// textures; the bodies hold still meanwhile.
+constexpr int kCompareFrames = 80;
 
 // Reads argv[1..argc-1] into *settings.
 parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSettings* settings);

@@ -56,7 +56,7 @@ struct techniqueTable {
     techniqueTable() {
         shadowMethod* made[] = {new noShadows,        new testDecalShadows,
                                 new projectedShadows, new projectedStencilShadows,
-                                new shadowVolumes,    new testShadowMaps};
+                                new shadowVolumes,    new shadowMaps};
         for (shadowMethod* m : made) {
             owned.emplace_back(m);
             table.push_back(m);

@@ -8,6 +8,7 @@
 #include "shadows/lab.h"
 
 #include "app/camera.h"
+#include "ogl/texture.h"
 #include "shadows/map_params.h"
 #include "shadows/map_variants.h"
 #include "shadows/overdraw.h"
@@ -15,7 +16,7 @@
 #include "shadows/volumes.h"
 
 #include "body_scene.h"
-#include "support/own_techniques.h"
+#include "shadows/maps.h"
 
 #include <GL/glew.h>
 #include <algorithm>
@@ -349,7 +350,7 @@ TEST_F(ShadowLab, PercentageCloserFilteringSoftensTheEdgeThatNearestKeepsHard) {
 
 TEST_F(ShadowLab, TheLabsMapSizesReplaceTheStripsResolutionUntilFromTheStrip) {
     place({redBody(V3d(0, 0.8, 0.5), 0.2)});
-    testShadowMaps maps;
+    shadowMaps maps;
     const int steps[][2] = {{kLabMapSizes[0], kLabMapSizes[0]},
                             {kLabMapSizes[1], kLabMapSizes[1]},
                             {kMapSizeFromStrip, shadowMapResolution(kResolutionHigh)}};

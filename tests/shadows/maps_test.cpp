@@ -9,7 +9,6 @@
 #include "shadows/map_params.h"
 
 #include "body_scene.h"
-#include "support/own_techniques.h"
 
 #include <algorithm>
 #include <array>
@@ -170,20 +169,19 @@ TEST_F(ShadowMaps, EachObjectsMapIsADepthTextureRemadeWhenItsOwnSizeDiffers) {
     place({body(V3d(0, 0.8, 0.5), 0.2)});
     // Two technique objects take turns, as the program's and a tool's may:
     // each texture follows its own object's size, whichever drew last.
-    testShadowMaps maps[2];
+    shadowMaps maps[2];
     ASSERT_EQ(maps[0].shadowTex, nullptr);
     struct step {
         int object, resolution, size;
     };
-    const step steps[] = {{0, kResolutionHigh, 512}, {0, kResolutionHigh, 512},
-                          {0, kResolutionMed, 128},  {0, kResolutionMed, 128},
-                          {0, kResolutionLow, 32},   {1, kResolutionHigh, 512},
-                          {0, kResolutionHigh, 512}, {1, kResolutionLow, 32},
-                          {1, kResolutionLow, 32},   {0, kResolutionLow, 32},
-                          {1, kResolutionMed, 128},  {0, kResolutionHigh, 512}};
+    const step steps[] = {
+        {0, kResolutionHigh, 512}, {0, kResolutionHigh, 512}, {0, kResolutionMed, 128},
+        {0, kResolutionMed, 128},  {0, kResolutionLow, 32},   {1, kResolutionHigh, 512},
+        {0, kResolutionHigh, 512}, {1, kResolutionLow, 32},   {1, kResolutionLow, 32},
+        {0, kResolutionLow, 32},   {1, kResolutionMed, 128},  {0, kResolutionHigh, 512}};
     for (const step& s : steps) {
-        SCOPED_TRACE(::testing::Message() << "object " << s.object << " at "
-                                          << shadowmap_res_names[s.resolution]);
+        SCOPED_TRACE(::testing::Message()
+                     << "object " << s.object << " at " << shadowmap_res_names[s.resolution]);
         shadowmap_res = s.resolution;
         drawWith(maps[s.object]);
         const oglTexture* tex = maps[s.object].shadowTex;
@@ -197,11 +195,39 @@ TEST_F(ShadowMaps, EachObjectsMapIsADepthTextureRemadeWhenItsOwnSizeDiffers) {
     }
 }
 
+TEST_F(ShadowMaps, TwoSizesInTurnKeepTheirOwnMapsAThirdReplacesTheOlder) {
+    // As the two panes of "Side by side" at two resolutions draw, frame after
+    // frame: each size's map is made once and kept, texture and all.
+    place({body(V3d(0, 0.8, 0.5), 0.2)});
+    shadowMaps maps;
+    auto mapAt = [&](int resolution) {
+        shadowmap_res = resolution;
+        drawWith(maps);
+        return maps.shadowTex;
+    };
+    const oglTexture* high = mapAt(kResolutionHigh);
+    const oglTexture* low = mapAt(kResolutionLow);
+    ASSERT_NE(high, low);
+    const GLuint highName = high->handle, lowName = low->handle;
+    for (int frame = 0; frame < 5; frame++) {
+        EXPECT_EQ(mapAt(kResolutionHigh), high);
+        EXPECT_EQ(mapAt(kResolutionLow), low);
+    }
+    EXPECT_EQ(high->handle, highName);
+    EXPECT_EQ(low->handle, lowName);
+    // "Med" takes the place of the map used less recently, "High", whose
+    // name is given back (the driver may hand it out again for "Med").
+    const GLuint medName = mapAt(kResolutionMed)->handle;
+    EXPECT_TRUE(!glIsTexture(highName) || medName == highName);
+    EXPECT_TRUE(glIsTexture(lowName));
+    EXPECT_EQ(mapAt(kResolutionLow)->handle, lowName);
+}
+
 TEST_F(ShadowMaps, TheMapHoldsTheBodiesHeightSeenFromTheLight) {
     // Overhead light: a texel's depth is (3 - height) / 3 of the highest body
     // point over it, 1 where there is none.
     place({body(V3d(0, 0.8, 0.5), 0.2), body(V3d(-0.9, -0.6, 1.2), 0.15)});
-    testShadowMaps maps;
+    shadowMaps maps;
     drawWith(maps);
     const std::vector<float> depth = mapDepths(maps.shadowTex, 512);
     auto at = [&](double x, double y) {
@@ -378,14 +404,14 @@ TEST_F(ShadowMaps, CoordinateViewOverridesTheOtherSwitchesAndMakesNoMap) {
     }
     EXPECT_EQ(frameStateBreaches(), "");
 
-    testShadowMaps maps;
+    shadowMaps maps;
     drawWith(maps);
     EXPECT_EQ(maps.shadowTex, nullptr);
 }
 
 TEST_F(ShadowMaps, CoordinateViewRunsNoDepthPass) {
     place({body(V3d(0, 0.8, 0.5), 0.2)});
-    testShadowMaps maps;
+    shadowMaps maps;
     drawWith(maps);
     ASSERT_NE(maps.shadowTex, nullptr);
     const std::vector<float> before = mapDepths(maps.shadowTex, 512);
@@ -422,7 +448,7 @@ TEST_F(ShadowMaps, ASmallWindowGivesTheSameShadowsAndMap) {
     place({body(centre, 0.2)});
     std::vector<float> fullMap;
     {
-        testShadowMaps maps;
+        shadowMaps maps;
         drawWith(maps);
         fullMap = mapDepths(maps.shadowTex, 512);
     }
@@ -442,7 +468,7 @@ TEST_F(ShadowMaps, ASmallWindowGivesTheSameShadowsAndMap) {
         EXPECT_NEAR(small[k], full[k], 3) << "offset " << k;
         EXPECT_NEAR(full[k], k < 4 ? kShadowGrey : groundGrey(), 3) << "offset " << k;
     }
-    testShadowMaps maps;
+    shadowMaps maps;
     drawWith(maps);
     EXPECT_EQ(mapDepths(maps.shadowTex, 512), fullMap);
 }
@@ -450,7 +476,7 @@ TEST_F(ShadowMaps, ASmallWindowGivesTheSameShadowsAndMap) {
 TEST_F(ShadowMaps, EverySwitchLeavesTheStateItFound) {
     place({body(V3d(0, 0.8, 0.5), 0.2)});
     const int switches[][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}};
-    testShadowMaps maps;
+    shadowMaps maps;
     for (const auto& on : switches) {
         SCOPED_TRACE(testing::Message() << "details " << on[0] << on[1] << on[2]);
         shadow_detail1 = on[0];

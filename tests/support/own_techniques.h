@@ -2,11 +2,11 @@
 // ends and never give back the textures they make; a test that makes its own
 // and drops them uses these instead, which delete their textures with them,
 // so a whole test process leaves nothing behind for the leak checker.
+// ("Shadow Maps" gives its maps back itself.)
 #pragma once
 
 #include "ogl/texture.h"
 #include "shadows/decal.h"
-#include "shadows/maps.h"
 
 #include <GL/glew.h>
 
@@ -24,10 +24,4 @@ class testDecalShadows : public decalShadows {
 public:
     testDecalShadows() { blobTex = makeBlobTexture(); }
     ~testDecalShadows() override { deleteTechniqueTexture(blobTex); }
-};
-
-// "Shadow Maps", which gives its map back when done.
-class testShadowMaps : public shadowMaps {
-public:
-    ~testShadowMaps() override { deleteTechniqueTexture(shadowTex); }
 };

@@ -1,7 +1,7 @@
-// The frame benchmark without GL: its options (every bad list named in one
-// line), the rows a scaling run crosses and the shadow lab's rows, the
-// figures made from their blocks, the CSV they are written as, and the
-// cut-off of a row whose frame is over the limit.
+// The frame benchmark without GL: its options (every bad list, number or
+// repeated option named in one line, every option of the usage read), the rows a scaling run
+// crosses and the shadow lab's rows, the figures made from their blocks, the CSV they are written
+// as, and the cut-off of a row whose frame is over the limit.
 #include "tools/bench_csv.h"
 #include "tools/bench_options.h"
 #include "tools/bench_rows.h"
@@ -9,6 +9,8 @@
 
 #include "app/settings.h"
 #include "scene/world.h"
+
+#include "usage_options.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,21 @@ TEST(BenchOptions, BadListsAreNamedInOneLine) {
         {{"--bodies", "99999999999999999999"},
          "--bodies: '99999999999999999999' is not a whole number"},
         {{"--bodies", "20,80,20"}, "--bodies: 20 is listed twice"},
+        {{"--bodies", "5,05"}, "--bodies: 05 is listed twice"},
+        {{"--bodies", "0x10"}, "--bodies: '0x10' is not a whole number"},
+        {{"--bodies", "20 "}, "--bodies: '20 ' is not a whole number"},
+        {{"--bodies", "20, 80"}, "--bodies: ' 80' is not a whole number"},
+        {{"--size", "900x750,0900x0750"}, "--size: 0900x0750 is listed twice"},
+        {{"--size", "900x 750"}, "--size: '900x 750' is not WIDTHxHEIGHT (e.g. 900x750)"},
+        {{"--size", "0x10x750"}, "--size: '0x10x750' is not WIDTHxHEIGHT (e.g. 900x750)"},
+        {{"--frames", "0x10"}, "--frames: '0x10' is not a whole number"},
+        {{"--frames", " 50"}, "--frames: ' 50' is not a whole number"},
+        {{"--frames", "50 "}, "--frames: '50 ' is not a whole number"},
+        {{"--frames", "40", "--frames", "50"}, "--frames is given twice; it takes one value"},
+        {{"--bodies", "20", "--bodies", "80"}, "--bodies is given twice; it takes one value"},
+        {{"--size", "320x240", "--size", "400x300"}, "--size is given twice; it takes one value"},
+        {{"--csv", "a.csv", "--csv", "b.csv"}, "--csv is given twice; it takes one value"},
+        {{"--quick", "--quick"}, "--quick is given twice; it takes one value"},
         {{"--size"}, "--size needs a value"},
         {{"--size", "900"}, "--size: '900' is not WIDTHxHEIGHT (e.g. 900x750)"},
         {{"--size", "900x"}, "--size: '900x' is not WIDTHxHEIGHT (e.g. 900x750)"},
@@ -98,6 +115,13 @@ TEST(BenchOptions, BadListsAreNamedInOneLine) {
         EXPECT_EQ(r.message, c.message);
         EXPECT_EQ(r.message.find('\n'), std::string::npos);
     }
+}
+
+TEST(BenchOptions, EveryOptionOfTheUsageIsRead) {
+    EXPECT_TRUE(usageAgreesWithParser(benchUsage("umbrarium_bench"), 7, [](const char* name) {
+        benchSettings s;
+        return parse({name}, &s).message;
+    }));
 }
 
 TEST(BenchRows, ScalingRowsCrossEveryCountWithEveryWindow) {

@@ -2,7 +2,9 @@
 # The benchmark's scaling run and the plot tool, end to end: a short run of
 # two body counts in two windows writes a CSV with one timed row for every
 # technique in every combination, and the plot tool draws both plots from it
-# as PNGs of the asked size, with every technique's line inside the plot.
+# as PNGs of the asked size, with every technique's line inside the plot; and
+# a CSV that cannot be written at the end (a full device) fails the run with a
+# line that says so after the figures are printed.
 # Usage: bench_plot_test.sh <umbrarium_bench> <tools/plot.sh>
 set -uo pipefail
 
@@ -75,4 +77,10 @@ for name in bench-bodies bench-pixels; do
         [ "${pixels:-0}" -ge 50 ] || fail "$name: only ${pixels:-0} pixels of $c in the plot area"
     done
 done
-echo "bench_plot: 1 passed, 0 failed"
+"$bench" --quick --bodies 1 --size 320x240 --csv /dev/full >"$work/full.out" 2>"$work/full.err"
+status=$?
+[ $status -eq 1 ] || fail "a CSV on a full device: status $status, not 1"
+grep -q "its CSV was not written to /dev/full" "$work/full.err" ||
+    fail "a CSV on a full device: $(cat "$work/full.err")"
+grep -q "^| None " "$work/full.out" || fail "a CSV on a full device: no figures printed"
+echo "bench_plot: 2 passed, 0 failed"

@@ -1,9 +1,14 @@
 // The snapshot tool's options without GL: every option lands in its field,
-// names are taken in any case, bad values are named in the message, and the
-// light and view rotations are proper rotations pointing where they say.
+// names are taken in any case, bad values are named in the message, numbers
+// are read one way, an option that would do nothing with the others given
+// or a second one of a single value is refused with what it needs, every
+// option of the usage is one the tool reads, and the light and view
+// rotations are proper rotations pointing where they say.
 #include "tools/snapshot_options.h"
 
 #include "app/scenarios.h"
+
+#include "usage_options.h"
 
 #include <gtest/gtest.h>
 
@@ -85,11 +90,15 @@ TEST(SnapshotOptions, EveryOptionLandsInItsField) {
     EXPECT_EQ(s.view.compare, compare_side_by_side);
     EXPECT_EQ(s.view.against, kTechniqueDecal);
     EXPECT_EQ(s.view.againstResolution, kAgainstResolutionFromStrip);
-    ASSERT_EQ(parse({"--against-resolution", "Med", "-o", "a.png"}, &s).what, parseOutcome::render);
-    EXPECT_EQ(s.view.againstResolution, kResolutionMed);
+    snapshotSettings against;
+    ASSERT_EQ(
+        parse({"--compare", "side", "--against-resolution", "Med", "-o", "a.png"}, &against).what,
+        parseOutcome::render);
+    EXPECT_EQ(against.view.againstResolution, kResolutionMed);
     // The compare mode also by its list's own name.
-    ASSERT_EQ(parse({"--compare", "All six", "-o", "a.png"}, &s).what, parseOutcome::render);
-    EXPECT_EQ(s.view.compare, compare_all_six);
+    snapshotSettings all;
+    ASSERT_EQ(parse({"--compare", "All six", "-o", "a.png"}, &all).what, parseOutcome::render);
+    EXPECT_EQ(all.view.compare, compare_all_six);
 }
 
 TEST(SnapshotOptions, EveryLabOptionLandsInItsSetting) {
@@ -98,7 +107,7 @@ TEST(SnapshotOptions, EveryLabOptionLandsInItsSetting) {
         parse({"--bias",    "0.01",      "--slope-bias", "2.5",   "--outside", "lit",
                "--filter",  "PCF 5 x 5", "--map-size",   "2048",  "--overlay", "box",
                "--overlay", "depth",     "--overlay",    "loops", "--overlay", "prisms",
-               "--overlay", "overdraw",  "--output",     "a.png"},
+               "--overlay", "overdraw",  "--compare",    "side",  "--output",  "a.png"},
               &s);
     ASSERT_EQ(r.what, parseOutcome::render) << r.message;
     EXPECT_FLOAT_EQ(s.view.mapLab.bias, 0.01f);
@@ -118,7 +127,8 @@ TEST(SnapshotOptions, EveryLabOptionLandsInItsSetting) {
                    {"Hardware linear", kFilterLinear}};
     for (const auto& f : filters) {
         snapshotSettings t;
-        ASSERT_EQ(parse({"--filter", f.key, "--output", "a.png"}, &t).what, parseOutcome::render);
+        ASSERT_EQ(parse({"--technique", "maps", "--filter", f.key, "--output", "a.png"}, &t).what,
+                  parseOutcome::render);
         EXPECT_EQ(t.view.mapLab.filter, f.filter) << f.key;
     }
 }
@@ -189,10 +199,10 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--steps", "-1", "--output", "a.png"}, "--steps: -1 is out of range (0 to 100000)"},
         {{"--compare", "four", "--output", "a.png"},
          "--compare: unknown value 'four' (off, side, all)"},
-        {{"--against", "best", "--output", "a.png"},
+        {{"--compare", "side", "--against", "best", "--output", "a.png"},
          "--against: unknown value 'best' (none, decal, projected, projected-stencil, volumes, "
          "maps)"},
-        {{"--against-resolution", "huge", "--output", "a.png"},
+        {{"--compare", "side", "--against-resolution", "huge", "--output", "a.png"},
          "--against-resolution: unknown value 'huge' (High, Med, Low)"},
         {{"--steps", "2.5", "--output", "a.png"}, "--steps: '2.5' is not a whole number"},
         {{"--steps", "10"}, "no output file: name the PNG to write with --output FILE"},
@@ -221,6 +231,159 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
     }
 }
 
+TEST(SnapshotOptions, FramesAreCountedForAnyViewAScenarioIncluded) {
+    snapshotSettings s;
+    EXPECT_EQ(s.frames, 0) << "the default count";
+    ASSERT_EQ(parse({"--scenario", "low-map", "--frames", "3000", "-o", "a.png"}, &s).what,
+              parseOutcome::render);
+    EXPECT_EQ(s.frames, 3000);
+    const struct {
+        const char* count;
+        const char* message;
+    } bad[] = {{"2", "--frames: 2 is out of range (3 to 1000000)"},
+               {"1000001", "--frames: 1000001 is out of range (3 to 1000000)"},
+               {"ten", "--frames: 'ten' is not a whole number"}};
+    for (const auto& c : bad) {
+        snapshotSettings t;
+        const parseOutcome r = parse({"--frames", c.count, "-o", "a.png"}, &t);
+        EXPECT_EQ(r.what, parseOutcome::error) << c.count;
+        EXPECT_EQ(r.message, c.message);
+    }
+}
+
+// Cases of options refused with one line.
+struct refusal {
+    std::vector<const char*> args;
+    std::string message;
+};
+
+void expectRefused(const refusal& c) {
+    snapshotSettings s;
+    std::vector<const char*> args = c.args;
+    args.push_back("-o");
+    args.push_back("a.png");
+    const parseOutcome r = parse(args, &s);
+    EXPECT_EQ(r.what, parseOutcome::error) << c.message;
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_EQ(r.message.find('\n'), std::string::npos);
+}
+
+const std::string kNeedsMaps = "needs Shadow Maps in a pane (--technique maps, --compare side "
+                               "with --against maps, or --compare all)";
+
+TEST(SnapshotOptions, OptionsThatWouldDoNothingAreRefusedWithWhatTheyNeed) {
+    const refusal cases[] = {
+        {{"--against", "decal"}, "--against needs --compare side"},
+        {{"--compare", "all", "--against", "decal"}, "--against needs --compare side"},
+        {{"--against-resolution", "Low"}, "--against-resolution needs --compare side"},
+        {{"--compare", "off", "--against-resolution", "Low"},
+         "--against-resolution needs --compare side"},
+        {{"--compare", "all", "--against-resolution", "Low"},
+         "--against-resolution needs --compare side"},
+        {{"--compare", "side", "--against", "decal", "--against-resolution", "Low"},
+         "--against-resolution needs --against maps, the pane with a shadow map"},
+        {{"--compare", "side", "--against-resolution", "Low", "--map-size", "1024"},
+         "--against-resolution does nothing with --map-size, which sizes every pane's map"},
+        {{"--bias", "0.01"}, "--bias " + kNeedsMaps},
+        {{"--technique", "decal", "--slope-bias", "1"}, "--slope-bias " + kNeedsMaps},
+        {{"--compare", "side", "--against", "none", "--outside", "lit"}, "--outside " + kNeedsMaps},
+        {{"--filter", "pcf3"}, "--filter " + kNeedsMaps},
+        {{"--map-size", "1024"}, "--map-size " + kNeedsMaps},
+        {{"--overlay", "box"}, "--overlay box " + kNeedsMaps},
+        {{"--overlay", "depth"}, "--overlay depth " + kNeedsMaps},
+        {{"--technique", "maps", "--overlay", "loops"},
+         "--overlay loops needs Shadow Volumes in a pane"},
+        {{"--technique", "projected-stencil", "--overlay", "prisms"},
+         "--overlay prisms needs Shadow Volumes in a pane"},
+        {{"--technique", "decal", "--overlay", "overdraw"},
+         "--overlay overdraw needs Shadow Volumes or Projected (stencil) in a pane"},
+        {{"--list-scenarios", "--technique", "maps"},
+         "--list-scenarios renders nothing; it takes no --technique"},
+        {{"--scenario", "low-map", "--overlay", "box"},
+         "--scenario sets the whole view; it takes no --overlay"},
+    };
+    for (const refusal& c : cases)
+        expectRefused(c);
+    // Each is taken where it counts.
+    const std::vector<std::vector<const char*>> counting = {
+        {"--compare", "side", "--against", "decal"},
+        {"--compare", "side", "--against-resolution", "Low"},
+        {"--compare", "side", "--bias", "0.01", "--overlay", "loops"},
+        {"--compare", "all", "--filter", "pcf3", "--overlay", "overdraw"},
+        {"--technique", "projected-stencil", "--overlay", "overdraw"},
+        {"--technique", "maps", "--map-size", "2048", "--overlay", "box"},
+    };
+    for (std::vector<const char*> args : counting) {
+        snapshotSettings s;
+        args.push_back("-o");
+        args.push_back("a.png");
+        const parseOutcome r = parse(args, &s);
+        EXPECT_EQ(r.what, parseOutcome::render) << args[1] << " " << args[3] << ": " << r.message;
+    }
+}
+
+TEST(SnapshotOptions, ASecondOfAnOptionWithOneValueIsRefused) {
+    const refusal cases[] = {
+        {{"--output", "b.png"}, "--output is given twice; it takes one value"},
+        {{"--technique", "maps", "--technique", "decal"},
+         "--technique is given twice; it takes one value"},
+        {{"--scenario", "low-map", "--scenario", "eye-inside"},
+         "--scenario is given twice; it takes one value"},
+        {{"--steps", "1", "--steps", "1"}, "--steps is given twice; it takes one value"},
+        {{"--frames", "9", "--frames", "10"}, "--frames is given twice; it takes one value"},
+        {{"--detail2", "--detail2"}, "--detail2 is given twice; it takes one value"},
+        {{"--technique", "maps", "--overlay", "box", "--overlay", "box"},
+         "--overlay box is given twice"},
+    };
+    for (const refusal& c : cases)
+        expectRefused(c);
+    snapshotSettings s;
+    EXPECT_EQ(parse({"-o", "a.png", "--output", "b.png"}, &s).message,
+              "--output is given twice; it takes one value")
+        << "by its short name too";
+}
+
+TEST(SnapshotOptions, NumbersAreDecimalWithNoBlanks) {
+    const refusal bad[] = {
+        {{"--light-tilt", "0x10"}, "--light-tilt: '0x10' is not a number"},
+        {{"--light-tilt", " 5"}, "--light-tilt: ' 5' is not a number"},
+        {{"--light-tilt", "5 "}, "--light-tilt: '5 ' is not a number"},
+        {{"--yaw", "inf"}, "--yaw: 'inf' is not a number"},
+        {{"--yaw", "nan"}, "--yaw: 'nan' is not a number"},
+        {{"--yaw", "1e999"}, "--yaw: '1e999' is not a number"},
+        {{"--yaw", "."}, "--yaw: '.' is not a number"},
+        {{"--yaw", "1e"}, "--yaw: '1e' is not a number"},
+        {{"--yaw", "-"}, "--yaw: '-' is not a number"},
+        {{"--steps", "0x10"}, "--steps: '0x10' is not a whole number"},
+        {{"--steps", " 5"}, "--steps: ' 5' is not a whole number"},
+        {{"--steps", "5 "}, "--steps: '5 ' is not a whole number"},
+        {{"--eye", "1, 2,3"}, "--eye: '1, 2,3' is not three numbers x,y,z"},
+        {{"--eye", "0x1,2,3"}, "--eye: '0x1,2,3' is not three numbers x,y,z"},
+        {{"--eye", "1,2,3 "}, "--eye: '1,2,3 ' is not three numbers x,y,z"},
+        {{"--technique", "maps", "--bias", " 0.01"}, "--bias: ' 0.01' is not a number"},
+    };
+    for (const refusal& c : bad)
+        expectRefused(c);
+    snapshotSettings s;
+    ASSERT_EQ(parse({"--light-tilt", "1e1", "--yaw", "-.5", "--pitch", "+3", "--steps", "05",
+                     "--eye", "1.5,-2,.25", "-o", "a.png"},
+                    &s)
+                  .what,
+              parseOutcome::render);
+    EXPECT_DOUBLE_EQ(s.view.lightTilt, 10);
+    EXPECT_DOUBLE_EQ(s.view.yaw, -0.5);
+    EXPECT_DOUBLE_EQ(s.view.pitch, 3);
+    EXPECT_EQ(s.view.steps, 5);
+    EXPECT_TRUE(near(s.view.eye, V3f(1.5f, -2, 0.25f)));
+}
+
+TEST(SnapshotOptions, EveryOptionOfTheUsageIsRead) {
+    EXPECT_TRUE(
+        usageAgreesWithParser(snapshotUsage("umbrarium_snapshot"), 20, [](const char* name) {
+            snapshotSettings s;
+            return parse({name}, &s).message;
+        }));
+}
 TEST(SnapshotOptions, HelpWinsOverEverythingAfterIt) {
     snapshotSettings s;
     EXPECT_EQ(parse({"--help", "--bogus"}, &s).what, parseOutcome::help);

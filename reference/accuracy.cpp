@@ -3,6 +3,8 @@
 
 #include "reference/tracer.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr int kChannels = 3;
@@ -56,4 +58,11 @@ void errorPicture(const std::vector<std::uint8_t>& classes, std::vector<std::uin
         for (int c = 0; c < kChannels; c++)
             p[c] = colour ? colour[c] : std::uint8_t(p[c] * kDimPercent / 100);
     }
+}
+
+std::string accuracyLine(const char* technique, const accuracyFigures& f) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%s: wrong %.2f %%, false %.2f %%, missed %.2f %% of %ld pixels facing the light",
+                  technique, f.wrongPercent(), f.falsePercent(), f.missedPercent(), f.facing);
+    return line;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // A technique shows a pixel shadowed when it is darker than "None" draws it
@@ -50,3 +51,7 @@ accuracyFigures classifyPixels(const std::vector<std::uint8_t>& technique,
 // The error picture over a technique's RGB picture: false shadow red, missed
 // shadow blue, every other pixel the picture dimmed.
 void errorPicture(const std::vector<std::uint8_t>& classes, std::vector<std::uint8_t>* rgb);
+
+// One line of figures: "<technique>: wrong W %, false F %, missed M % of N
+// pixels facing the light", W, F and M with two decimals.
+std::string accuracyLine(const char* technique, const accuracyFigures& figures);

@@ -12,9 +12,12 @@
 
 namespace {
 
-// Short names of the techniques, in the order of shadow_mode_names.
-const char* const kTechniqueKeys[] = {"none",    "decal", "projected", "projected-stencil",
-                                      "volumes", "maps",  nullptr};
+// Short names of the techniques a pane can show, in the order of
+// against_names(): the strip's six, then the exact shadow, which only
+// --against takes.
+const char* const kTechniqueKeys[] = {"none", "decal", "projected", "projected-stencil",
+                                      "volumes", "maps", "exact", nullptr};
+static_assert(std::size(kTechniqueKeys) == kPaneTechniqueCount + 1, "one key per technique");
 
 // Short names of the compare modes, in the order of compare_mode_names.
 const char* const kCompareKeys[] = {"off", "side", "all", nullptr};
@@ -65,7 +68,8 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
     while (ok && in.more()) {
         const std::string option = in.take();
         if (viewOption.empty() && option != "--output" && option != "-o" &&
-            option != "--scenario" && option != "--list-scenarios")
+            option != "--scenario" && option != "--list-scenarios" && option != "--accuracy" &&
+            option != "--show-errors")
             viewOption = option;
         if (option == "--help" || option == "-h") {
             result.what = parseOutcome::help;
@@ -91,6 +95,11 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
             }
         } else if (option == "--technique") {
             ok = in.choice(option, shadow_mode_names, kTechniqueKeys, &s->view.technique, &error);
+            if (ok && s->view.technique == kTechniqueExact) {
+                error = option + ": the exact shadow is shown beside a technique: --compare side "
+                                 "--against exact";
+                ok = false;
+            }
         } else if (option == "--detail1" || option == "--detail2" || option == "--detail3") {
             s->view.detail[option.back() - '1'] = 1;
         } else if (option == "--resolution") {
@@ -110,7 +119,7 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
         } else if (option == "--compare") {
             ok = in.choice(option, compare_mode_names, kCompareKeys, &s->view.compare, &error);
         } else if (option == "--against") {
-            ok = in.choice(option, shadow_mode_names, kTechniqueKeys, &s->view.against, &error);
+            ok = in.choice(option, against_names(), kTechniqueKeys, &s->view.against, &error);
         } else if (option == "--against-resolution") {
             ok =
                 in.choice(option, shadowmap_res_names, nullptr, &s->view.againstResolution, &error);
@@ -131,6 +140,10 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
             ok = in.choice(option, kMapSizeKeys, nullptr, &s->view.mapLab.mapSize, &error);
             if (ok)
                 s->view.mapLab.mapSize = kLabMapSizes[s->view.mapLab.mapSize];
+        } else if (option == "--accuracy") {
+            s->accuracy = true;
+        } else if (option == "--show-errors") {
+            s->showErrors = true;
         } else if (option == "--overlay") {
             int i = 0;
             ok = in.choice(option, kOverlayKeys, nullptr, &i, &error);
@@ -165,7 +178,8 @@ std::string snapshotUsage(const char* tool) {
         << "                     " << scenarioKeys() << "; it sets the whole view\n"
         << "  --list-scenarios   print the scenarios' keys, one a line, and render nothing\n"
         << "  --technique NAME   " << listOf(kTechniqueKeys)
-        << ", or the list's own name (default volumes)\n"
+        << ", or the list's own name\n"
+        << "                     (default volumes; exact only with --against)\n"
         << "  --detail1, --detail2, --detail3\n"
         << "                     tick the technique's three detail switches\n"
         << "  --resolution NAME  shadow-map resolution: " << listOf(shadowmap_res_names)
@@ -184,7 +198,8 @@ std::string snapshotUsage(const char* tool) {
         << "  --compare MODE     split the view: " << listOf(kCompareKeys)
         << ", or the list's own name (default off);\n"
         << "                     each pane's label shows its cost measured in this run\n"
-        << "  --against NAME     the right pane of side: a technique as above (default maps)\n"
+        << "  --against NAME     the right pane of side: a technique as above, or exact\n"
+        << "                     (the ray-traced shadow; default maps)\n"
         << "  --against-resolution NAME\n"
         << "                     the right pane's shadow-map resolution: "
         << listOf(shadowmap_res_names) << " (default the --resolution)\n"
@@ -200,6 +215,10 @@ std::string snapshotUsage(const char* tool) {
         << "  --map-size N       " << listOf(kMapSizeKeys)
         << " texels, instead of --resolution (default: the resolution's)\n"
         << "  --overlay KEY      " << listOf(kOverlayKeys) << "; repeat for several\n"
+        << "Against the exact shadow (rays traced through the same scene):\n"
+        << "  --accuracy         print, for each pane, how many of its pixels facing the\n"
+        << "                     light it shadows wrongly (false %, missed %, wrong %)\n"
+        << "  --show-errors      the error picture: false shadow red, missed shadow blue\n"
         << "  --help             this text\n"
         << "The animation is stepped on that fixed clock, so a picture depends on its\n"
         << "options alone. Needs an X display (e.g. xvfb-run -a -s '-screen 0 1280x1024x24').\n";

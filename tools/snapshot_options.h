@@ -15,6 +15,8 @@ struct snapshotSettings {
     viewSetup view;             // what the picture shows; the start-up view by default
     int scenario = -1;          // index in kScenarios of the scenario named; it sets the whole view
     bool listScenarios = false; // print the scenarios' keys instead of rendering
+    bool accuracy = false;      // print each pane's accuracy against the exact shadow
+    bool showErrors = false;    // the error picture instead of the panes' own
 };
 
 // Reads argv[1..argc-1] into *settings.

@@ -191,6 +191,9 @@ TEST(Classing, EachPixelByWhatItShowsAndWhatIsTrue) {
     EXPECT_EQ(f.missed, 1);
     EXPECT_EQ(f.trulyShadowed, 2);
     EXPECT_DOUBLE_EQ(f.wrongPercent(), 40.0);
+    EXPECT_EQ(accuracyLine("Shadow Maps", f),
+              "Shadow Maps: wrong 40.00 %, false 20.00 %, missed 20.00 % of 5 pixels facing the "
+              "light");
     std::vector<std::uint8_t> picture(technique);
     errorPicture(classes, &picture);
     EXPECT_EQ(picture[2 * 3 + 0], 255); // false shadow: red

@@ -101,6 +101,14 @@ triangleList drawnTriangles(void (*draw)(const drawWorld&), const drawWorld& wor
     return out;
 }
 
+triangleList unitModelTriangles(const drawWorld& world) {
+    return drawnTriangles(drawUnitModel, world, kModelSpan);
+}
+
+triangleList groundTriangles(const drawWorld& world) {
+    return drawnTriangles(drawGroundOf, world, kGroundSpan);
+}
+
 qel::mat4 bodyPlacement(const drawWorld& world, int body) {
     const drawObject& o = world.objects[size_t(body)];
     qel::mat4 m = qel::mat4::identity();
@@ -123,12 +131,12 @@ void syncExactScene(const drawWorld& world) {
     static bool groundSet = false;
     exactScene& scene = exact_scene();
     if (!groundSet) {
-        scene.setGround(drawnTriangles(drawGroundOf, world, kGroundSpan));
+        scene.setGround(groundTriangles(world));
         groundSet = true;
     }
     if (model_mode >= 0 && model_mode < name_count(model_mode_names) &&
         !scene.hasMesh(model_mode))
-        scene.setMesh(model_mode, drawnTriangles(drawUnitModel, world, kModelSpan));
+        scene.setMesh(model_mode, unitModelTriangles(world));
     std::vector<qel::mat4> placements;
     for (size_t i = 0; i < world.objects.size(); i++)
         placements.push_back(bodyPlacement(world, int(i)));

@@ -21,6 +21,12 @@ class drawWorld;
 // matrices and the bound program are put back.
 triangleList drawnTriangles(void (*draw)(const drawWorld&), const drawWorld& world, float span);
 
+// The unit model of the current kind (model_mode), as a body of radius 1
+// at the origin, unturned, draws it.
+triangleList unitModelTriangles(const drawWorld& world);
+// The ground, as the world draws it.
+triangleList groundTriangles(const drawWorld& world);
+
 // A body's placement, object to world (row vectors), as its drawing and
 // drawObjects put it in the modelview matrix: scaled by its radius, turned by
 // its orientation, moved to its centre, then turned by the model ball.

@@ -11,8 +11,14 @@
 #include "app/compare.h"
 #include "app/scenarios.h"
 #include "app/view_setup.h"
+#include "app/display.h"
+#include "reference/exact.h"
+#include "scene/world.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -145,6 +151,44 @@ TEST_F(Accuracy, TheExactPaneIsTheTruth) {
     EXPECT_GT(exact.trulyShadowed, exact.facing / 100);
     EXPECT_EQ(exact.falseShadow, 0);
     EXPECT_EQ(exact.missed, 0);
+}
+
+// The reference traces what the program draws: every body's triangles, as
+// the world draws them all through the model ball, are its kind's unit
+// model placed by bodyPlacement, corner for corner; the ground is its quad.
+TEST_F(Accuracy, TheReferenceHoldsTheDrawnTriangles) {
+    gui_modelMat = lightRotation(40, 25); // any turn of the model ball
+    mainObject->beginFrame();
+    const float span = 5; // the bodies hang and lie within 4 of the origin
+    for (int kind = 0; kind < name_count(model_mode_names); kind++) {
+        SCOPED_TRACE(model_mode_names[kind]);
+        model_mode = kind;
+        const triangleList unit = unitModelTriangles(*mainObject);
+        const triangleList drawn = drawnTriangles(
+            [](const drawWorld& w) { w.drawObjects(); }, *mainObject, span);
+        ASSERT_GT(unit.size(), size_t(0));
+        ASSERT_EQ(drawn.size(), unit.size() * mainObject->objects.size());
+        double farthest = 0;
+        for (size_t b = 0; b < mainObject->objects.size(); b++) {
+            const qel::mat4 m = bodyPlacement(*mainObject, int(b));
+            for (size_t i = 0; i < unit.size(); i += 3) {
+                const qel::Vector4dT<float> p =
+                    qel::Vector3dT<float>(unit[i], unit[i + 1], unit[i + 2]) * m;
+                const float* d = &drawn[b * unit.size() + i];
+                farthest = std::max({farthest, std::fabs(double(p.x - d[0])),
+                                     std::fabs(double(p.y - d[1])), std::fabs(double(p.z - d[2]))});
+            }
+        }
+        EXPECT_LT(farthest, 1e-3);
+    }
+    const triangleList ground = groundTriangles(*mainObject);
+    ASSERT_EQ(ground.size(), size_t(2 * 9));
+    for (size_t i = 0; i < ground.size(); i += 3) {
+        for (int axis = 0; axis < 2; axis++)
+            EXPECT_LT(std::min(std::fabs(ground[i + axis] + 20), std::fabs(ground[i + axis] - 21)),
+                      1e-3);
+        EXPECT_NEAR(ground[i + 2], 0, 1e-3);
+    }
 }
 
 // The start-up frame measures nothing: no tool asks, no section shows.

@@ -23,6 +23,7 @@
 #include "tools/bench_timing.h"
 #include "tools/files.h"
 
+#include "app/accuracy.h"
 #include "app/compare.h"
 #include "app/display.h"
 #include "app/timings.h"
@@ -72,7 +73,7 @@ void frame() {
 
 // One block of a row: its settings, fresh bodies, warm-up, timed frames,
 // and the GL time of their passes where the driver has timer queries.
-void timeRow(benchRow* r, int frames, int warmup) {
+void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
     shadow_mode = r->technique;
     shadowmap_res = r->resolution;
     map_lab = r->mapLab;
@@ -82,6 +83,7 @@ void timeRow(benchRow* r, int frames, int warmup) {
     model_mode = r->model;
     model_anim = kAnimationFast;
     mainObject->objects = makeBodies(r->bodies);
+    accuracy_show_errors = accuracy;
     const blockTiming t = timeBlock(
         frame, [] { pumpEvents(); }, warmup, frames, kFrameLimitMs);
     if (t.cutOff) {
@@ -89,6 +91,12 @@ void timeRow(benchRow* r, int frames, int warmup) {
         return;
     }
     r->blockMs.push_back(t.ms);
+    for (const paneAccuracy& p : pane_accuracy) {
+        r->accuracy.facing += p.figures.facing;
+        r->accuracy.falseShadow += p.figures.falseShadow;
+        r->accuracy.missed += p.figures.missed;
+        r->accuracy.trulyShadowed += p.figures.trulyShadowed;
+    }
     if (!frame_timings.supported())
         return;
     // The passes apart: timing every pass costs the frame (timings.h), so
@@ -150,7 +158,7 @@ bool timeRows(std::vector<benchRow>* rows, const benchSettings& run) {
                 return false;
             for (size_t i = first; i < end; i++)
                 if ((*rows)[i].cutOffMs == 0)
-                    timeRow(&(*rows)[i], frames, run.warmup);
+                    timeRow(&(*rows)[i], frames, run.warmup, run.accuracy);
             first = end;
         }
     }
@@ -183,9 +191,18 @@ void passColumns(std::string* head, std::string* rule) {
     *rule += "---------:|";
 }
 
+// The tables' columns after the passes: with accuracy, the error figures.
+void accuracyColumns(bool accuracy, std::string* head, std::string* rule) {
+    if (!accuracy)
+        return;
+    *head += " false % | missed % | wrong % |";
+    *rule += "--------:|---------:|--------:|";
+}
+
 // A row's figures to the end of its line: ms/frame, fps, the ratio to
 // "None" and the spread, then, with passes, the GL time of every pass.
-void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool passes) {
+void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool passes,
+                  bool accuracy) {
     const rowFigures f = figuresOf(rows, r);
     if (f.cutOff) {
         std::printf("  cut off |      - |       - |       - |\n");
@@ -202,18 +219,24 @@ void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool pas
             std::printf(" %7.2f |", ms);
         std::printf(" %8.2f |", f.glMs);
     }
+    if (accuracy)
+        std::printf(" %7.2f | %8.2f | %7.2f |", r.accuracy.falsePercent(),
+                    r.accuracy.missedPercent(), r.accuracy.wrongPercent());
     std::printf("\n");
 }
 
 // The table of rows [0, end); a scaling run adds the body count and the
 // window to each row, and where the driver has timer queries, the GL time
 // of every pass and of the whole frame follow.
-void printTable(const std::vector<benchRow>& rows, size_t end, bool scaling, bool passes) {
+void printTable(const std::vector<benchRow>& rows, size_t end, bool scaling, bool passes,
+                bool accuracy) {
     const char* scaleHead = scaling ? " bodies | window      |" : "";
     const char* scaleRule = scaling ? "-------:|-------------|" : "";
     std::string passHead, passRule;
     if (passes)
         passColumns(&passHead, &passRule);
+    accuracyColumns(accuracy, &passHead, &passRule);
+    accuracyColumns(accuracy, &passHead, &passRule);
     std::printf("| technique              | model  |%s ms/frame |    fps | vs None |  spread |%s\n",
                 scaleHead, passHead.c_str());
     std::printf("|------------------------|--------|%s---------:|-------:|--------:|--------:|%s\n",
@@ -223,14 +246,15 @@ void printTable(const std::vector<benchRow>& rows, size_t end, bool scaling, boo
         std::printf("| %-22s | %-6s |", rowName(r), model_mode_names[r.model]);
         if (scaling)
             std::printf(" %6d | %-11s |", r.bodies, sizeText(r.window).c_str());
-        printFigures(rows, r, passes);
+        printFigures(rows, r, passes, accuracy);
     }
 }
 
 // The shadow lab's rows, from first on, by filter and map size: their
 // "Shadow work" column is the depth pass and its copy, their "Darken"
 // column the lit pass that reads the map.
-void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool passes) {
+void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool passes,
+                      bool accuracy) {
     std::string passHead, passRule;
     if (passes)
         passColumns(&passHead, &passRule);
@@ -248,7 +272,7 @@ void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool pass
         else
             std::printf("| %-11s | %-15s | %8d |", rowName(r), map_filter_names[r.mapLab.filter],
                         mapSizeOf(r));
-        printFigures(rows, r, passes);
+        printFigures(rows, r, passes, accuracy);
     }
 }
 
@@ -348,9 +372,9 @@ int main(int argc, char** argv) {
     if (!timeRows(&rows, run))
         return 1;
 
-    printTable(rows, standard, run.scaling(), frame_timings.supported());
+    printTable(rows, standard, run.scaling(), frame_timings.supported(), run.accuracy);
     if (run.mapLab)
-        printMapLabTable(rows, standard, frame_timings.supported());
+        printMapLabTable(rows, standard, frame_timings.supported(), run.accuracy);
     printCutOffs(rows);
     if (!run.scaling())
         printWorstRatio(rows, standard);
@@ -358,6 +382,8 @@ int main(int argc, char** argv) {
         std::vector<csvColumn> columns = benchCsvColumns();
         if (run.mapLab)
             appendMapLabColumns(&columns);
+        if (run.accuracy)
+            appendAccuracyColumns(&columns);
         const std::string csv = benchCsv(rows, columns);
         const std::string failure =
             writeFile(run.csv, std::vector<unsigned char>(csv.begin(), csv.end()));

@@ -129,6 +129,8 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
             ok = readSizes(in, option, &s->sizes, &error);
         } else if (option == "--map-lab") {
             s->mapLab = true;
+        } else if (option == "--accuracy") {
+            s->accuracy = true;
         } else if (option == "--csv") {
             ok = in.value(option, &s->csv, &error);
             if (ok && s->csv.empty()) {
@@ -161,7 +163,8 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
 std::string benchUsage(const char* tool) {
     std::ostringstream out;
     out << "usage: " << tool
-        << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--map-lab] [--csv FILE]\n"
+        << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--map-lab] [--accuracy]\n"
+        << "       [--csv FILE]\n"
         << "Times the program's frames (main_display + glFinish) in its own window\n"
         << "for each shadow technique with spheres, then for each other model kind under\n"
         << "\"None\", \"Shadow Volumes\" and \"Shadow Maps\", and prints milliseconds per\n"
@@ -177,6 +180,8 @@ std::string benchUsage(const char* tool) {
         << ")\n"
         << "  --map-lab      then \"Shadow Maps\" with spheres for each filter of the shadow\n"
         << "                 lab and each map size, in a second table against \"None\"\n"
+        << "  --accuracy     every row with the error view on, measured against the exact\n"
+        << "                 (ray-traced) shadow: its false, missed and wrong % columns\n"
         << "  --csv FILE     also write the table as CSV\n"
         << "  --help         this text\n"
         << "With --bodies or --size, every technique with spheres is timed for every\n"

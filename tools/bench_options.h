@@ -26,6 +26,9 @@ struct benchSettings {
     // Also time the shadow map with each filter and each map size, in rows
     // after the standard ones (a standard run only).
     bool mapLab = false;
+    // Also measure every row against the exact shadow, with the error view
+    // on in its timed frames, and add its false, missed and wrong %.
+    bool accuracy = false;
 
     bool scaling() const { return !bodies.empty() || !sizes.empty(); }
 };

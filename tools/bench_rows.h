@@ -9,6 +9,7 @@
 #include "tools/bench_options.h"
 
 #include "app/settings.h"
+#include "reference/accuracy.h"
 #include "shadows/lab.h"
 
 #include <vector>
@@ -29,6 +30,9 @@ struct benchRow {
     std::vector<double> blockGlMs;
     int resolution = kResolutionHigh; // the strip's "Resolution:" entry
     shadowMapLab mapLab;              // the shadow lab's settings, at their start values
+    // With --accuracy: the pixels of every pane, summed over the last frame
+    // of each block.
+    accuracyFigures accuracy;
 };
 
 // The row's name in tables: its technique's, or its compare mode's.

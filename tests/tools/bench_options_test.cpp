@@ -50,10 +50,16 @@ TEST(BenchOptions, ListsLandInOrder) {
     EXPECT_FALSE(standard.scaling());
     EXPECT_TRUE(standard.csv.empty());
     EXPECT_FALSE(standard.mapLab);
+    EXPECT_FALSE(standard.accuracy);
 
     benchSettings lab;
     ASSERT_EQ(parse({"--map-lab", "--quick"}, &lab).what, parseOutcome::render);
     EXPECT_TRUE(lab.mapLab);
+
+    benchSettings accuracy;
+    ASSERT_EQ(parse({"--accuracy", "--map-lab"}, &accuracy).what, parseOutcome::render);
+    EXPECT_TRUE(accuracy.accuracy);
+    EXPECT_TRUE(accuracy.mapLab);
 }
 
 TEST(BenchOptions, BadListsAreNamedInOneLine) {

@@ -236,7 +236,6 @@ void printTable(const std::vector<benchRow>& rows, size_t end, bool scaling, boo
     if (passes)
         passColumns(&passHead, &passRule);
     accuracyColumns(accuracy, &passHead, &passRule);
-    accuracyColumns(accuracy, &passHead, &passRule);
     std::printf("| technique              | model  |%s ms/frame |    fps | vs None |  spread |%s\n",
                 scaleHead, passHead.c_str());
     std::printf("|------------------------|--------|%s---------:|-------:|--------:|--------:|%s\n",
@@ -258,6 +257,7 @@ void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool pass
     std::string passHead, passRule;
     if (passes)
         passColumns(&passHead, &passRule);
+    accuracyColumns(accuracy, &passHead, &passRule);
     std::printf("\nShadow Maps with spheres by the shadow lab's filter and map size:\n\n");
     std::printf(
         "| technique   | filter          | map size | ms/frame |    fps | vs None |  spread |%s\n",

@@ -19,6 +19,14 @@ const char* const kTechniqueKeys[] = {"none", "decal", "projected", "projected-s
                                       "volumes", "maps", "exact", nullptr};
 static_assert(std::size(kTechniqueKeys) == kPaneTechniqueCount + 1, "one key per technique");
 
+// The strip's techniques alone, for --technique: kTechniqueKeys without the exact shadow.
+const char* const* stripTechniqueKeys() {
+    static const char* keys[kTechniqueExact + 1] = {};
+    for (int i = 0; i < kTechniqueExact; i++)
+        keys[i] = kTechniqueKeys[i];
+    return keys;
+}
+
 // Short names of the compare modes, in the order of compare_mode_names.
 const char* const kCompareKeys[] = {"off", "side", "all", nullptr};
 
@@ -94,12 +102,8 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
                 ok = false;
             }
         } else if (option == "--technique") {
-            ok = in.choice(option, shadow_mode_names, kTechniqueKeys, &s->view.technique, &error);
-            if (ok && s->view.technique == kTechniqueExact) {
-                error = option + ": the exact shadow is shown beside a technique: --compare side "
-                                 "--against exact";
-                ok = false;
-            }
+            ok = in.choice(option, shadow_mode_names, stripTechniqueKeys(), &s->view.technique,
+                           &error);
         } else if (option == "--detail1" || option == "--detail2" || option == "--detail3") {
             s->view.detail[option.back() - '1'] = 1;
         } else if (option == "--resolution") {
@@ -177,9 +181,8 @@ std::string snapshotUsage(const char* tool) {
         << "  --scenario NAME    one of the Explore window's scenarios, by key or name:\n"
         << "                     " << scenarioKeys() << "; it sets the whole view\n"
         << "  --list-scenarios   print the scenarios' keys, one a line, and render nothing\n"
-        << "  --technique NAME   " << listOf(kTechniqueKeys)
-        << ", or the list's own name\n"
-        << "                     (default volumes; exact only with --against)\n"
+        << "  --technique NAME   " << listOf(stripTechniqueKeys())
+        << ", or the list's own name (default volumes)\n"
         << "  --detail1, --detail2, --detail3\n"
         << "                     tick the technique's three detail switches\n"
         << "  --resolution NAME  shadow-map resolution: " << listOf(shadowmap_res_names)

@@ -190,10 +190,10 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--output", ""}, "--output needs a file name"},
         {{"--technique", "fancy", "--output", "a.png"},
          "--technique: unknown value 'fancy' (none, decal, projected, projected-stencil, "
-         "volumes, maps, exact)"},
+         "volumes, maps)"},
         {{"--technique", "exact", "--output", "a.png"},
-         "--technique: the exact shadow is shown beside a technique: --compare side --against "
-         "exact"},
+         "--technique: unknown value 'exact' (none, decal, projected, projected-stencil, "
+         "volumes, maps)"},
         {{"--model", "cube", "--output", "a.png"},
          "--model: unknown value 'cube' (Sphere, Teapot, Torus, Plane)"},
         {{"--light-tilt", "90", "--output", "a.png"},

@@ -7,6 +7,8 @@
 // darkens exactly its truly shadowed pixels.
 #include "support/app_fixture.h"
 
+#include "app/section_text.h"
+
 #include "app/accuracy.h"
 #include "app/compare.h"
 #include "app/scenarios.h"
@@ -14,11 +16,14 @@
 #include "app/display.h"
 #include "reference/exact.h"
 #include "scene/world.h"
+#include "ui/master.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -196,6 +201,36 @@ TEST_F(Accuracy, NothingIsMeasuredWhileNothingShowsIt) {
     accuracy_requested = false;
     renderFrame(2);
     ASSERT_EQ(pane_accuracy.size(), size_t(1));
+    EXPECT_FALSE(pane_accuracy[0].measured);
+}
+
+// The Explore window's "Accuracy" section starts closed; drawn, it makes the
+// next frame measure its panes, and then lists each pane's figures.
+TEST_F(Accuracy, TheSectionListsEveryPanesFiguresOnceShown) {
+    accuracy_requested = false;
+    const auto& sections = strip_master.explore.sections;
+    const auto found = std::find_if(sections.begin(), sections.end(),
+                                    [](const exploreWindow::section& s) { return s.title == "Accuracy"; });
+    ASSERT_NE(found, sections.end());
+    EXPECT_FALSE(found->startOpen);
+    compare_mode = compare_side_by_side;
+    renderFrame(1);
+    ASSERT_FALSE(pane_accuracy[0].measured);
+    EXPECT_NE(textOf(*found).find("Measuring..."), std::string::npos);
+    renderFrame(1);
+    ASSERT_EQ(pane_accuracy.size(), size_t(2));
+    ASSERT_TRUE(pane_accuracy[0].measured && pane_accuracy[1].measured);
+    const std::string text = textOf(*found);
+    for (size_t i = 0; i < 2; i++) {
+        char wrong[32];
+        std::snprintf(wrong, sizeof wrong, "%.2f", pane_accuracy[i].figures.wrongPercent());
+        EXPECT_NE(text.find(wrong), std::string::npos) << text;
+    }
+    EXPECT_NE(text.find("Shadow Volumes"), std::string::npos);
+    EXPECT_NE(text.find("Shadow Maps"), std::string::npos);
+    EXPECT_NE(text.find("Reference:"), std::string::npos);
+    // Drawn last for the frame after; not drawn since, for the one after that.
+    renderFrame(2);
     EXPECT_FALSE(pane_accuracy[0].measured);
 }
 

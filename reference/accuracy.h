@@ -31,6 +31,14 @@ struct accuracyFigures {
     long missed = 0;      // class_missed
     long trulyShadowed = 0;
 
+    // Adds another view's counts, as of one view.
+    void add(const accuracyFigures& o) {
+        facing += o.facing;
+        falseShadow += o.falseShadow;
+        missed += o.missed;
+        trulyShadowed += o.trulyShadowed;
+    }
+
     double falsePercent() const { return percent(falseShadow); }
     double missedPercent() const { return percent(missed); }
     double wrongPercent() const { return percent(falseShadow + missed); }

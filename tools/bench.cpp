@@ -28,6 +28,7 @@
 #include "app/display.h"
 #include "app/timings.h"
 #include "app/settings.h"
+#include "app/view_setup.h"
 #include "scene/world.h"
 #include "shadows/lab.h"
 #include "shadows/map_variants.h"
@@ -91,12 +92,8 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
         return;
     }
     r->blockMs.push_back(t.ms);
-    for (const paneAccuracy& p : pane_accuracy) {
-        r->accuracy.facing += p.figures.facing;
-        r->accuracy.falseShadow += p.figures.falseShadow;
-        r->accuracy.missed += p.figures.missed;
-        r->accuracy.trulyShadowed += p.figures.trulyShadowed;
-    }
+    for (const paneAccuracy& p : pane_accuracy)
+        r->accuracy.add(p.figures);
     if (!frame_timings.supported())
         return;
     // The passes apart: timing every pass costs the frame (timings.h), so
@@ -121,6 +118,54 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
         ms.push_back(passes.pass(framePass(pass), int(frame_timings.panes().size())));
     r->blockPassMs.push_back(ms);
     r->blockGlMs.push_back(passes.frame());
+}
+
+// The still view a sweep's row is measured in against the exact shadow: the
+// gallery's scene, the light tilted 30 degrees toward the back left and the
+// bodies 0.6 s into their fall, on the shadows and the bodies alike.
+viewSetup sweepView(const benchRow& r) {
+    viewSetup v;
+    v.technique = r.technique;
+    v.resolution = r.resolution;
+    v.mapLab = r.mapLab;
+    v.lightTilt = 30;
+    v.lightTurn = 120;
+    v.steps = 60;
+    return v;
+}
+
+// Every row's figures against the exact shadow, in its still view, after
+// the timing (the view leaves the animation off and the light turned).
+void measureRows(std::vector<benchRow>* rows) {
+    accuracy_requested = true;
+    for (benchRow& r : *rows) {
+        applyView(sweepView(r));
+        frame();
+        r.accuracy = accuracyFigures();
+        for (const paneAccuracy& p : pane_accuracy)
+            r.accuracy.add(p.figures);
+    }
+    accuracy_requested = false;
+}
+
+// The sweep's table: each row's cost and its figures, the rows no other
+// beats in both marked.
+void printSweepTable(const std::vector<benchRow>& rows) {
+    std::printf("| row                                        | ms/frame |    fps | false %% | "
+                "missed %% | wrong %% | unbeaten |\n");
+    std::printf("|--------------------------------------------|---------:|-------:|--------:|"
+                "---------:|--------:|----------|\n");
+    for (const benchRow& r : rows) {
+        const rowFigures f = figuresOf(rows, r);
+        std::printf("| %-42s |", sweepLabel(r).c_str());
+        if (f.cutOff)
+            std::printf("  cut off |      - |");
+        else
+            std::printf(" %8.2f | %6.1f |", f.ms, f.fps);
+        std::printf(" %7.2f | %8.2f | %7.2f | %-8s |\n", r.accuracy.falsePercent(),
+                    r.accuracy.missedPercent(), r.accuracy.wrongPercent(),
+                    r.unbeaten ? "yes" : "");
+    }
 }
 
 // The window at w's size; false, after one line, if the X server does not
@@ -343,7 +388,9 @@ int main(int argc, char** argv) {
         return fail(kTool, whyNot, 1);
     const std::vector<int> bodies =
         run.bodies.empty() ? std::vector<int>{drawWorld::kBodyCount} : run.bodies;
-    std::vector<benchRow> rows = run.scaling() ? scalingRows(bodies, sizes) : standardRows(program);
+    std::vector<benchRow> rows = run.sweep       ? sweepRows(program)
+                                 : run.scaling() ? scalingRows(bodies, sizes)
+                                                 : standardRows(program);
     const size_t standard = rows.size();
     if (run.mapLab) {
         for (int size : kLabMapSizes) {
@@ -372,17 +419,25 @@ int main(int argc, char** argv) {
     if (!timeRows(&rows, run))
         return 1;
 
-    printTable(rows, standard, run.scaling(), frame_timings.supported(), run.accuracy);
+    if (run.sweep) {
+        measureRows(&rows);
+        markUnbeaten(&rows);
+        printSweepTable(rows);
+    } else {
+        printTable(rows, standard, run.scaling(), frame_timings.supported(), run.accuracy);
+    }
     if (run.mapLab)
         printMapLabTable(rows, standard, frame_timings.supported(), run.accuracy);
     printCutOffs(rows);
-    if (!run.scaling())
+    if (!run.scaling() && !run.sweep)
         printWorstRatio(rows, standard);
     if (!run.csv.empty()) {
         std::vector<csvColumn> columns = benchCsvColumns();
-        if (run.mapLab)
+        if (run.mapLab || run.sweep)
             appendMapLabColumns(&columns);
-        if (run.accuracy)
+        if (run.sweep)
+            appendSweepColumns(&columns);
+        if (run.accuracy || run.sweep)
             appendAccuracyColumns(&columns);
         const std::string csv = benchCsv(rows, columns);
         const std::string failure =

@@ -103,6 +103,18 @@ void appendAccuracyColumns(std::vector<csvColumn>* columns) {
                             }});
 }
 
+void appendSweepColumns(std::vector<csvColumn>* columns) {
+    using row = const benchRow&;
+    using figures = const rowFigures&;
+    columns->push_back({"map_bias", [](row r, figures) {
+                            return r.technique == kTechniqueMaps ? number("%g", r.mapLab.bias)
+                                                                 : std::string();
+                        }});
+    columns->push_back({"label", [](row r, figures) { return sweepLabel(r); }});
+    columns->push_back(
+        {"unbeaten", [](row r, figures) { return std::string(r.unbeaten ? "yes" : ""); }});
+}
+
 std::string benchCsv(const std::vector<benchRow>& rows, const std::vector<csvColumn>& columns) {
     std::string out;
     for (const csvColumn& c : columns)

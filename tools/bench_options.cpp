@@ -131,6 +131,8 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
             s->mapLab = true;
         } else if (option == "--accuracy") {
             s->accuracy = true;
+        } else if (option == "--sweep") {
+            s->sweep = true;
         } else if (option == "--csv") {
             ok = in.value(option, &s->csv, &error);
             if (ok && s->csv.empty()) {
@@ -150,6 +152,10 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
         error = "--map-lab times the standard rows' window and bodies: not with --bodies or --size";
         ok = false;
     }
+    if (ok && s->sweep && (s->scaling() || s->mapLab)) {
+        error = "--sweep has rows of its own: not with --bodies, --size or --map-lab";
+        ok = false;
+    }
     if (ok && quick) {
         s->frames = kQuickRun.frames;
         s->warmup = kQuickRun.warmup;
@@ -164,7 +170,7 @@ std::string benchUsage(const char* tool) {
     std::ostringstream out;
     out << "usage: " << tool
         << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--map-lab] [--accuracy]\n"
-        << "       [--csv FILE]\n"
+        << "       [--sweep] [--csv FILE]\n"
         << "Times the program's frames (main_display + glFinish) in its own window\n"
         << "for each shadow technique with spheres, then for each other model kind under\n"
         << "\"None\", \"Shadow Volumes\" and \"Shadow Maps\", and prints milliseconds per\n"
@@ -182,6 +188,10 @@ std::string benchUsage(const char* tool) {
         << "                 lab and each map size, in a second table against \"None\"\n"
         << "  --accuracy     every row with the error view on, measured against the exact\n"
         << "                 (ray-traced) shadow: its false, missed and wrong % columns\n"
+        << "  --sweep        instead: every technique, and \"Shadow Maps\" at every map size\n"
+        << "                 (32 to 2048), filter and bias (0, the start, the largest), each\n"
+        << "                 timed, then measured against the exact shadow in one still view;\n"
+        << "                 the rows that no other beats in both are marked (tools/plot_sweep.sh)\n"
         << "  --csv FILE     also write the table as CSV\n"
         << "  --help         this text\n"
         << "With --bodies or --size, every technique with spheres is timed for every\n"

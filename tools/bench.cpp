@@ -151,13 +151,13 @@ void measureRows(std::vector<benchRow>* rows) {
 // The sweep's table: each row's cost and its figures, the rows no other
 // beats in both marked.
 void printSweepTable(const std::vector<benchRow>& rows) {
-    std::printf("| row                                        | ms/frame |    fps | false %% | "
+    std::printf("| row                                            | ms/frame |    fps | false %% | "
                 "missed %% | wrong %% | unbeaten |\n");
-    std::printf("|--------------------------------------------|---------:|-------:|--------:|"
+    std::printf("|------------------------------------------------|---------:|-------:|--------:|"
                 "---------:|--------:|----------|\n");
     for (const benchRow& r : rows) {
         const rowFigures f = figuresOf(rows, r);
-        std::printf("| %-42s |", sweepLabel(r).c_str());
+        std::printf("| %-46s |", sweepLabel(r).c_str());
         if (f.cutOff)
             std::printf("  cut off |      - |");
         else

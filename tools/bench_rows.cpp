@@ -134,7 +134,7 @@ std::string sweepLabel(const benchRow& row) {
     if (row.technique != kTechniqueMaps)
         return rowName(row);
     char text[96];
-    std::snprintf(text, sizeof text, "%s %d, %s, bias %g", rowName(row), mapSizeOf(row),
+    std::snprintf(text, sizeof text, "%s %d / %s / bias %g", rowName(row), mapSizeOf(row),
                   map_filter_names[row.mapLab.filter], double(row.mapLab.bias));
     return text;
 }

@@ -65,7 +65,8 @@ constexpr float kSweepBiases[] = {0.0f, kStartDepthBias, kMaxDepthBias};
 // one of them.
 void markUnbeaten(std::vector<benchRow>* rows);
 // A row's name in a sweep's plot: its technique's, and for "Shadow Maps" its
-// map size, filter and bias ("Shadow Maps 512, PCF 3 x 3, bias 0.002").
+// map size, filter and bias ("Shadow Maps 512 / PCF 3 x 3 / bias 0.002"), with
+// no comma, so that its CSV cell needs no quotes.
 std::string sweepLabel(const benchRow& row);
 
 // The side of the map a row renders, in texels.

@@ -372,7 +372,7 @@ TEST(BenchRows, TheSweepCrossesEveryMapSettingAfterTheOtherTechniques) {
     for (const auto& s : seen)
         sizes.insert(std::get<2>(s));
     EXPECT_EQ(sizes, (std::set<int>{32, 128, 512, 1024, 2048}));
-    EXPECT_EQ(sweepLabel(rows[size_t(others) + 1]), "Shadow Maps 128, Hardware linear, bias 0");
+    EXPECT_EQ(sweepLabel(rows[size_t(others) + 1]), "Shadow Maps 128 / Hardware linear / bias 0");
     EXPECT_EQ(sweepLabel(rows[1]), "Decal");
 }
 

@@ -17,7 +17,6 @@
 #include <imgui.h>
 
 #include <chrono>
-#include <memory>
 
 int accuracy_show_errors = 0;
 bool accuracy_requested = false;
@@ -43,11 +42,19 @@ void readRgb(int x, int y, int w, int h, std::vector<std::uint8_t>* rgb) {
     glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb->data());
 }
 
-// "None" for a pane of w x h, off screen, from the frame's start state.
+// The frame buffer "None" is drawn into, in its bottom-left w x h: made
+// anew only when a pane outgrows it (the panes of a split view differ by a
+// pixel or two), so that a split view makes none per frame; the last one
+// lives to the end, as every GL resource does (a destructor at exit would
+// find no context).
 oglFramebuffer& noneBuffer(int w, int h) {
-    static std::unique_ptr<oglFramebuffer> buffer;
-    if (!buffer || buffer->width != w || buffer->height != h)
-        buffer.reset(new oglFramebuffer(w, h));
+    static oglFramebuffer* buffer = nullptr;
+    if (!buffer || buffer->width < w || buffer->height < h) {
+        const int width = buffer && buffer->width > w ? buffer->width : w;
+        const int height = buffer && buffer->height > h ? buffer->height : h;
+        delete buffer;
+        buffer = new oglFramebuffer(width, height);
+    }
     return *buffer;
 }
 

@@ -196,6 +196,24 @@ TEST_F(Accuracy, TheReferenceHoldsTheDrawnTriangles) {
     }
 }
 
+// Measuring, the error picture and the exact pane leave the GL state as a
+// frame must (its techniques' contract, the matrices, bindings, viewport).
+TEST_F(Accuracy, TheMeasureAndTheExactPaneLeaveTheFrameState) {
+    exactShadows exact;
+    drawWith(exact);
+    EXPECT_EQ(techniqueContractBreaches(), "");
+    for (int errors : {0, 1})
+        for (int mode : {int(compare_off), int(compare_side_by_side), int(compare_all_six)}) {
+            SCOPED_TRACE(::testing::Message() << "compare " << mode << ", errors " << errors);
+            accuracy_show_errors = errors;
+            compare_mode = mode;
+            compare_against = kTechniqueExact;
+            renderFrame(1);
+            EXPECT_EQ(frameStateBreaches(), "");
+            EXPECT_TRUE(pane_accuracy.back().measured);
+        }
+}
+
 // The start-up frame measures nothing: no tool asks, no section shows.
 TEST_F(Accuracy, NothingIsMeasuredWhileNothingShowsIt) {
     accuracy_requested = false;

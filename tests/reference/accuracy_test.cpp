@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -235,7 +236,15 @@ TEST_F(Accuracy, TheSectionListsEveryPanesFiguresOnceShown) {
     renderFrame(1);
     ASSERT_FALSE(pane_accuracy[0].measured);
     EXPECT_NE(textOf(*found).find("Measuring..."), std::string::npos);
+    // The reference's cost, as the section shows it, lies within the frame
+    // it was spent in, by the test's own clock.
+    const auto start = std::chrono::steady_clock::now();
     renderFrame(1);
+    const double frameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(accuracy_draw_ms, 0);
+    EXPECT_GT(accuracy_trace_ms, 0);
+    EXPECT_LE(accuracy_draw_ms + accuracy_trace_ms, frameMs);
     ASSERT_EQ(pane_accuracy.size(), size_t(2));
     ASSERT_TRUE(pane_accuracy[0].measured && pane_accuracy[1].measured);
     const std::string text = textOf(*found);
@@ -246,7 +255,9 @@ TEST_F(Accuracy, TheSectionListsEveryPanesFiguresOnceShown) {
     }
     EXPECT_NE(text.find("Shadow Volumes"), std::string::npos);
     EXPECT_NE(text.find("Shadow Maps"), std::string::npos);
-    EXPECT_NE(text.find("Reference:"), std::string::npos);
+    char cost[32];
+    std::snprintf(cost, sizeof cost, "%.1f ms", accuracy_draw_ms + accuracy_trace_ms);
+    EXPECT_NE(text.find(std::string("Reference: ") + cost), std::string::npos) << text;
     // Drawn last for the frame after; not drawn since, for the one after that.
     renderFrame(2);
     EXPECT_FALSE(pane_accuracy[0].measured);

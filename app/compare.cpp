@@ -19,6 +19,20 @@ int compare_against_resolution = kAgainstResolutionFromStrip;
 const char* compare_mode_names[] = {"Off", "Side by side", "All six", nullptr};
 std::vector<viewPane> frame_panes;
 
+const char* pane_technique_name(int technique) {
+    return against_names()[technique];
+}
+
+const char* const* against_names() {
+    static const char* names[kPaneTechniqueCount + 1] = {};
+    if (!names[0]) {
+        for (int i = 0; i < kTechniqueExact; i++)
+            names[i] = shadow_mode_names[i];
+        names[kTechniqueExact] = "Exact (ray traced)";
+    }
+    return names;
+}
+
 namespace {
 
 // "All six": the list's six techniques in three columns and two rows.
@@ -86,7 +100,8 @@ const char* paneResolutionName(const viewPane& pane, int stripResolution) {
 }
 
 void drawPanes(drawWorld& world, shadowMethod* const* techniques,
-               const std::vector<viewPane>& panes, void (*pane)(int index)) {
+               const std::vector<viewPane>& panes, void (*pane)(int index),
+               void (*drawn)(drawWorld& world, int index)) {
     GLint whole[4];
     glGetIntegerv(GL_VIEWPORT, whole);
     const int stripResolution = shadowmap_res;
@@ -116,6 +131,8 @@ void drawPanes(drawWorld& world, shadowMethod* const* techniques,
             world.drawView(*techniques[p.technique]);
         }
         shadowmap_res = stripResolution;
+        if (drawn)
+            drawn(world, int(i));
         glDisable(GL_SCISSOR_TEST);
         Check("Drawing a pane");
     }

@@ -22,7 +22,7 @@ class shadowMethod;
 enum compareMode { compare_off = 0, compare_side_by_side = 1, compare_all_six = 2 };
 
 extern int compare_mode;    // index into compare_mode_names; starts at compare_off
-extern int compare_against; // index into shadow_mode_names, the right pane of "Side by side"
+extern int compare_against; // index into against_names(), the right pane of "Side by side"
 extern const char* compare_mode_names[];
 
 // compare_against_resolution's start: the right pane draws at the strip's
@@ -32,6 +32,17 @@ constexpr int kAgainstResolutionFromStrip = -1;
 // shadowmap_res_names: the right pane's shadow-map resolution in "Side by side".
 extern int compare_against_resolution;
 
+// "Against:" offers one technique past the strip's six: the exact shadow,
+// traced with rays (reference/exact.h), for the truth beside any technique.
+constexpr int kTechniqueExact = kTechniqueMaps + 1;
+// Every technique a pane can show: the strip's six and the exact one.
+constexpr int kPaneTechniqueCount = kTechniqueExact + 1;
+// The name of a technique a pane shows: shadow_mode_names' entry, or the
+// exact shadow's "Exact (ray traced)".
+const char* pane_technique_name(int technique);
+// The "Against:" list, null-terminated: shadow_mode_names, then the exact shadow.
+const char* const* against_names();
+
 // The technique the right pane of "Side by side" starts with: the other
 // exact one beside the start-up "Shadow Volumes".
 constexpr int kStartAgainst = kTechniqueMaps;
@@ -39,7 +50,7 @@ constexpr int kStartAgainst = kTechniqueMaps;
 // One pane: its viewport, window pixels from the bottom left, and its technique.
 struct viewPane {
     int x, y, width, height;
-    int technique;      // index into shadow_mode_names
+    int technique;      // index into against_names()
     bool stripSwitches; // drawn with the strip's switches; otherwise with them off
     int resolution;     // index into shadowmap_res_names: its shadow map's resolution
 };
@@ -67,6 +78,8 @@ extern std::vector<viewPane> frame_panes;
 // from the state every frame starts from and with its own resolution in
 // shadowmap_res, the world's frame end once. The viewport is the whole 3D
 // viewport again afterwards, the scissor test off and shadowmap_res as it was.
-// pane(i) is called before pane i is drawn, so a caller can time it.
+// pane(i) is called before pane i is drawn, so a caller can time it;
+// drawn(world, i) after it, in its viewport, so a caller can measure it.
 void drawPanes(drawWorld& world, shadowMethod* const* techniques,
-               const std::vector<viewPane>& panes, void (*pane)(int index) = nullptr);
+               const std::vector<viewPane>& panes, void (*pane)(int index) = nullptr,
+               void (*drawn)(drawWorld& world, int index) = nullptr);

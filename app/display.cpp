@@ -3,6 +3,7 @@
 // technique table that main_display fills on its first call.
 #include "app/display.h"
 
+#include "app/accuracy.h"
 #include "app/compare.h"
 #include "app/explore_sections.h"
 #include "app/help.h"
@@ -15,6 +16,7 @@
 #include "app/detail_boxes.h"
 #include "app/settings.h"
 #include "ogl/check.h"
+#include "reference/exact.h"
 #include "scene/world.h"
 #include "shadows/decal.h"
 #include "shadows/maps.h"
@@ -41,7 +43,7 @@ void main_display() {
     static std::vector<shadowMethod*>& shadows = *new std::vector<shadowMethod*>;
     if (shadows.empty()) {
         // Reserved first, so no append below can throw and lose an object.
-        shadows.reserve(name_count(shadow_mode_names));
+        shadows.reserve(kPaneTechniqueCount);
         shadows.push_back(new noShadows);
         std::unique_ptr<decalShadows> decal(new decalShadows);
         decal->blobTex = makeBlobTexture();
@@ -50,6 +52,7 @@ void main_display() {
         shadows.push_back(new projectedStencilShadows);
         shadows.push_back(new shadowVolumes);
         shadows.push_back(new shadowMaps);
+        shadows.push_back(new exactShadows);
     }
     Check("Entering display routine");
     GLint viewport[4];
@@ -74,12 +77,17 @@ void main_display() {
     frame_timings.beginPass(0, pass_clear);
     clear_frame();
     Check("About to draw");
-    if (compare_mode == compare_off) {
+    // The accuracy figures, while anything shows them, are measured pane by
+    // pane as each is drawn.
+    const bool measured = begin_accuracy_frame(frame_panes.size());
+    if (compare_mode == compare_off && !measured) {
         frame_timings.beginPass(0, pass_scene);
         mainObject->draw(*shadows[shadow_mode]);
     } else {
-        drawPanes(*mainObject, shadows.data(), frame_panes,
-                  [](int pane) { frame_timings.beginPass(pane, pass_scene); });
+        drawPanes(
+            *mainObject, shadows.data(), frame_panes,
+            [](int pane) { frame_timings.beginPass(pane, pass_scene); },
+            measured ? measure_pane : nullptr);
     }
     Check("Done drawing");
     // The strip is part of the window's picture, so it goes over every frame.
@@ -171,6 +179,7 @@ int umbrarium_start(int* argc, char** argv) {
     // the pointer over and hands the camera what happens outside the strip.
     strip_master.route_input(camera_mouse, camera_motion);
     add_explore_sections();
+    add_accuracy_section();
     camera = kStartEye;
     return window;
 }

@@ -2,6 +2,7 @@
 // in ImGui widgets over the settings of compare.h and the figures of timings.h.
 #include "app/explore_sections.h"
 
+#include "app/accuracy.h"
 #include "app/compare.h"
 #include "app/settings.h"
 #include "app/timings.h"
@@ -35,7 +36,7 @@ const std::vector<stripListbox::item>& againstResolutionItems() {
 
 void compareSection() {
     static const std::vector<stripListbox::item> kModes = listItems(compare_mode_names);
-    static const std::vector<stripListbox::item> kTechniques = listItems(shadow_mode_names);
+    static const std::vector<stripListbox::item> kTechniques = listItems(against_names());
     if (listCombo("Compare:", &compare_mode, kModes))
         glutPostRedisplay();
     ImGui::BeginDisabled(compare_mode != compare_side_by_side);
@@ -85,7 +86,7 @@ void timingsSection() {
                           ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableSetupColumn("Pass");
         for (int technique : panes)
-            ImGui::TableSetupColumn(shadow_mode_names[technique]);
+            ImGui::TableSetupColumn(pane_technique_name(technique));
         ImGui::TableHeadersRow();
         std::vector<double> totals(panes.size(), 0.0);
         for (framePass pass : kPanePasses) {
@@ -132,8 +133,9 @@ void paneLabels() {
     char text[96];
     for (size_t i = 0; i < frame_panes.size(); i++) {
         const viewPane& p = frame_panes[i];
+        const bool measured = i < pane_accuracy.size() && pane_accuracy[i].measured;
         pane_label(text, sizeof text, p.technique, paneResolutionName(p, shadowmap_res),
-                   paneMs(int(i)));
+                   paneMs(int(i)), measured ? pane_accuracy[i].figures.wrongPercent() : -1);
         const ImVec2 at(float(p.x) + kLabelInset + kLabelPadding,
                         windowHeight - float(p.y + p.height) + kLabelInset + kLabelPadding);
         const ImVec2 size = ImGui::CalcTextSize(text);
@@ -150,16 +152,19 @@ void timeExplorePart() {
 
 } // namespace
 
-void pane_label(char* out, int size, int technique, const char* resolution, double ms) {
+void pane_label(char* out, int size, int technique, const char* resolution, double ms,
+                double wrongPercent) {
     char name[64];
     if (resolution)
-        snprintf(name, sizeof name, "%s (%s)", shadow_mode_names[technique], resolution);
+        snprintf(name, sizeof name, "%s (%s)", pane_technique_name(technique), resolution);
     else
-        snprintf(name, sizeof name, "%s", shadow_mode_names[technique]);
+        snprintf(name, sizeof name, "%s", pane_technique_name(technique));
+    char cost[32] = "", wrong[32] = "";
     if (ms > 0)
-        snprintf(out, size_t(size), "%s  %.2f ms", name, ms);
-    else
-        snprintf(out, size_t(size), "%s", name);
+        snprintf(cost, sizeof cost, "  %.2f ms", ms);
+    if (wrongPercent >= 0)
+        snprintf(wrong, sizeof wrong, "  %.1f %% wrong", wrongPercent);
+    snprintf(out, size_t(size), "%s%s%s", name, cost, wrong);
 }
 
 void add_explore_sections() {

@@ -8,5 +8,7 @@ void add_explore_sections();
 
 // The label of a pane: its technique's name, its shadow map's resolution in
 // brackets where one is given (paneResolutionName of compare.h) and, once
-// measured, its cost. ms <= 0: not measured.
-void pane_label(char* out, int size, int technique, const char* resolution, double ms);
+// measured, its cost and, where the accuracy was measured, how much of it
+// is wrong against the exact shadow. ms <= 0, wrongPercent < 0: not measured.
+void pane_label(char* out, int size, int technique, const char* resolution, double ms,
+                double wrongPercent);

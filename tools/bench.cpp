@@ -23,10 +23,12 @@
 #include "tools/bench_timing.h"
 #include "tools/files.h"
 
+#include "app/accuracy.h"
 #include "app/compare.h"
 #include "app/display.h"
 #include "app/timings.h"
 #include "app/settings.h"
+#include "app/view_setup.h"
 #include "scene/world.h"
 #include "shadows/lab.h"
 #include "shadows/map_variants.h"
@@ -68,7 +70,7 @@ void frame() {
 
 // One block of a row: its settings, fresh bodies, warm-up, timed frames,
 // and the GL time of their passes where the driver has timer queries.
-void timeRow(benchRow* r, int frames, int warmup) {
+void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
     shadow_mode = r->technique;
     shadowmap_res = r->resolution;
     map_lab = r->mapLab;
@@ -78,6 +80,7 @@ void timeRow(benchRow* r, int frames, int warmup) {
     model_mode = r->model;
     model_anim = kAnimationFast;
     mainObject->objects = makeBodies(r->bodies);
+    accuracy_show_errors = accuracy;
     const blockTiming t = timeBlock(
         frame, [] { pumpEvents(); }, warmup, frames, kFrameLimitMs);
     if (t.cutOff) {
@@ -85,6 +88,8 @@ void timeRow(benchRow* r, int frames, int warmup) {
         return;
     }
     r->blockMs.push_back(t.ms);
+    for (const paneAccuracy& p : pane_accuracy)
+        r->accuracy.add(p.figures);
     if (!frame_timings.supported())
         return;
     // The passes apart: timing every pass costs the frame (timings.h), so
@@ -109,6 +114,54 @@ void timeRow(benchRow* r, int frames, int warmup) {
         ms.push_back(passes.pass(framePass(pass), int(frame_timings.panes().size())));
     r->blockPassMs.push_back(ms);
     r->blockGlMs.push_back(passes.frame());
+}
+
+// The still view a sweep's row is measured in against the exact shadow: the
+// gallery's scene, the light tilted 30 degrees toward the back left and the
+// bodies 0.6 s into their fall, on the shadows and the bodies alike.
+viewSetup sweepView(const benchRow& r) {
+    viewSetup v;
+    v.technique = r.technique;
+    v.resolution = r.resolution;
+    v.mapLab = r.mapLab;
+    v.lightTilt = 30;
+    v.lightTurn = 120;
+    v.steps = 60;
+    return v;
+}
+
+// Every row's figures against the exact shadow, in its still view, after
+// the timing (the view leaves the animation off and the light turned).
+void measureRows(std::vector<benchRow>* rows) {
+    accuracy_requested = true;
+    for (benchRow& r : *rows) {
+        applyView(sweepView(r));
+        frame();
+        r.accuracy = accuracyFigures();
+        for (const paneAccuracy& p : pane_accuracy)
+            r.accuracy.add(p.figures);
+    }
+    accuracy_requested = false;
+}
+
+// The sweep's table: each row's cost and its figures, the rows no other
+// beats in both marked.
+void printSweepTable(const std::vector<benchRow>& rows) {
+    std::printf("| row                                            | ms/frame |    fps | false %% | "
+                "missed %% | wrong %% | unbeaten |\n");
+    std::printf("|------------------------------------------------|---------:|-------:|--------:|"
+                "---------:|--------:|----------|\n");
+    for (const benchRow& r : rows) {
+        const rowFigures f = figuresOf(rows, r);
+        std::printf("| %-46s |", sweepLabel(r).c_str());
+        if (f.cutOff)
+            std::printf("  cut off |      - |");
+        else
+            std::printf(" %8.2f | %6.1f |", f.ms, f.fps);
+        std::printf(" %7.2f | %8.2f | %7.2f | %-8s |\n", r.accuracy.falsePercent(),
+                    r.accuracy.missedPercent(), r.accuracy.wrongPercent(),
+                    r.unbeaten ? "yes" : "");
+    }
 }
 
 // The window at w's size; false, after one line, if the X server does not
@@ -146,7 +199,7 @@ bool timeRows(std::vector<benchRow>* rows, const benchSettings& run) {
                 return false;
             for (size_t i = first; i < end; i++)
                 if ((*rows)[i].cutOffMs == 0)
-                    timeRow(&(*rows)[i], frames, run.warmup);
+                    timeRow(&(*rows)[i], frames, run.warmup, run.accuracy);
             first = end;
         }
     }
@@ -179,9 +232,18 @@ void passColumns(std::string* head, std::string* rule) {
     *rule += "---------:|";
 }
 
+// The tables' columns after the passes: with accuracy, the error figures.
+void accuracyColumns(bool accuracy, std::string* head, std::string* rule) {
+    if (!accuracy)
+        return;
+    *head += " false % | missed % | wrong % |";
+    *rule += "--------:|---------:|--------:|";
+}
+
 // A row's figures to the end of its line: ms/frame, fps, the ratio to
 // "None" and the spread, then, with passes, the GL time of every pass.
-void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool passes) {
+void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool passes,
+                  bool accuracy) {
     const rowFigures f = figuresOf(rows, r);
     if (f.cutOff) {
         std::printf("  cut off |      - |       - |       - |\n");
@@ -198,18 +260,23 @@ void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool pas
             std::printf(" %7.2f |", ms);
         std::printf(" %8.2f |", f.glMs);
     }
+    if (accuracy)
+        std::printf(" %7.2f | %8.2f | %7.2f |", r.accuracy.falsePercent(),
+                    r.accuracy.missedPercent(), r.accuracy.wrongPercent());
     std::printf("\n");
 }
 
 // The table of rows [0, end); a scaling run adds the body count and the
 // window to each row, and where the driver has timer queries, the GL time
 // of every pass and of the whole frame follow.
-void printTable(const std::vector<benchRow>& rows, size_t end, bool scaling, bool passes) {
+void printTable(const std::vector<benchRow>& rows, size_t end, bool scaling, bool passes,
+                bool accuracy) {
     const char* scaleHead = scaling ? " bodies | window      |" : "";
     const char* scaleRule = scaling ? "-------:|-------------|" : "";
     std::string passHead, passRule;
     if (passes)
         passColumns(&passHead, &passRule);
+    accuracyColumns(accuracy, &passHead, &passRule);
     std::printf("| technique              | model  |%s ms/frame |    fps | vs None |  spread |%s\n",
                 scaleHead, passHead.c_str());
     std::printf("|------------------------|--------|%s---------:|-------:|--------:|--------:|%s\n",
@@ -219,17 +286,19 @@ void printTable(const std::vector<benchRow>& rows, size_t end, bool scaling, boo
         std::printf("| %-22s | %-6s |", rowName(r), model_mode_names[r.model]);
         if (scaling)
             std::printf(" %6d | %-11s |", r.bodies, sizeText(r.window).c_str());
-        printFigures(rows, r, passes);
+        printFigures(rows, r, passes, accuracy);
     }
 }
 
 // The shadow lab's rows, from first on, by filter and map size: their
 // "Shadow work" column is the depth pass and its copy, their "Darken"
 // column the lit pass that reads the map.
-void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool passes) {
+void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool passes,
+                      bool accuracy) {
     std::string passHead, passRule;
     if (passes)
         passColumns(&passHead, &passRule);
+    accuracyColumns(accuracy, &passHead, &passRule);
     std::printf("\nShadow Maps with spheres by the shadow lab's filter and map size:\n\n");
     std::printf(
         "| technique   | filter          | map size | ms/frame |    fps | vs None |  spread |%s\n",
@@ -244,7 +313,7 @@ void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool pass
         else
             std::printf("| %-11s | %-15s | %8d |", rowName(r), map_filter_names[r.mapLab.filter],
                         mapSizeOf(r));
-        printFigures(rows, r, passes);
+        printFigures(rows, r, passes, accuracy);
     }
 }
 
@@ -313,7 +382,9 @@ int main(int argc, char** argv) {
         return fail(kTool, whyNot, 1);
     const std::vector<int> bodies =
         run.bodies.empty() ? std::vector<int>{drawWorld::kBodyCount} : run.bodies;
-    std::vector<benchRow> rows = run.scaling() ? scalingRows(bodies, sizes) : standardRows(program);
+    std::vector<benchRow> rows = run.sweep       ? sweepRows(program)
+                                 : run.scaling() ? scalingRows(bodies, sizes)
+                                                 : standardRows(program);
     const size_t standard = rows.size();
     if (run.mapLab) {
         for (int size : kLabMapSizes) {
@@ -342,16 +413,26 @@ int main(int argc, char** argv) {
     if (!timeRows(&rows, run))
         return 1;
 
-    printTable(rows, standard, run.scaling(), frame_timings.supported());
+    if (run.sweep) {
+        measureRows(&rows);
+        markUnbeaten(&rows);
+        printSweepTable(rows);
+    } else {
+        printTable(rows, standard, run.scaling(), frame_timings.supported(), run.accuracy);
+    }
     if (run.mapLab)
-        printMapLabTable(rows, standard, frame_timings.supported());
+        printMapLabTable(rows, standard, frame_timings.supported(), run.accuracy);
     printCutOffs(rows);
-    if (!run.scaling())
+    if (!run.scaling() && !run.sweep)
         printWorstRatio(rows, standard);
     if (!run.csv.empty()) {
         std::vector<csvColumn> columns = benchCsvColumns();
-        if (run.mapLab)
+        if (run.mapLab || run.sweep)
             appendMapLabColumns(&columns);
+        if (run.sweep)
+            appendSweepColumns(&columns);
+        if (run.accuracy || run.sweep)
+            appendAccuracyColumns(&columns);
         const std::string csv = benchCsv(rows, columns);
         const std::string failure =
             writeFile(run.csv, std::vector<unsigned char>(csv.begin(), csv.end()));

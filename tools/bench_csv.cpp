@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -86,6 +87,32 @@ void appendMapLabColumns(std::vector<csvColumn>* columns) {
                             return r.technique == kTechniqueMaps ? std::to_string(mapSizeOf(r))
                                                                  : std::string();
                         }});
+}
+
+void appendAccuracyColumns(std::vector<csvColumn>* columns) {
+    using row = const benchRow&;
+    using figures = const rowFigures&;
+    const std::pair<const char*, double (accuracyFigures::*)() const> kinds[] = {
+        {"false_percent", &accuracyFigures::falsePercent},
+        {"missed_percent", &accuracyFigures::missedPercent},
+        {"wrong_percent", &accuracyFigures::wrongPercent}};
+    for (const auto& k : kinds)
+        columns->push_back({k.first, [figure = k.second](row r, figures f) {
+                                return f.cutOff ? std::string()
+                                                : number("%.2f", (r.accuracy.*figure)());
+                            }});
+}
+
+void appendSweepColumns(std::vector<csvColumn>* columns) {
+    using row = const benchRow&;
+    using figures = const rowFigures&;
+    columns->push_back({"map_bias", [](row r, figures) {
+                            return r.technique == kTechniqueMaps ? number("%g", r.mapLab.bias)
+                                                                 : std::string();
+                        }});
+    columns->push_back({"label", [](row r, figures) { return sweepLabel(r); }});
+    columns->push_back(
+        {"unbeaten", [](row r, figures) { return std::string(r.unbeaten ? "yes" : ""); }});
 }
 
 std::string benchCsv(const std::vector<benchRow>& rows, const std::vector<csvColumn>& columns) {

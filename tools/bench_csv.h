@@ -26,5 +26,13 @@ std::vector<csvColumn> benchCsvColumns();
 // "Shadow Maps" row (empty for "None").
 void appendMapLabColumns(std::vector<csvColumn>* columns);
 
+// Appends the accuracy's three columns: false, missed and wrong % of the
+// pixels facing the light.
+void appendAccuracyColumns(std::vector<csvColumn>* columns);
+
+// Appends the sweep's columns: the shadow map's bias, the row's name in the
+// plot (sweepLabel) and whether no other row beats it ("yes" or "").
+void appendSweepColumns(std::vector<csvColumn>* columns);
+
 // The header and one line per row, each cell from its column.
 std::string benchCsv(const std::vector<benchRow>& rows, const std::vector<csvColumn>& columns);

@@ -118,10 +118,7 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
         {"--quick", nullptr, nullptr,
          "a short run: " + std::to_string(kQuickRun.frames) + " frames per row in " +
              std::to_string(kQuickRun.blocks) + " blocks",
-         [quick](optionReader&, const std::string&, std::string*) {
-             *quick = true;
-             return true;
-         }},
+         setsFlag(quick)},
         {"--bodies", nullptr, "LIST",
          "body counts, e.g. 20,80,320 (1 to " + std::to_string(kMaxBodies) +
              "): the program's twenty first, then more from the same generator",
@@ -136,10 +133,17 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
         {"--map-lab", nullptr, nullptr,
          "then \"Shadow Maps\" with spheres for each filter of the shadow lab and each map "
          "size, in a second table against \"None\"",
-         [s](optionReader&, const std::string&, std::string*) {
-             s->mapLab = true;
-             return true;
-         }},
+         setsFlag(&s->mapLab)},
+        {"--accuracy", nullptr, nullptr,
+         "every row with the error view on, measured against the exact (ray-traced) shadow: "
+         "its false, missed and wrong % columns",
+         setsFlag(&s->accuracy)},
+        {"--sweep", nullptr, nullptr,
+         "instead: every technique, and \"Shadow Maps\" at every map size (32 to 2048), filter "
+         "and bias (0, the start, the largest), each timed, then measured against the exact "
+         "shadow in one still view; the rows that no other beats in both are marked "
+         "(tools/plot_sweep.sh)",
+         setsFlag(&s->sweep)},
         {"--csv", nullptr, "FILE", "also write the table as CSV",
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.fileName(o, &s->csv, e);
@@ -164,6 +168,8 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
     else if (s->mapLab && s->scaling())
         result.message =
             "--map-lab times the standard rows' window and bodies: not with --bodies or --size";
+    else if (s->sweep && (s->scaling() || s->mapLab))
+        result.message = "--sweep has rows of its own: not with --bodies, --size or --map-lab";
     if (!result.message.empty()) {
         result.what = parseOutcome::error;
         return result;
@@ -181,7 +187,8 @@ std::string benchUsage(const char* tool) {
     bool quick = false;
     std::ostringstream out;
     out << "usage: " << tool
-        << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--map-lab] [--csv FILE]\n"
+        << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--map-lab] [--accuracy]\n"
+        << "       [--sweep] [--csv FILE]\n"
         << "Times the program's frames (main_display + glFinish) in its own window\n"
         << "for each shadow technique with spheres, then for each other model kind under\n"
         << "\"None\", \"Shadow Volumes\" and \"Shadow Maps\", and prints milliseconds per\n"

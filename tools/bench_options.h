@@ -30,6 +30,13 @@ struct benchSettings {
     // Also time the shadow map with each filter and each map size, in rows
     // after the standard ones (a standard run only).
     bool mapLab = false;
+    // Also measure every row against the exact shadow, with the error view
+    // on in its timed frames, and add its false, missed and wrong %.
+    bool accuracy = false;
+    // A quality-against-cost sweep instead of the standard rows: every
+    // technique, and "Shadow Maps" at every map size, filter and bias of
+    // the sweep, each timed and then measured against the exact shadow.
+    bool sweep = false;
 
     bool scaling() const { return !bodies.empty() || !sizes.empty(); }
 };

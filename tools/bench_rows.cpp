@@ -6,6 +6,7 @@
 #include "shadows/map_params.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -63,14 +64,20 @@ std::vector<benchRow> standardRows(windowSize window) {
     return rows;
 }
 
+// A "Shadow Maps" row with spheres at a resolution and lab settings.
+void addMapRow(std::vector<benchRow>* rows, windowSize window, int none, int resolution,
+               const shadowMapLab& lab) {
+    benchRow r = rowOf(kTechniqueMaps, kModelSphere, drawWorld::kBodyCount, window, none);
+    r.resolution = resolution;
+    r.mapLab = lab;
+    rows->push_back(r);
+}
+
 void appendMapLabRows(std::vector<benchRow>* rows, windowSize window) {
     addGroup(rows, {kTechniqueNone}, kModelSphere, drawWorld::kBodyCount, window);
     const int none = int(rows->size()) - 1;
     auto add = [&](int resolution, const shadowMapLab& lab) {
-        benchRow r = rowOf(kTechniqueMaps, kModelSphere, drawWorld::kBodyCount, window, none);
-        r.resolution = resolution;
-        r.mapLab = lab;
-        rows->push_back(r);
+        addMapRow(rows, window, none, resolution, lab);
     };
     for (int f = 0; f < name_count(map_filter_names); f++) {
         shadowMapLab lab;
@@ -84,6 +91,52 @@ void appendMapLabRows(std::vector<benchRow>* rows, windowSize window) {
         lab.mapSize = size;
         add(kResolutionHigh, lab);
     }
+}
+
+std::vector<benchRow> sweepRows(windowSize window) {
+    std::vector<benchRow> rows;
+    std::vector<int> others;
+    for (int t : allTechniques())
+        if (t != kTechniqueMaps)
+            others.push_back(t);
+    addGroup(&rows, others, kModelSphere, drawWorld::kBodyCount, window);
+    for (float bias : kSweepBiases)
+        for (int f = 0; f < name_count(map_filter_names); f++) {
+            shadowMapLab lab;
+            lab.bias = bias;
+            lab.filter = f;
+            for (int res : {kResolutionLow, kResolutionMed, kResolutionHigh})
+                addMapRow(&rows, window, 0, res, lab);
+            for (int size : kLabMapSizes) {
+                lab.mapSize = size;
+                addMapRow(&rows, window, 0, kResolutionHigh, lab);
+            }
+        }
+    return rows;
+}
+
+void markUnbeaten(std::vector<benchRow>* rows) {
+    for (benchRow& a : *rows) {
+        const rowFigures fa = figuresOf(*rows, a);
+        const double wrongA = a.accuracy.wrongPercent();
+        bool beaten = fa.cutOff;
+        for (const benchRow& b : *rows) {
+            const rowFigures fb = figuresOf(*rows, b);
+            const double wrongB = b.accuracy.wrongPercent();
+            beaten = beaten || (&b != &a && !fb.cutOff && fb.ms <= fa.ms && wrongB <= wrongA &&
+                                (fb.ms < fa.ms || wrongB < wrongA));
+        }
+        a.unbeaten = !beaten;
+    }
+}
+
+std::string sweepLabel(const benchRow& row) {
+    if (row.technique != kTechniqueMaps)
+        return rowName(row);
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %d / %s / bias %g", rowName(row), mapSizeOf(row),
+                  map_filter_names[row.mapLab.filter], double(row.mapLab.bias));
+    return text;
 }
 
 int mapSizeOf(const benchRow& row) {

@@ -9,8 +9,10 @@
 #include "tools/bench_options.h"
 
 #include "app/settings.h"
+#include "reference/accuracy.h"
 #include "shadows/lab.h"
 
+#include <string>
 #include <vector>
 
 struct benchRow {
@@ -29,6 +31,11 @@ struct benchRow {
     std::vector<double> blockGlMs;
     int resolution = kResolutionHigh; // the strip's "Resolution:" entry
     shadowMapLab mapLab;              // the shadow lab's settings, at their start values
+    // With --accuracy: the pixels of every pane, summed over the last frame
+    // of each block.
+    accuracyFigures accuracy;
+    // In a sweep: no other row beats it in both cost and accuracy (markUnbeaten).
+    bool unbeaten = false;
 };
 
 // The row's name in tables: its technique's, or its compare mode's.
@@ -45,6 +52,23 @@ std::vector<benchRow> standardRows(windowSize window);
 // size (the strip's two smaller ones, the lab's two larger ones) with the
 // start filter; the program's twenty bodies in the given window.
 void appendMapLabRows(std::vector<benchRow>* rows, windowSize window);
+// The quality-against-cost sweep: "None" and the other techniques but
+// "Shadow Maps" with spheres, then "Shadow Maps" for every bias of
+// kSweepBiases, every filter and every map size (the strip's three, then the
+// lab's two); the program's twenty bodies in the given window.
+std::vector<benchRow> sweepRows(windowSize window);
+// The sweep's constant biases: none, the start and the largest.
+constexpr float kSweepBiases[] = {0.0f, kStartDepthBias, kMaxDepthBias};
+
+// Marks each row that no other timed row beats: none is at most as dear (ms
+// per frame) and at most as wrong (against the exact shadow), and better in
+// one of them.
+void markUnbeaten(std::vector<benchRow>* rows);
+// A row's name in a sweep's plot: its technique's, and for "Shadow Maps" its
+// map size, filter and bias ("Shadow Maps 512 / PCF 3 x 3 / bias 0.002"), with
+// no comma, so that its CSV cell needs no quotes.
+std::string sweepLabel(const benchRow& row);
+
 // The side of the map a row renders, in texels.
 int mapSizeOf(const benchRow& row);
 

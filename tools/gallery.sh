@@ -42,6 +42,10 @@ shot() {
 
 shot all-six --compare all "${scene[@]}"
 shot side-by-side --compare side "${scene[@]}"
+# Against the exact shadow: the error view of every technique, and the
+# ray-traced pane beside the shadow map.
+shot accuracy-errors --compare all --show-errors "${scene[@]}"
+shot accuracy-exact --compare side --technique maps --against exact "${scene[@]}"
 shot startup
 shot none --technique none "${scene[@]}"
 shot decal --technique decal "${scene[@]}"

@@ -294,6 +294,13 @@ std::string optionsUsage(const std::vector<optionEntry>& table, int column) {
     return out;
 }
 
+optionRead setsFlag(bool* flag) {
+    return [flag](optionReader&, const std::string&, std::string*) {
+        *flag = true;
+        return true;
+    };
+}
+
 optionEntry helpOption() {
     return {"--help", "-h", nullptr, "this text", nullptr};
 }

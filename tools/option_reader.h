@@ -76,6 +76,9 @@ private:
 using optionRead =
     std::function<bool(optionReader& in, const std::string& option, std::string* error)>;
 
+// The reader of a switch: sets *flag when given.
+optionRead setsFlag(bool* flag);
+
 // One option of a tool's table.
 struct optionEntry {
     const char* name;  // "--output"

@@ -16,6 +16,8 @@
 #include "harness/session.h"
 #include "tools/snapshot_options.h"
 
+#include "app/accuracy.h"
+#include "app/compare.h"
 #include "app/display.h"
 #include "app/scenarios.h"
 #include "ogl/check.h"
@@ -111,6 +113,8 @@ int main(int argc, char** argv) {
     const viewSetup& view =
         settings.scenario >= 0 ? kScenarios[settings.scenario].view : settings.view;
     applyView(view);
+    accuracy_requested = settings.accuracy;
+    accuracy_show_errors = settings.showErrors;
 
     std::vector<unsigned char> pixels;
     const int frames = settings.frames               ? settings.frames
@@ -123,6 +127,14 @@ int main(int argc, char** argv) {
     }
     if (pixels.empty())
         return fail(kTool, "the last frame was not presented, so there is no picture", 1);
+    if (settings.accuracy) {
+        if (!oglFramebuffer::available())
+            return fail(kTool, "--accuracy needs frame-buffer objects, which this driver lacks", 1);
+        for (size_t i = 0; i < frame_panes.size() && i < pane_accuracy.size(); i++)
+            std::printf("%s\n", accuracyLine(pane_technique_name(frame_panes[i].technique),
+                                             pane_accuracy[i].figures)
+                                    .c_str());
+    }
 
     std::vector<unsigned char> png;
     if (!encodePng(pixels, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT), &png))

@@ -12,9 +12,20 @@
 
 namespace {
 
-// Short names of the techniques, in the order of shadow_mode_names.
-const char* const kTechniqueKeys[] = {"none",    "decal", "projected", "projected-stencil",
-                                      "volumes", "maps",  nullptr};
+// Short names of the techniques a pane can show, in the order of
+// against_names(): the strip's six, then the exact shadow, which only
+// --against takes.
+const char* const kTechniqueKeys[] = {"none", "decal", "projected", "projected-stencil",
+                                      "volumes", "maps", "exact", nullptr};
+static_assert(std::size(kTechniqueKeys) == kPaneTechniqueCount + 1, "one key per technique");
+
+// The strip's techniques alone, for --technique: kTechniqueKeys without the exact shadow.
+const char* const* stripTechniqueKeys() {
+    static const char* keys[kTechniqueExact + 1] = {};
+    for (int i = 0; i < kTechniqueExact; i++)
+        keys[i] = kTechniqueKeys[i];
+    return keys;
+}
 
 // Short names of the compare modes, in the order of compare_mode_names.
 const char* const kCompareKeys[] = {"off", "side", "all", nullptr};
@@ -62,7 +73,7 @@ std::string scenarioKeys() {
 // shows; every other one sets part of the view.
 bool setsTheView(const std::string& option) {
     return option != "--output" && option != "--scenario" && option != "--list-scenarios" &&
-           option != "--frames";
+           option != "--frames" && option != "--accuracy" && option != "--show-errors";
 }
 
 // True when a pane of the view draws technique. Which techniques the panes
@@ -136,11 +147,6 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
 // collects the --overlay keys given, by index in kOverlayKeys.
 std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* overlays) {
     viewSetup& v = s->view;
-    auto technique = [](int* out) {
-        return [out](optionReader& in, const std::string& o, std::string* e) {
-            return in.choice(o, shadow_mode_names, kTechniqueKeys, out, e);
-        };
-    };
     auto resolution = [](int* out) {
         return [out](optionReader& in, const std::string& o, std::string* e) {
             return in.choice(o, shadowmap_res_names, nullptr, out, e);
@@ -188,10 +194,7 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
          }},
         {"--list-scenarios", nullptr, nullptr,
          "print the scenarios' keys, one a line, and render nothing",
-         [s](optionReader&, const std::string&, std::string*) {
-             s->listScenarios = true;
-             return true;
-         }},
+         setsFlag(&s->listScenarios)},
         {"--frames", nullptr, "N",
          "frames drawn of the view as set, the last one the picture, " +
              std::to_string(kSingleViewFrames) + " to " + std::to_string(kMaxFrames) +
@@ -202,8 +205,10 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
              return in.count(o, kSingleViewFrames, kMaxFrames, &s->frames, e);
          }},
         {"--technique", nullptr, "NAME",
-         listOf(kTechniqueKeys) + ", or the list's own name (default volumes)",
-         technique(&v.technique)},
+         listOf(stripTechniqueKeys()) + ", or the list's own name (default volumes)",
+         [&v](optionReader& in, const std::string& o, std::string* e) {
+             return in.choice(o, shadow_mode_names, stripTechniqueKeys(), &v.technique, e);
+         }},
         {"--detail1", nullptr, nullptr, "tick the technique's first detail switch", detail(0)},
         {"--detail2", nullptr, nullptr, "tick its second", detail(1)},
         {"--detail3", nullptr, nullptr, "tick its third", detail(2)},
@@ -243,8 +248,11 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
              return in.choice(o, compare_mode_names, kCompareKeys, &v.compare, e);
          }},
         {"--against", nullptr, "NAME",
-         "the right pane of --compare side: a technique as above (default maps)",
-         technique(&v.against)},
+         "the right pane of --compare side: a technique as above, or exact (the ray-traced "
+         "shadow; default maps)",
+         [&v](optionReader& in, const std::string& o, std::string* e) {
+             return in.choice(o, against_names(), kTechniqueKeys, &v.against, e);
+         }},
         {"--against-resolution", nullptr, "NAME",
          "the right pane's shadow-map resolution, with --against maps: " +
              listOf(shadowmap_res_names) + " (default the --resolution)",
@@ -295,6 +303,13 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
              return true;
          },
          true},
+        {"--accuracy", nullptr, nullptr,
+         "print, for each pane, how many of its pixels facing the light it shadows wrongly "
+         "(false %, missed %, wrong %)",
+         setsFlag(&s->accuracy), false,
+         "Against the exact shadow (rays traced through the same scene):"},
+        {"--show-errors", nullptr, nullptr,
+         "the error picture: false shadow red, missed shadow blue", setsFlag(&s->showErrors)},
         helpOption(),
     };
 }

@@ -126,6 +126,26 @@ TEST(Mat4, TheLeftFactorActsFirst) {
               a[1][0] * b[0][2] + a[1][1] * b[1][2] + a[1][2] * b[2][2] + a[1][3] * b[3][2]);
 }
 
+// A perspective times a turn and a shift, as a camera's projection holds
+// them, times its inverse gives the identity; a singular matrix gives zero.
+TEST(Mat4, InverseUndoesACameraProjection) {
+    mat4 perspective;
+    const float f = 1.4f, nearZ = 0.1f, farZ = 1000.0f;
+    perspective[0][0] = f;
+    perspective[1][1] = f * 1.2f;
+    perspective[2][2] = (farZ + nearZ) / (nearZ - farZ);
+    perspective[2][3] = -1;
+    perspective[3][2] = 2 * farZ * nearZ / (nearZ - farZ);
+    const mat4 m = translation(-0.5f, 2, -3) * rotationZ(0.7f) * perspective;
+    const mat4 product = m * qel::inverse(m);
+    for (int i = 0; i < 4; i++)
+        for (int j = 0; j < 4; j++)
+            EXPECT_NEAR(product[i][j], i == j ? 1.0 : 0.0, 1e-4) << i << ", " << j;
+    const mat4 singular = qel::inverse(mat4());
+    for (int i = 0; i < 16; i++)
+        EXPECT_EQ(singular.data()[i], 0.0f);
+}
+
 TEST(Vector4, ComponentwiseOperations) {
     V4 a(1, 2, 3, 4), b(4, 3, 2, 1);
     V4 s = a + b, d = a - b, m = a * 2.0f;

@@ -52,10 +52,21 @@ TEST(BenchOptions, ListsLandInOrder) {
     EXPECT_FALSE(standard.scaling());
     EXPECT_TRUE(standard.csv.empty());
     EXPECT_FALSE(standard.mapLab);
+    EXPECT_FALSE(standard.accuracy);
 
     benchSettings lab;
     ASSERT_EQ(parse({"--map-lab", "--quick"}, &lab).what, parseOutcome::render);
     EXPECT_TRUE(lab.mapLab);
+
+    benchSettings accuracy;
+    ASSERT_EQ(parse({"--accuracy", "--map-lab"}, &accuracy).what, parseOutcome::render);
+    EXPECT_TRUE(accuracy.accuracy);
+    EXPECT_TRUE(accuracy.mapLab);
+    EXPECT_FALSE(accuracy.sweep);
+
+    benchSettings sweep;
+    ASSERT_EQ(parse({"--sweep", "--quick", "--csv", "s.csv"}, &sweep).what, parseOutcome::render);
+    EXPECT_TRUE(sweep.sweep);
 }
 
 TEST(BenchOptions, BadListsAreNamedInOneLine) {
@@ -107,6 +118,10 @@ TEST(BenchOptions, BadListsAreNamedInOneLine) {
         {{"--bodies=20"}, "unknown option '--bodies=20'"},
         {{"--map-lab", "--size", "320x240"},
          "--map-lab times the standard rows' window and bodies: not with --bodies or --size"},
+        {{"--sweep", "--map-lab"},
+         "--sweep has rows of its own: not with --bodies, --size or --map-lab"},
+        {{"--bodies", "20", "--sweep"},
+         "--sweep has rows of its own: not with --bodies, --size or --map-lab"},
     };
     for (const badCase& c : cases) {
         benchSettings s;
@@ -356,3 +371,64 @@ TEST(BenchTiming, ARowIsCutOffAtTheFirstFrameOverTheLimitNotWaitedFor) {
             EXPECT_LT(t.ms, kLimitMs) << c.name;
     }
 }
+
+namespace {
+
+// The sweep: the other techniques against "None" first, then every bias,
+// filter and map size of "Shadow Maps" once, all against that "None".
+TEST(BenchRows, TheSweepCrossesEveryMapSettingAfterTheOtherTechniques) {
+    const std::vector<benchRow> rows = sweepRows({900, 750});
+    const int others = name_count(shadow_mode_names) - 1;
+    ASSERT_EQ(rows.size(), size_t(others + 3 * name_count(map_filter_names) * 5));
+    EXPECT_EQ(rows[0].technique, kTechniqueNone);
+    std::set<std::tuple<float, int, int>> seen;
+    for (size_t i = 0; i < rows.size(); i++) {
+        const benchRow& r = rows[i];
+        EXPECT_EQ(r.none, 0) << "row " << i;
+        EXPECT_EQ(r.model, kModelSphere) << "row " << i;
+        EXPECT_EQ(r.technique == kTechniqueMaps, int(i) >= others) << "row " << i;
+        if (r.technique == kTechniqueMaps) {
+            EXPECT_TRUE(seen.insert({r.mapLab.bias, r.mapLab.filter, mapSizeOf(r)}).second)
+                << "row " << i;
+        }
+    }
+    std::set<int> sizes;
+    for (const auto& s : seen)
+        sizes.insert(std::get<2>(s));
+    EXPECT_EQ(sizes, (std::set<int>{32, 128, 512, 1024, 2048}));
+    EXPECT_EQ(sweepLabel(rows[size_t(others) + 1]), "Shadow Maps 128 / Hardware linear / bias 0");
+    EXPECT_EQ(sweepLabel(rows[1]), "Decal");
+}
+
+// A row is unbeaten unless another timed row is no dearer and no more
+// wrong, and better in one; a cut-off row is beaten, and beats nothing.
+TEST(BenchRows, UnbeatenRowsAreThoseNoOtherBeatsInBoth) {
+    const struct {
+        double ms, wrong;
+        bool cutOff, unbeaten;
+    } cases[] = {
+        {2.0, 10.0, false, true},  // the cheapest
+        {3.0, 10.0, false, false}, // dearer, no better
+        {3.0, 2.0, false, true},   // dearer, but less wrong
+        {3.0, 2.0, false, true},   // its twin: neither beats the other
+        {4.0, 1.5, false, true},
+        {5.0, 1.5, false, false},  // as wrong as a cheaper one
+        {9.0, 0.5, true, false},   // cut off
+    };
+    std::vector<benchRow> rows;
+    for (const auto& c : cases) {
+        benchRow r = sweepRows({900, 750})[0];
+        if (c.cutOff)
+            r.cutOffMs = 2000;
+        else
+            r.blockMs = {c.ms};
+        r.accuracy.facing = 10000;
+        r.accuracy.falseShadow = long(c.wrong * 100);
+        rows.push_back(r);
+    }
+    markUnbeaten(&rows);
+    for (size_t i = 0; i < rows.size(); i++)
+        EXPECT_EQ(rows[i].unbeaten, cases[i].unbeaten) << "row " << i;
+}
+
+} // namespace

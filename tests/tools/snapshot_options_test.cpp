@@ -95,6 +95,26 @@ TEST(SnapshotOptions, EveryOptionLandsInItsField) {
         parse({"--compare", "side", "--against-resolution", "Med", "-o", "a.png"}, &against).what,
         parseOutcome::render);
     EXPECT_EQ(against.view.againstResolution, kResolutionMed);
+    // The exact shadow beside a technique, by key or by the list's own name,
+    // with the accuracy printed and the error picture.
+    for (const char* exact : {"exact", "Exact (ray traced)"}) {
+        snapshotSettings e;
+        ASSERT_EQ(parse({"--compare", "side", "--against", exact, "--accuracy", "--show-errors",
+                         "-o", "a.png"},
+                        &e)
+                      .what,
+                  parseOutcome::render);
+        EXPECT_EQ(e.view.against, kTechniqueExact);
+        EXPECT_TRUE(e.accuracy);
+        EXPECT_TRUE(e.showErrors);
+    }
+    EXPECT_FALSE(s.accuracy);
+    EXPECT_FALSE(s.showErrors);
+    // A scenario's picture takes the accuracy too: it sets no part of the view.
+    snapshotSettings scenario;
+    ASSERT_EQ(parse({"--scenario", "eye-inside", "--accuracy", "-o", "a.png"}, &scenario).what,
+              parseOutcome::render);
+    EXPECT_TRUE(scenario.accuracy);
     // The compare mode also by its list's own name.
     snapshotSettings all;
     ASSERT_EQ(parse({"--compare", "All six", "-o", "a.png"}, &all).what, parseOutcome::render);
@@ -184,6 +204,9 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--technique", "fancy", "--output", "a.png"},
          "--technique: unknown value 'fancy' (none, decal, projected, projected-stencil, "
          "volumes, maps)"},
+        {{"--technique", "exact", "--output", "a.png"},
+         "--technique: unknown value 'exact' (none, decal, projected, projected-stencil, "
+         "volumes, maps)"},
         {{"--model", "cube", "--output", "a.png"},
          "--model: unknown value 'cube' (Sphere, Teapot, Torus, Plane)"},
         {{"--light-tilt", "90", "--output", "a.png"},
@@ -201,7 +224,7 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
          "--compare: unknown value 'four' (off, side, all)"},
         {{"--compare", "side", "--against", "best", "--output", "a.png"},
          "--against: unknown value 'best' (none, decal, projected, projected-stencil, volumes, "
-         "maps)"},
+         "maps, exact)"},
         {{"--compare", "side", "--against-resolution", "huge", "--output", "a.png"},
          "--against-resolution: unknown value 'huge' (High, Med, Low)"},
         {{"--steps", "2.5", "--output", "a.png"}, "--steps: '2.5' is not a whole number"},

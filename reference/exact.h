@@ -1,0 +1,56 @@
+// The GL side of the exact shadow: the scene's triangles captured from what
+// the program draws (each model kind once, and the ground), the reference
+// kept in step with the world's bodies, the truth of the current view traced
+// from its own depth buffer, and "Exact (ray traced)": the lit scene darkened
+// exactly where the rays are blocked, as the stencil techniques darken.
+#pragma once
+
+#include "qel/vector.h"
+#include "reference/tracer.h"
+#include "shadows/method.h"
+
+#include <cstdint>
+#include <vector>
+
+class drawWorld;
+
+// What the program draws for a picture, in the coordinates it is drawn in
+// (the current modelview's placement left out): every polygon the GL's
+// feedback mode hands back, as triangles. The drawing must lie within
+// -span..span on every axis. Back faces are not culled; the GL state, the
+// matrices and the bound program are put back.
+triangleList drawnTriangles(void (*draw)(const drawWorld&), const drawWorld& world, float span);
+
+// The unit model of the current kind (model_mode), as a body of radius 1
+// at the origin, unturned, draws it.
+triangleList unitModelTriangles(const drawWorld& world);
+// The ground, as the world draws it.
+triangleList groundTriangles(const drawWorld& world);
+
+// A body's placement, object to world (row vectors), as its drawing and
+// drawObjects put it in the modelview matrix: scaled by its radius, turned by
+// its orientation, moved to its centre, then turned by the model ball.
+qel::mat4 bodyPlacement(const drawWorld& world, int body);
+
+// The one reference of the run, made at first use and kept to the end.
+exactScene& exact_scene();
+// Brings the reference in step with the world: the current model kind's
+// mesh (captured the first time that kind is asked for) and the ground,
+// and one instance per body at its placement.
+void syncExactScene(const drawWorld& world);
+
+// The truth of the current viewport (pixelTruth per pixel, bottom row
+// first) traced from its depth, read from the current read buffer, and the
+// camera in the current projection matrix (the modelview at the identity).
+void traceCurrentView(const drawWorld& world, std::vector<std::uint8_t>* truth);
+
+// "Exact (ray traced)": the lit scene, then the pixels whose rays toward the
+// light are blocked (in shadow, or turned from it) marked in the stencil
+// buffer and darkened by the stencil techniques' darkening quad. No switches.
+class exactShadows : public shadowMethod {
+public:
+    void draw(const drawWorld& world) override;
+
+private:
+    std::vector<std::uint8_t> truth, marks;
+};

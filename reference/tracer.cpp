@@ -1,0 +1,246 @@
+// The ray-traced reference of tracer.h on Embree 3: the scene's geometry,
+// the instances' transforms, and the per-pixel queries, spread over rows on
+// TBB's threads (Embree's own).
+#include "reference/tracer.h"
+
+#include <embree3/rtcore.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+using V3f = qel::Vector3dT<float>;
+
+namespace {
+
+void reportEmbreeError(void*, RTCError code, const char* message) {
+    std::fprintf(stderr, "Umbrarium: the ray tracer (Embree) failed: error %d, %s\n", int(code),
+                 message ? message : "no message");
+    std::exit(1);
+}
+
+// The point (p, 1) * m with the perspective division.
+V3f transformPoint(const V3f& p, const qel::mat4& m) {
+    const qel::Vector4dT<float> h = p * m;
+    const float w = h.w != 0 ? 1.0f / h.w : 0.0f;
+    return V3f(h.x * w, h.y * w, h.z * w);
+}
+
+V3f corner(const triangleList& list, unsigned triangle, int k) {
+    const float* c = &list[size_t(triangle) * 9 + size_t(k) * 3];
+    return V3f(c[0], c[1], c[2]);
+}
+
+RTCRay ray(const V3f& from, const V3f& direction) {
+    RTCRay r;
+    r.org_x = from.x;
+    r.org_y = from.y;
+    r.org_z = from.z;
+    r.dir_x = direction.x;
+    r.dir_y = direction.y;
+    r.dir_z = direction.z;
+    r.tnear = 0;
+    r.tfar = std::numeric_limits<float>::infinity();
+    r.time = 0;
+    r.mask = ~0u;
+    r.id = 0;
+    r.flags = 0;
+    return r;
+}
+
+} // namespace
+
+// The nearest surface along a ray: how far, and its triangle's normal in
+// world coordinates (not unit, either side).
+struct exactScene::surface {
+    float distance;
+    V3f normal;
+};
+
+exactScene::exactScene() : device(rtcNewDevice(nullptr)), scene(nullptr) {
+    if (!device) {
+        std::fprintf(stderr, "Umbrarium: the ray tracer (Embree) could not start: error %d\n",
+                     int(rtcGetDeviceError(nullptr)));
+        std::exit(1);
+    }
+    rtcSetDeviceErrorFunction(device, reportEmbreeError, nullptr);
+    scene = rtcNewScene(device);
+    // The instances move every frame: a quick rebuild of the top level
+    // over twenty-one boxes beats a better tree.
+    rtcSetSceneFlags(scene, RTC_SCENE_FLAG_DYNAMIC);
+    rtcSetSceneBuildQuality(scene, RTC_BUILD_QUALITY_LOW);
+    rtcCommitScene(scene);
+}
+
+exactScene::~exactScene() {
+    for (RTCGeometry g : instances)
+        rtcReleaseGeometry(g);
+    rtcReleaseScene(scene);
+    for (mesh& m : meshes)
+        if (m.scene)
+            rtcReleaseScene(m.scene);
+    rtcReleaseDevice(device);
+}
+
+bool exactScene::hasMesh(int kind) const {
+    return kind >= 0 && size_t(kind) < meshes.size() && meshes[size_t(kind)].scene;
+}
+
+RTCGeometryTy* exactScene::triangles(const triangleList& list) const {
+    const unsigned count = unsigned(list.size() / 9);
+    RTCGeometry g = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+    float* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(
+        g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), 3 * size_t(count)));
+    unsigned* indices = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
+        g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), count));
+    for (size_t i = 0; i < size_t(count) * 9; i++)
+        vertices[i] = list[i];
+    for (unsigned i = 0; i < 3 * count; i++)
+        indices[i] = i;
+    rtcCommitGeometry(g);
+    return g;
+}
+
+void exactScene::setMesh(int kind, const triangleList& list) {
+    if (kind < 0)
+        return;
+    if (meshes.size() <= size_t(kind))
+        meshes.resize(size_t(kind) + 1);
+    mesh& m = meshes[size_t(kind)];
+    if (m.scene)
+        rtcReleaseScene(m.scene);
+    m.scene = rtcNewScene(device);
+    m.triangles = list;
+    RTCGeometry g = triangles(list);
+    rtcAttachGeometry(m.scene, g);
+    rtcReleaseGeometry(g);
+    rtcCommitScene(m.scene);
+}
+
+void exactScene::setGround(const triangleList& list) {
+    if (groundId != ~0u)
+        rtcDetachGeometry(scene, groundId);
+    ground = list;
+    RTCGeometry g = triangles(list);
+    groundId = rtcAttachGeometry(scene, g);
+    rtcReleaseGeometry(g);
+    rtcCommitScene(scene);
+}
+
+void exactScene::setBodies(int kind, const std::vector<qel::mat4>& objectToWorld) {
+    const bool meshed = hasMesh(kind) && !meshes[size_t(kind)].triangles.empty();
+    const size_t count = meshed ? objectToWorld.size() : 0;
+    while (instances.size() < count) {
+        RTCGeometry g = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_INSTANCE);
+        rtcSetGeometryTimeStepCount(g, 1);
+        rtcSetGeometryInstancedScene(g, meshes[size_t(kind)].scene);
+        instanceIds.push_back(rtcAttachGeometry(scene, g));
+        instances.push_back(g);
+    }
+    for (size_t i = 0; i < instances.size(); i++) {
+        RTCGeometry g = instances[i];
+        if (i >= count) {
+            if (int(i) < bodyCount)
+                rtcDisableGeometry(g);
+            continue;
+        }
+        if (int(i) >= bodyCount)
+            rtcEnableGeometry(g);
+        if (kind != bodyKind)
+            rtcSetGeometryInstancedScene(g, meshes[size_t(kind)].scene);
+        // A mat4's floats are the column-major array of the column-vector
+        // matrix, as the GL takes it.
+        rtcSetGeometryTransform(g, 0, RTC_FORMAT_FLOAT4X4_COLUMN_MAJOR, objectToWorld[i].data());
+        rtcCommitGeometry(g);
+    }
+    if (count > 0)
+        bodyKind = kind;
+    bodyCount = int(count);
+    bodies.assign(objectToWorld.begin(), objectToWorld.begin() + long(count));
+    rtcCommitScene(scene);
+}
+
+bool exactScene::nearest(const V3f& from, const V3f& direction, surface* hit) const {
+    RTCIntersectContext context;
+    rtcInitIntersectContext(&context);
+    RTCRayHit rh;
+    rh.ray = ray(from, direction);
+    rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+    rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+    rtcIntersect1(scene, &context, &rh);
+    if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID)
+        return false;
+    hit->distance = rh.ray.tfar;
+    V3f a, b, c;
+    if (rh.hit.instID[0] == RTC_INVALID_GEOMETRY_ID) {
+        a = corner(ground, rh.hit.primID, 0);
+        b = corner(ground, rh.hit.primID, 1);
+        c = corner(ground, rh.hit.primID, 2);
+    } else {
+        size_t body = 0;
+        while (body + 1 < instanceIds.size() && instanceIds[body] != rh.hit.instID[0])
+            body++;
+        const triangleList& list = meshes[size_t(bodyKind)].triangles;
+        a = transformPoint(corner(list, rh.hit.primID, 0), bodies[body]);
+        b = transformPoint(corner(list, rh.hit.primID, 1), bodies[body]);
+        c = transformPoint(corner(list, rh.hit.primID, 2), bodies[body]);
+    }
+    hit->normal = qel::cross(b - a, c - a);
+    return true;
+}
+
+bool exactScene::blocked(const V3f& from, const V3f& direction) const {
+    RTCIntersectContext context;
+    rtcInitIntersectContext(&context);
+    RTCRay r = ray(from, direction);
+    rtcOccluded1(scene, &context, &r);
+    return r.tfar < 0;
+}
+
+void exactScene::trace(const traceView& view, const float* depth, const V3f& towardLight,
+                       std::vector<std::uint8_t>* truth) const {
+    const int w = view.width, h = view.height;
+    truth->assign(size_t(w) * size_t(h), truth_sky);
+    if (w <= 0 || h <= 0)
+        return;
+    const qel::mat4 worldFromClip = qel::inverse(view.clipFromWorld);
+    std::uint8_t* out = truth->data();
+    tbb::parallel_for(tbb::blocked_range<int>(0, h), [&](const tbb::blocked_range<int>& rows) {
+        for (int y = rows.begin(); y < rows.end(); y++)
+            for (int x = 0; x < w; x++) {
+                const size_t i = size_t(y) * size_t(w) + size_t(x);
+                const float d = depth[i];
+                if (d >= 1.0f)
+                    continue; // sky
+                // The pixel's centre in normalised device coordinates.
+                const float nx = (float(x) + 0.5f) / float(w) * 2 - 1;
+                const float ny = (float(y) + 0.5f) / float(h) * 2 - 1;
+                const V3f nearPoint = transformPoint(V3f(nx, ny, -1), worldFromClip);
+                const V3f farPoint = transformPoint(V3f(nx, ny, 1), worldFromClip);
+                const V3f seen = transformPoint(V3f(nx, ny, 2 * d - 1), worldFromClip);
+                const V3f direction = qel::normalize(farPoint - nearPoint);
+                // How far along the ray the depth buffer's surface lies.
+                const float depthDistance = qel::dot(seen - nearPoint, direction);
+                surface hit;
+                if (!nearest(nearPoint, direction, &hit) ||
+                    std::fabs(hit.distance - depthDistance) > kDepthAgreement * depthDistance) {
+                    out[i] = truth_unmatched;
+                    continue;
+                }
+                // The normal on the side the eye sees.
+                V3f n = qel::normalize(hit.normal);
+                if (qel::dot(n, direction) > 0)
+                    n = n * -1.0f;
+                if (qel::dot(n, towardLight) <= 0) {
+                    out[i] = truth_away;
+                    continue;
+                }
+                const V3f point = nearPoint + direction * hit.distance;
+                out[i] = blocked(point + n * kShadowRayLift, towardLight) ? truth_shadow
+                                                                          : truth_lit;
+            }
+    });
+}

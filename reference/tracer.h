@@ -1,0 +1,99 @@
+// The exact shadow by ray queries, with no GL: the scene's triangles in
+// Embree 3 (one mesh per model kind, instanced once per body with its
+// transform, and the ground), and per pixel of a view the visible surface,
+// its side toward the light and whether a ray from it reaches the light.
+// Its inputs are plain arrays and matrices, so it runs without a GL context.
+#pragma once
+
+#include "qel/vector.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RTCDeviceTy;
+struct RTCSceneTy;
+struct RTCGeometryTy;
+
+// What the reference finds at one pixel of a view.
+enum pixelTruth : std::uint8_t {
+    truth_sky,       // no surface there: the depth buffer holds the far plane
+    truth_unmatched, // the ray's nearest surface is not the depth buffer's (a pixel on an edge)
+    truth_away,      // the surface turns from the light (N.L <= 0): every technique shades it dark
+    truth_lit,       // the ray toward the light leaves the scene
+    truth_shadow,    // something lies between the surface and the light
+};
+
+// Triangles, nine floats each (three corners' x, y, z), counter-clockwise.
+using triangleList = std::vector<float>;
+
+// One view to trace: clip = (world point, 1) * clipFromWorld, as the GL's
+// projection matrix holds the camera with the modelview at the identity,
+// over width x height pixels, rows from the bottom.
+struct traceView {
+    qel::mat4 clipFromWorld;
+    int width = 0, height = 0;
+};
+
+// The ray toward the light starts this far off its surface, along the
+// surface's normal on the side it is seen from: far enough that rounding
+// (about 1e-6 at the scene's few units) cannot put it back under its own
+// triangle, near enough that it cannot pass under a body that rests on the
+// ground, whose gap there is far below the bodies' smallest radius of 0.1.
+constexpr float kShadowRayLift = 1e-4f;
+
+// Two depths of one pixel agree (the ray found the surface the depth buffer
+// holds) when their points lie within this fraction of the distance from the
+// eye: a 24-bit depth buffer resolves far better than that within the scene,
+// and a miss at an edge lands on another surface, far off.
+constexpr float kDepthAgreement = 0.01f;
+
+class exactScene {
+public:
+    // Starts Embree; a failure ends the program with a line on standard
+    // error that says so, and status 1.
+    exactScene();
+    ~exactScene();
+    exactScene(const exactScene&) = delete;
+    exactScene& operator=(const exactScene&) = delete;
+
+    // Whether the mesh of a kind is known.
+    bool hasMesh(int kind) const;
+    // The unit model of a kind (its own frame); set once per kind.
+    void setMesh(int kind, const triangleList& triangles);
+    // The ground, in world coordinates.
+    void setGround(const triangleList& triangles);
+    // One body per matrix (object to world, row vectors), each an instance of
+    // kind's mesh: the instances are moved, the meshes stay. Commits the scene.
+    void setBodies(int kind, const std::vector<qel::mat4>& objectToWorld);
+
+    // Per pixel of the view, bottom row first, what the reference finds there,
+    // from the pixel's depth (0..1, as the GL's depth buffer holds it) and a
+    // ray through the pixel's centre; towardLight is a unit vector.
+    void trace(const traceView& view, const float* depth, const qel::Vector3dT<float>& towardLight,
+               std::vector<std::uint8_t>* truth) const;
+    // Whether a ray from a point along a direction hits anything.
+    bool blocked(const qel::Vector3dT<float>& from, const qel::Vector3dT<float>& direction) const;
+
+private:
+    struct mesh {
+        RTCSceneTy* scene = nullptr;
+        triangleList triangles;
+    };
+    struct surface;
+    // The nearest surface along a ray, if any.
+    bool nearest(const qel::Vector3dT<float>& from, const qel::Vector3dT<float>& direction,
+                 surface* hit) const;
+    RTCGeometryTy* triangles(const triangleList& list) const;
+
+    RTCDeviceTy* device;
+    RTCSceneTy* scene;
+    std::vector<mesh> meshes; // by kind
+    triangleList ground;
+    unsigned groundId = ~0u;
+    std::vector<RTCGeometryTy*> instances; // one per body slot, attached in order
+    std::vector<unsigned> instanceIds;
+    std::vector<qel::mat4> bodies;         // their transforms, for the normals
+    int bodyKind = -1;
+    int bodyCount = 0;                     // the instances enabled
+};

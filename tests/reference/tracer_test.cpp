@@ -1,0 +1,206 @@
+// The ray-traced reference without GL: the shadow of one finely tessellated
+// sphere on the ground, seen straight from above, against the ellipse that
+// light at that tilt casts; the start offset of the ray toward the light;
+// and the classing of pixels against the truth.
+#include "reference/accuracy.h"
+#include "reference/tracer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using V3f = qel::Vector3dT<float>;
+
+// The ground as one square of two triangles, counter-clockwise from above.
+triangleList groundSquare(float half) {
+    return {-half, -half, 0, half, -half, 0, half, half, 0,
+            -half, -half, 0, half, half,  0, -half, half, 0};
+}
+
+// A unit sphere of latitude-longitude quads, fine enough that its outline
+// lies within a thousandth of its radius of the true sphere's.
+triangleList unitSphere() {
+    const int slices = 128, stacks = 64;
+    triangleList out;
+    auto point = [&](int i, int j) {
+        const double theta = 2 * M_PI * i / slices, phi = M_PI * j / stacks;
+        return V3f(float(std::cos(theta) * std::sin(phi)), float(std::sin(theta) * std::sin(phi)),
+                   float(std::cos(phi)));
+    };
+    auto add = [&](const V3f& a, const V3f& b, const V3f& c) {
+        for (const V3f* p : {&a, &b, &c})
+            out.insert(out.end(), {p->x, p->y, p->z});
+    };
+    for (int i = 0; i < slices; i++)
+        for (int j = 0; j < stacks; j++) {
+            add(point(i, j), point(i, j + 1), point(i + 1, j + 1));
+            add(point(i, j), point(i + 1, j + 1), point(i + 1, j));
+        }
+    return out;
+}
+
+qel::mat4 placement(float radius, const V3f& centre) {
+    qel::mat4 m = qel::mat4::identity();
+    for (int i = 0; i < 3; i++)
+        m[i][i] = radius;
+    m[3] = qel::Vector4dT<float>(centre.x, centre.y, centre.z, 1);
+    return m;
+}
+
+// A view straight down from above: x and y over -half..half, depth 0 at
+// z = top, 1 at z = bottom (row vectors, as glOrtho's matrix transposed).
+struct downView {
+    float half, top, bottom;
+    int pixels;
+
+    traceView view() const {
+        traceView v;
+        v.clipFromWorld = qel::mat4::identity();
+        v.clipFromWorld[0][0] = 1 / half;
+        v.clipFromWorld[1][1] = 1 / half;
+        v.clipFromWorld[2][2] = -2 / (top - bottom);
+        v.clipFromWorld[3][2] = (top + bottom) / (top - bottom);
+        v.width = v.height = pixels;
+        return v;
+    }
+    float depthAt(float z) const { return (top - z) / (top - bottom); }
+    float worldAt(int pixel) const { return (float(pixel) + 0.5f) / float(pixels) * 2 * half - half; }
+};
+
+class SphereShadow : public ::testing::TestWithParam<double> {};
+
+// One sphere of radius 0.5 with its centre 2.5 above the ground, the light
+// tilted along +x: its shadow on the ground is an ellipse of half-axes r
+// across and r / cos(tilt) along, centred h tan(tilt) from under the sphere
+// (far enough that the sphere, seen from above, hides none of it). The
+// pixels in true shadow are counted against the ellipse shrunk and grown by
+// a pixel's diagonal.
+TEST_P(SphereShadow, GroundShadowIsTheLightsEllipse) {
+    const double tilt = GetParam() * M_PI / 180;
+    const float r = 0.5f, h = 2.5f;
+    exactScene scene;
+    scene.setGround(groundSquare(20));
+    scene.setMesh(0, unitSphere());
+    scene.setBodies(0, {placement(r, V3f(0, 0, h))});
+    const downView down{8, 10, -1, 800};
+    std::vector<float> depth(size_t(down.pixels) * down.pixels);
+    for (int y = 0; y < down.pixels; y++)
+        for (int x = 0; x < down.pixels; x++) {
+            const float wx = down.worldAt(x), wy = down.worldAt(y);
+            const float inside = r * r - wx * wx - wy * wy;
+            depth[size_t(y) * down.pixels + x] =
+                down.depthAt(inside > 0 ? h + std::sqrt(inside) : 0);
+        }
+    const V3f towardLight(float(std::sin(tilt)), 0, float(std::cos(tilt)));
+    std::vector<std::uint8_t> truth;
+    scene.trace(down.view(), depth.data(), towardLight, &truth);
+
+    long groundShadow = 0, sphereShadow = 0, away = 0, lit = 0;
+    for (int y = 0; y < down.pixels; y++)
+        for (int x = 0; x < down.pixels; x++) {
+            const std::uint8_t t = truth[size_t(y) * down.pixels + x];
+            const bool onSphere =
+                down.worldAt(x) * down.worldAt(x) + down.worldAt(y) * down.worldAt(y) < r * r;
+            groundShadow += t == truth_shadow && !onSphere;
+            sphereShadow += t == truth_shadow && onSphere;
+            away += t == truth_away;
+            lit += t == truth_lit;
+            EXPECT_NE(t, truth_sky);
+        }
+    const double pixel = 2.0 * down.half / down.pixels, diagonal = pixel * std::sqrt(2.0);
+    const double a = r / std::cos(tilt), b = r;
+    const double inner = M_PI * (a - diagonal) * (b - diagonal) / (pixel * pixel);
+    const double outer = M_PI * (a + diagonal) * (b + diagonal) / (pixel * pixel);
+    EXPECT_GE(groundShadow, inner);
+    EXPECT_LE(groundShadow, outer);
+    // The sphere shades none of its own side toward the light; seen from
+    // above, the part turned from a tilted light is a crescent.
+    EXPECT_EQ(sphereShadow, 0);
+    EXPECT_EQ(away > 0, tilt > 0);
+    EXPECT_GT(lit, down.pixels * down.pixels / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(LightTilts, SphereShadow, ::testing::Values(30.0, 45.0, 60.0, 65.0));
+
+// A body resting on the ground shades the ground right next to its contact,
+// and the lifted start keeps a lit surface from shading itself.
+TEST(ShadowRay, StartsClearOfItsSurfaceButUnderARestingBody) {
+    exactScene scene;
+    scene.setGround(groundSquare(20));
+    scene.setMesh(0, unitSphere());
+    const float r = 0.1f; // the bodies' smallest radius
+    scene.setBodies(0, {placement(r, V3f(0, 0, r))});
+    const V3f up(0, 0, 1);
+    const float lift = kShadowRayLift;
+    EXPECT_TRUE(scene.blocked(V3f(0.01f, 0, lift), up));
+    EXPECT_TRUE(scene.blocked(V3f(0.001f, 0.001f, lift), up));
+    EXPECT_FALSE(scene.blocked(V3f(0.2f, 0, lift), up));
+    // The sphere's top, lifted along its normal, sees the light.
+    EXPECT_FALSE(scene.blocked(V3f(0, 0, 2 * r + lift), up));
+}
+
+// The instances move with their transforms; the mesh stays.
+TEST(ShadowRay, MovedBodiesMoveTheirShadows) {
+    exactScene scene;
+    scene.setGround(groundSquare(20));
+    scene.setMesh(0, unitSphere());
+    const V3f up(0, 0, 1), ground(1, 0, 0.001f);
+    scene.setBodies(0, {placement(0.3f, V3f(0, 0, 1))});
+    EXPECT_FALSE(scene.blocked(ground, up));
+    scene.setBodies(0, {placement(0.3f, V3f(1, 0, 1))});
+    EXPECT_TRUE(scene.blocked(ground, up));
+    scene.setBodies(0, {});
+    EXPECT_FALSE(scene.blocked(ground, up));
+}
+
+// Every pairing of what the picture shows and what the rays found, one pixel
+// each: darker than "None" by more than the threshold is shown shadowed.
+TEST(Classing, EachPixelByWhatItShowsAndWhatIsTrue) {
+    struct row {
+        int darkening;
+        std::uint8_t truth;
+        std::uint8_t expected;
+    };
+    const row rows[] = {
+        {0, truth_lit, class_lit},
+        {kShadowedDarkening, truth_lit, class_lit},
+        {kShadowedDarkening + 1, truth_lit, class_false_shadow},
+        {300, truth_shadow, class_shadowed},
+        {kShadowedDarkening, truth_shadow, class_missed},
+        {300, truth_away, class_left_out},
+        {300, truth_sky, class_left_out},
+        {0, truth_unmatched, class_left_out},
+    };
+    std::vector<std::uint8_t> none, technique, truth, expected;
+    for (const row& r : rows) {
+        for (int c = 0; c < 3; c++) {
+            none.push_back(200);
+            technique.push_back(std::uint8_t(200 - r.darkening / 3 - (c < r.darkening % 3)));
+        }
+        truth.push_back(r.truth);
+        expected.push_back(r.expected);
+    }
+    std::vector<std::uint8_t> classes;
+    const accuracyFigures f = classifyPixels(technique, none, truth, &classes);
+    EXPECT_EQ(classes, expected);
+    EXPECT_EQ(f.facing, 5);
+    EXPECT_EQ(f.falseShadow, 1);
+    EXPECT_EQ(f.missed, 1);
+    EXPECT_EQ(f.trulyShadowed, 2);
+    EXPECT_DOUBLE_EQ(f.wrongPercent(), 40.0);
+    EXPECT_EQ(accuracyLine("Shadow Maps", f),
+              "Shadow Maps: wrong 40.00 %, false 20.00 %, missed 20.00 % of 5 pixels facing the "
+              "light");
+    std::vector<std::uint8_t> picture(technique);
+    errorPicture(classes, &picture);
+    EXPECT_EQ(picture[2 * 3 + 0], 255); // false shadow: red
+    EXPECT_EQ(picture[2 * 3 + 2], 0);
+    EXPECT_EQ(picture[4 * 3 + 2], 255); // missed: blue
+    EXPECT_EQ(picture[4 * 3 + 0], 0);
+    EXPECT_LT(picture[0], technique[0]); // correct: dimmed
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Draws the benchmark's quality-against-cost sweep as one PNG with gnuplot:
+# every row's wrong % against the exact shadow over its milliseconds per
+# frame, one colour per technique ("Shadow Maps" by its bias), the rows that
+# no other beats in both (cheaper and less wrong) ringed and named. Reads the
+# CSV that `umbrarium_bench --sweep --csv FILE` writes; its cells hold no
+# commas (the sweep's labels are written without), so a line splits on them.
+# Usage: tools/plot_sweep.sh CSV [PNG]   (default PNG: docs/images/accuracy-sweep.png)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+me=plot_sweep.sh
+fail() {
+    echo "$me: $1" >&2
+    exit "${2:-1}"
+}
+[ $# -ge 1 ] && [ $# -le 2 ] || fail "usage: tools/plot_sweep.sh CSV [PNG]" 2
+csv=$1
+png=${2:-$root/docs/images/accuracy-sweep.png}
+[ -r "$csv" ] || fail "cannot read $csv"
+[ -d "$(dirname "$png")" ] || fail "$(dirname "$png") is not a folder"
+
+"$root/scripts/install-deps" tools
+command -v gnuplot >/dev/null || fail "gnuplot is missing (scripts/install-deps tools installs it)"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One data file per series: none.dat ... for the other techniques by name,
+# bias<b>.dat for "Shadow Maps" at bias b (ms, wrong %), and unbeaten.dat
+# (ms, wrong %, label) for the rows no other beats.
+awk -F, -v work="$work" '
+    { sub(/\r$/, "") }
+    NR == 1 {
+        columns = NF
+        for (i = 1; i <= NF; i++) col[$i] = i
+        split("technique ms_per_frame wrong_percent map_bias label unbeaten note", need, " ")
+        for (i in need) if (!(need[i] in col)) { print "no column " need[i] " (not a sweep'"'"'s CSV?)"; bad = 1; exit }
+        next
+    }
+    NF != columns { print "line " NR " has " NF " cells, not " columns; bad = 1; exit }
+    $col["note"] != "" || $col["ms_per_frame"] == "" { next }
+    {
+        series = $col["map_bias"] != "" ? "Shadow Maps, bias " $col["map_bias"] : $col["technique"]
+        if (!(series in file)) { file[series] = work "/s" ++n ".dat"; print series > (work "/series.txt") }
+        print $col["ms_per_frame"], $col["wrong_percent"] > file[series]
+        if ($col["unbeaten"] == "yes")
+            print $col["ms_per_frame"], $col["wrong_percent"], "\"" $col["label"] "\"" > (work "/unbeaten.dat")
+        rows++
+    }
+    END { if (bad) exit 1; if (!rows) { print "no timed rows"; exit 1 } }
+' "$csv" >"$work/awk.err" || fail "$csv: $(head -1 "$work/awk.err")"
+[ -s "$work/unbeaten.dat" ] || fail "$csv: no row is marked unbeaten"
+mapfile -t series <"$work/series.txt"
+
+colours=("#808080" "#e69f00" "#56b4e9" "#009e73" "#d55e00" "#0072b2" "#cc79a7" "#000000" "#f0e442")
+((${#series[@]} <= ${#colours[@]})) || fail "$csv: more series than colours"
+parts=()
+for i in "${!series[@]}"; do
+    parts+=("\"$work/s$((i + 1)).dat\" using 1:2 with points pt 7 ps 1 lc rgb \"${colours[i]}\" title \"${series[i]}\"")
+done
+parts+=("\"$work/unbeaten.dat\" using 1:2 with points pt 6 ps 2.2 lw 2 lc rgb \"black\" title \"no other row cheaper and less wrong\"")
+parts+=("\"$work/unbeaten.dat\" using 1:2:3 with labels left offset 1.2,0.6 font ',9' notitle")
+
+gnuplot <<GNUPLOT || fail "gnuplot could not draw the plot"
+set terminal pngcairo size 900,600 font 'DejaVu Sans,10'
+set output '$png'
+set title 'Wrong pixels against the exact shadow, and what a frame costs (spheres, 900 x 750)'
+set xlabel 'ms per frame'
+set ylabel 'wrong % of the pixels facing the light'
+set key inside right top box opaque
+set grid
+set xrange [0:*]
+set yrange [0:*]
+set offsets 0, graph 0.15, graph 0.05, 0
+plot $(IFS=,; echo "${parts[*]}")
+GNUPLOT
+echo "wrote $png: $(wc -l <"$work/unbeaten.dat") rows unbeaten of $(cat "$work"/s*.dat | wc -l)"

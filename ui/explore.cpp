@@ -16,6 +16,10 @@ static const char* const kTitle = "Explore";
 static const float kFloatInset = 10;
 // Narrowest width: room for the title and for the sections' labels.
 static const float kMinWidth = 220;
+// The least height the floating window is shrunk to by a low program window:
+// its title bar and a few rows, so that it is still of use once the program's
+// window grows again.
+static const float kMinFloatingHeight = 120;
 // The docked panel's first width, as a share of the window's: the 3D view keeps the most.
 static const float kStartDockShare = 1.0f / 3;
 // The widest the docked panel may be dragged, as a share of the window's.
@@ -139,8 +143,8 @@ void exploreWindow::draw(float windowWidth, float areaHeight) {
         // Kept wholly inside the area above the strip, wherever a drag or a
         // resize of the program's window left it: smaller where it is too big,
         // and moved in, its top-left corner (the title bar) first.
-        const ImVec2 full(std::min(w->SizeFull.x, std::max(windowWidth, narrowest)),
-                          std::min(w->SizeFull.y, areaHeight));
+        const ImVec2 full(std::min(w->SizeFull.x, std::max(windowWidth, kMinWidth)),
+                          std::min(w->SizeFull.y, std::max(areaHeight, kMinFloatingHeight)));
         if (full.x != w->SizeFull.x || full.y != w->SizeFull.y)
             ImGui::SetNextWindowSize(full, ImGuiCond_Always);
         const ImVec2 shown = w->Collapsed ? ImVec2(full.x, w->TitleBarHeight()) : full;

@@ -53,6 +53,8 @@ public:
     bool popupOpen = false;              // a list box's menu was open in the last frame
     exploreWindow* explore = nullptr;    // shown and hidden by the button at the right end
     windowRect exploreButton;            // where that button was last drawn; empty if not
+    // The help shown while the pointer rests on that button, as a control's tooltip.
+    std::function<std::string()> exploreTooltip;
     windowRect readoutArea;              // where the readout was last drawn; empty if not
     std::string tooltipShown;            // the tooltip of the last frame; empty if none
     stripCache cache;                    // the strip's picture up to the readout
@@ -70,9 +72,9 @@ public:
     void draw(int width, int windowHeight, double now);
 
 private:
-    // Shows c's tooltip if the pointer rests on it (the last ImGui item) and
-    // nothing is being dragged.
-    void showTooltip(const stripControl& c);
+    // Shows a tooltip if the pointer rests on the last ImGui item (a control
+    // or the "Explore" button) and nothing is being dragged.
+    void showTooltip(const std::function<std::string()>& tooltip);
     // The "Explore" button, right of everything at or left of contentRight.
     void drawExploreButton(int width, float contentRight);
 };

@@ -176,8 +176,10 @@ TEST_F(Help, TheHelpSectionComesFirstAndShowsTheChosenTechnique) {
 }
 
 TEST_F(Help, OpeningTheExploreWindowsSectionsLeavesThePictureAlone) {
-    // Every section's header opened, one click each, from the last up, so
-    // the headers above keep their places.
+    // Floating over the view, so that the view keeps its size. Every
+    // section's header opened, one click each, from the last up, so the
+    // headers above keep their places.
+    explore().setDocked(false);
     explore().open = true;
     renderFrame(2);
     const ImGuiStyle& style = ImGui::GetStyle();

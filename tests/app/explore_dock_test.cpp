@@ -347,3 +347,31 @@ TEST_F(ExploreDock, TheLabelsAndTheTimingsColumnsNameTheMapSizeInEffect) {
     text = textOf(*timings);
     EXPECT_NE(text.find("Shadow Maps (" + size + ")"), std::string::npos) << text;
 }
+
+TEST_F(ExploreDock, TheTimingsOfAllSixFitThePanelDockedOrFloating) {
+    compare_mode = compare_all_six;
+    for (bool docked : {true, false}) {
+        SCOPED_TRACE(docked ? "docked" : "floating");
+        explore().setDocked(docked);
+        renderFrame(2);
+        const float width = explore().area.width;
+        // The Timings section is open at first; its six columns fill in.
+        renderFrame(24);
+        EXPECT_EQ(explore().area.width, width) << "the table scrolls, the window keeps its width";
+        EXPECT_LE(explore().area.left + explore().area.width, kStartWindowWidth);
+    }
+}
+
+TEST_F(ExploreDock, AScenarioComparingTwoPanesShowsBothBesideThePanel) {
+    explore().open = true;
+    for (const char* key : {"low-map", "decal-high"}) {
+        SCOPED_TRACE(key);
+        chooseScenario(findScenario(key));
+        renderFrame(2);
+        const int view = kStartWindowWidth - explore().dockedWidth(kStartWindowWidth);
+        ASSERT_EQ(frame_panes.size(), 2u);
+        EXPECT_EQ(frame_panes[0].x, 0);
+        EXPECT_EQ(frame_panes[1].x + frame_panes[1].width, view) << "the right pane ends at the panel";
+        EXPECT_EQ(explore().area.left, view) << "the panel covers neither";
+    }
+}

@@ -151,6 +151,29 @@ TEST_F(Help, RestingOnAStripControlShowsItsLine) {
         }
 }
 
+TEST_F(Help, TheExploreButtonHasItsTooltipAndShadowsNamesTheWindowsHelp) {
+    // Closed or open, the "Shadows:" line says where the help is in words
+    // that make sense from the strip.
+    const std::string shadows = controlLine("Shadows:");
+    EXPECT_NE(shadows.find("\"Help\" section of the Explore window"), std::string::npos)
+        << shadows;
+    EXPECT_EQ(shadows.find("this window"), std::string::npos) << shadows;
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "the window open" : "the window closed");
+        explore().open = open;
+        renderFrame(2);
+        const windowRect button = strip().exploreButton;
+        ASSERT_GT(button.width, 0);
+        strip_passive_motion(int(button.left + button.width / 2),
+                             int(button.top + button.height / 2));
+        renderFrame(2);
+        EXPECT_EQ(strip().tooltipShown, kExploreButtonHelp);
+        strip_passive_motion(450, 100);
+        renderFrame(2);
+        EXPECT_EQ(strip().tooltipShown, "");
+    }
+}
+
 TEST_F(Help, TheHelpSectionComesFirstAndShowsTheChosenTechnique) {
     ASSERT_FALSE(explore().sections.empty());
     const exploreWindow::section& help = explore().sections.front();

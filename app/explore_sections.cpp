@@ -121,6 +121,8 @@ void timingsSection() {
         timingsRow("Pane total", totals, measured);
         ImGui::EndTable();
     }
+    // The frame's lines wrap inside the panel.
+    ImGui::PushTextWrapPos(0.0f);
     double passes = 0;
     for (size_t i = 0; i < panes.size(); i++)
         for (framePass pass : kPanePasses)
@@ -132,6 +134,7 @@ void timingsSection() {
     }
     ImGui::Text("All passes: %.2f   whole frame: %.2f", passes, shown.frame());
     ImGui::Text("Frame time (with the swap and the processor's work): %.2f", frameMs);
+    ImGui::PopTextWrapPos();
 }
 
 // A pane's cost: the sum of its passes' averages, 0 while unmeasured.

@@ -165,7 +165,7 @@ void attachTooltips(stripPanel& panel) {
 // technique start open, the strip's controls closed. Every text wraps at
 // the help's width.
 static void drawHelp() {
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + stripFontSize() * kHelpWidthInFonts);
+    ImGui::PushTextWrapPos(sectionWrapPos(kHelpWidthInFonts));
     if (ImGui::TreeNodeEx("Keys and mouse", ImGuiTreeNodeFlags_DefaultOpen)) {
         for (const char* line : kInputHelp)
             ImGui::TextUnformatted(line);

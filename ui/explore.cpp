@@ -34,6 +34,11 @@ static float widestPanel(float window) {
     return std::max(window * kMaxDockShare, narrowestWidth(window));
 }
 
+float sectionWrapPos(float widthInFonts) {
+    return std::min(ImGui::GetCursorPosX() + ImGui::GetFontSize() * widthInFonts,
+                    ImGui::GetContentRegionMax().x);
+}
+
 void exploreWindow::addSection(const char* title, std::function<void()> draw, placement where,
                                bool startOpen) {
     section s{title, std::move(draw), startOpen};

@@ -14,6 +14,12 @@
 
 struct ImDrawList;
 
+// The wrap position (ImGui::PushTextWrapPos) for a section's paragraphs: at
+// most widthInFonts font heights from the cursor, so that lines stay easy
+// to read, and never past the Explore window's right edge, so that none is
+// cut off by the docked panel. Called inside the window.
+float sectionWrapPos(float widthInFonts);
+
 // An axis-aligned area of the window, pixels from the top left; empty at start.
 struct windowRect {
     float left = 0, top = 0, width = 0, height = 0;

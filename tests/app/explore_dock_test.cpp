@@ -6,7 +6,7 @@
 // after any resize, however small, its title bar with its collapse arrow and
 // close box is back within reach. Also the pane labels of a split view, which
 // the panel narrows: shortened and clipped to their panes.
-#include "support/app_fixture.h"
+#include "explore_fixture.h"
 
 #include "section_text.h"
 #include "strip_geometry.h"
@@ -66,18 +66,8 @@ std::array<GLint, 4> glViewportNow() {
 
 } // namespace
 
-class ExploreDock : public AppTest {
+class ExploreDock : public ExploreClosedTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        explore().open = false;
-        renderFrame(1);
-    }
-    void TearDown() override {
-        explore().open = false;
-        strip_passive_motion(450, 10);
-        renderFrame(1);
-    }
     // A press and release at window pixel (x, y), with the frames that let ImGui see both.
     static void click(int x, int y) {
         strip_passive_motion(x, y);
@@ -129,11 +119,13 @@ TEST_F(ExploreDock, ThePanelTakesTheRightOfTheAreaAboveTheStripAndTheViewTheRest
         EXPECT_EQ(explore().area.height, s.h - strip);
         EXPECT_EQ(glViewportNow(), (std::array<GLint, 4>{0, strip, s.w - dock, s.h - strip}));
         EXPECT_EQ(frameStateBreaches(), "");
-        // A press on the panel is the window's; left of it, the view's.
+        // A drag on the panel's title bar is the window's, and moves nothing;
+        // left of the panel, a press is the view's.
         cameraFrame before = camera_orient;
-        drag(s.w - dock + 40, (s.h - strip) / 2 + 30, -30, 0);
+        drag(s.w - dock + 60, titleY(), -30, 40);
+        EXPECT_EQ(explore().area.left, s.w - dock) << "docked, the panel stays";
         EXPECT_EQ(mouse_down_count, 0);
-        EXPECT_EQ(camera_orient.right[0], before.right[0]) << "the camera did not turn";
+        EXPECT_TRUE(sameOrientation(camera_orient, before)) << "the camera did not turn";
         press(s.w - dock - 30, 200);
         EXPECT_EQ(mouse_down_count, 1) << "left of the panel is the 3D view";
         release(s.w - dock - 30, 200);
@@ -189,7 +181,7 @@ TEST_F(ExploreDock, ItsLeftEdgeDragsItsWidthWithinBounds) {
         EXPECT_EQ(glViewportNow()[2], w - explore().dockedWidth(w));
     }
     EXPECT_EQ(mouse_down_count, 0);
-    EXPECT_EQ(camera_orient.right[0], before.right[0]) << "the camera did not turn";
+    EXPECT_TRUE(sameOrientation(camera_orient, before)) << "the camera did not turn";
     // A wider window keeps the width the user chose.
     resizeWindow(1200, 750);
     renderFrame(2);

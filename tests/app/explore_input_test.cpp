@@ -3,7 +3,7 @@
 // the pointer and never turns the camera; the shadow lab's constant bias
 // runs on a logarithmic slider from exactly 0, and Ctrl+click on it types a
 // value, the keys going to the field (not to the camera) until it is done.
-#include "support/app_fixture.h"
+#include "explore_fixture.h"
 
 #include "strip_geometry.h"
 
@@ -46,25 +46,13 @@ void openHeader(const char* title) {
     window->StateStorage.SetInt(ImHashStr(title, 0, scope), 1);
 }
 
-bool sameOrientation(const cameraFrame& a, const cameraFrame& b) {
-    for (int i = 0; i < 3; i++)
-        if (a.right[i] != b.right[i] || a.up[i] != b.up[i] || a.back[i] != b.back[i])
-            return false;
-    return true;
-}
-
 } // namespace
 
-class ExploreInput : public AppTest {
+class ExploreInput : public ExploreClosedTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
+        ExploreClosedTest::SetUp();
         explore().open = true;
-        renderFrame(2);
-    }
-    void TearDown() override {
-        explore().open = false;
-        strip_passive_motion(450, 10);
         renderFrame(2);
     }
     // A key's press and release through the strip's routing, with the frame

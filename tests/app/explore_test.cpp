@@ -3,7 +3,7 @@
 // floating, the window moves and collapses by its title bar; the pointer
 // over it is its own and never the camera's, and its sections are drawn in
 // order. Its docking beside the 3D view is explore_dock_test's.
-#include "support/app_fixture.h"
+#include "explore_fixture.h"
 
 #include "strip_geometry.h"
 
@@ -32,13 +32,6 @@ int titleX() {
 }
 int titleY() {
     return int(explore().area.top + stripFrameHeight() / 2);
-}
-
-bool sameOrientation(const cameraFrame& a, const cameraFrame& b) {
-    for (int i = 0; i < 3; i++)
-        if (a.right[i] != b.right[i] || a.up[i] != b.up[i] || a.back[i] != b.back[i])
-            return false;
-    return true;
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // shows that line as its tooltip; the Explore window's "Help" section comes
 // first and shows the keys, the controls and the chosen technique with its
 // switches; and opening the window's sections leaves the picture alone.
-#include "support/app_fixture.h"
+#include "explore_fixture.h"
 
 #include "section_text.h"
 
@@ -56,19 +56,8 @@ int boxOf(const stripControl* c) {
 
 } // namespace
 
-class Help : public AppTest {
+class Help : public ExploreClosedTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        explore().open = false;
-        renderFrame(1);
-    }
-    void TearDown() override {
-        explore().open = false;
-        // The pointer leaves the window's controls alone for the next test.
-        strip_passive_motion(450, 10);
-        renderFrame(1);
-    }
     // Rests the pointer on the middle of a control, with the frames ImGui
     // needs to see it there, and returns the tooltip shown.
     std::string hover(const stripControl* c) {

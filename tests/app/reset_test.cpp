@@ -206,7 +206,9 @@ TEST_F(Reset, EachButtonPutsBackItsOwnPart) {
         const std::vector<drawObject> bodies = mainObject->objects;
         ASSERT_FALSE(sameBodies(bodies, startBodies)) << "the bodies fell";
 
-        // The button, in the row under the "Reset" header, the second section.
+        // The button, in the row under the "Reset" header, the second section,
+        // in a panel wide enough for the row's five buttons.
+        explore().dockWidth = 500;
         explore().open = true;
         renderFrame(2);
         const float width = ImGui::CalcTextSize(b.label).x + 2 * style.FramePadding.x;

@@ -1,11 +1,15 @@
-// The Explore window: a floating Dear ImGui window over the 3D area, beside
-// the strip and drawn in the same ImGui frame. It is closed at start, so the
-// start-up window is the strip and the 3D view alone; F1 and the strip's
-// "Explore" button show and hide it, its title bar moves and collapses it.
-// Its contents are sections, each under a collapsing header of its own, in
-// the order they were added (a section may ask to go first): a feature adds
-// its section once at start-up and from then on only fills it in when the
-// window is drawn.
+// The Explore window: a Dear ImGui window beside the strip, drawn in the same
+// ImGui frame. It is closed at start, so the start-up window is the strip and
+// the 3D view alone; F1 and the strip's "Explore" button show and hide it.
+// Open, it is docked as a panel along the window's right edge, from the top
+// down to the strip, and the 3D view keeps the rest (dockedWidth); the
+// panel's left edge drags its width. Its "Float" button undocks it into a
+// window over the 3D view that moves by its title bar alone, collapses
+// there, and stays wholly above the strip and inside the program's window;
+// "Dock" docks it again. Its contents are sections, each under a collapsing
+// header of its own, in the order they were added (a section may ask to go
+// first): a feature adds its section once at start-up and from then on only
+// fills it in when the window is drawn.
 #pragma once
 
 #include <functional>

@@ -1,7 +1,7 @@
 // The window's callbacks and start-up: main_display clears the frame and hands
 // the selected technique to the world; the 3D viewport stays clear of the
-// strip and of the docked Explore panel (set_view_area). umbrarium_start runs every start-up step short of the
-// GLUT main loop, so tests and tools build the program exactly as main does.
+// strip and of the docked Explore panel (set_view_area). umbrarium_start runs every start-up step
+// short of the GLUT main loop, so tests and tools build the program exactly as main does.
 #pragma once
 
 class drawWorld;

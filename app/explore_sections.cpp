@@ -188,9 +188,10 @@ void paneLabels() {
                         paneMin.y + kLabelInset + kLabelPadding);
         const ImVec2 extent = ImGui::CalcTextSize(text.c_str());
         draw->PushClipRect(paneMin, paneMax, true);
-        draw->AddRectFilled(ImVec2(at.x - kLabelPadding, at.y - kLabelPadding),
-                            ImVec2(at.x + extent.x + kLabelPadding, at.y + extent.y + kLabelPadding),
-                            IM_COL32(0, 0, 0, 160));
+        draw->AddRectFilled(
+            ImVec2(at.x - kLabelPadding, at.y - kLabelPadding),
+            ImVec2(at.x + extent.x + kLabelPadding, at.y + extent.y + kLabelPadding),
+            IM_COL32(0, 0, 0, 160));
         draw->AddText(at, IM_COL32(255, 255, 255, 255), text.c_str());
         draw->PopClipRect();
     }

@@ -58,7 +58,11 @@ void exploreWindow::setDocked(bool dock) {
 }
 
 int exploreWindow::dockedWidth(int windowWidth) const {
-    if (!open || !docked || windowWidth <= 0)
+    return open && docked ? panelWidth(windowWidth) : 0;
+}
+
+int exploreWindow::panelWidth(int windowWidth) const {
+    if (windowWidth <= 0)
         return 0;
     const float window = float(windowWidth);
     const float chosen = dockWidth > 0 ? dockWidth : window * kStartDockShare;
@@ -83,9 +87,9 @@ static bool dockButton(bool docked) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImGuiStyle& style = ImGui::GetStyle();
     const ImRect title = window->TitleBarRect();
-    const ImVec2 size = ImGui::CalcItemSize(ImVec2(0, 0), ImGui::CalcTextSize(label).x +
-                                                              2 * style.FramePadding.x,
-                                            ImGui::GetFontSize());
+    const ImVec2 size =
+        ImGui::CalcItemSize(ImVec2(0, 0), ImGui::CalcTextSize(label).x + 2 * style.FramePadding.x,
+                            ImGui::GetFontSize());
     // The close box is a font height square, the frame padding in from the right.
     const float closeBox = ImGui::GetFontSize() + style.FramePadding.x;
     const ImVec2 at(title.Max.x - closeBox - style.ItemInnerSpacing.x - size.x,
@@ -99,7 +103,7 @@ static bool dockButton(bool docked) {
     ImGui::SetCursorScreenPos(cursor);
     if (hovered)
         ImGui::SetTooltip(docked ? "Undock: a window over the 3D view, moved by its title bar"
-                              : "Dock: a panel along the right edge, beside the 3D view");
+                                 : "Dock: a panel along the right edge, beside the 3D view");
     return clicked;
 }
 
@@ -122,7 +126,6 @@ void exploreWindow::draw(float windowWidth, float areaHeight) {
         return;
     }
     areaHeight = std::max(areaHeight, 0.0f);
-    const float narrowest = narrowestWidth(windowWidth);
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoSavedSettings;
     float panelLeft = 0;
     if (docked) {
@@ -131,13 +134,12 @@ void exploreWindow::draw(float windowWidth, float areaHeight) {
         ImGui::SetNextWindowPos(ImVec2(panelLeft, 0), ImGuiCond_Always);
         ImGui::SetNextWindowSize(ImVec2(width, areaHeight), ImGuiCond_Always);
         ImGui::SetNextWindowCollapsed(false, ImGuiCond_Always);
-        ImGui::SetNextWindowSizeConstraints(
-            ImVec2(narrowest, areaHeight),
-            ImVec2(widestPanel(windowWidth), areaHeight));
+        ImGui::SetNextWindowSizeConstraints(ImVec2(narrowestWidth(windowWidth), areaHeight),
+                                            ImVec2(widestPanel(windowWidth), areaHeight));
         flags |= ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse;
     } else if (placeFloating) {
         // Where the panel was, a little inside it, so that it is seen to float.
-        const float width = std::max(dockWidth, narrowest);
+        const float width = float(panelWidth(int(windowWidth)));
         ImGui::SetNextWindowPos(
             ImVec2(std::max(windowWidth - width - kFloatInset, 0.0f), kFloatInset),
             ImGuiCond_Always);
@@ -174,8 +176,7 @@ void exploreWindow::draw(float windowWidth, float areaHeight) {
     ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     // A drag of the panel's left edge keeps its right edge at the window's and
     // gives the panel a new width; a drag of any other edge is undone next frame.
-    if (docked && size.x != windowWidth - panelLeft &&
-        std::fabs(pos.x + size.x - windowWidth) < 1)
+    if (docked && size.x != windowWidth - panelLeft && std::fabs(pos.x + size.x - windowWidth) < 1)
         dockWidth = size.x;
     // Collapsed, the window is its title bar alone, and so is its area.
     area = windowRect{pos.x, pos.y, size.x, size.y};

@@ -76,6 +76,8 @@ public:
 
 private:
     bool placeFloating = false; // the next frame puts the floating window where the panel was
+    // The docked panel's width in a window windowWidth wide, open or not.
+    int panelWidth(int windowWidth) const;
     // Emits the sections under their headers, after the "Float"/"Dock" button.
     void drawContents();
 };

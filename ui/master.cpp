@@ -301,15 +301,32 @@ void stripMaster::renderParts() {
 void stripMaster::showCursor() {
     int cursor = GLUT_CURSOR_INHERIT; // the window's own arrow, as before any ImGui shape
     switch (ImGui::GetMouseCursor()) {
-    case ImGuiMouseCursor_TextInput: cursor = GLUT_CURSOR_TEXT; break;
-    case ImGuiMouseCursor_ResizeAll: cursor = GLUT_CURSOR_CROSSHAIR; break;
-    case ImGuiMouseCursor_ResizeNS: cursor = GLUT_CURSOR_UP_DOWN; break;
-    case ImGuiMouseCursor_ResizeEW: cursor = GLUT_CURSOR_LEFT_RIGHT; break;
-    case ImGuiMouseCursor_ResizeNESW: cursor = GLUT_CURSOR_BOTTOM_LEFT_CORNER; break;
-    case ImGuiMouseCursor_ResizeNWSE: cursor = GLUT_CURSOR_BOTTOM_RIGHT_CORNER; break;
-    case ImGuiMouseCursor_Hand: cursor = GLUT_CURSOR_INFO; break;
-    case ImGuiMouseCursor_NotAllowed: cursor = GLUT_CURSOR_DESTROY; break;
-    default: break;
+    case ImGuiMouseCursor_TextInput:
+        cursor = GLUT_CURSOR_TEXT;
+        break;
+    case ImGuiMouseCursor_ResizeAll:
+        cursor = GLUT_CURSOR_CROSSHAIR;
+        break;
+    case ImGuiMouseCursor_ResizeNS:
+        cursor = GLUT_CURSOR_UP_DOWN;
+        break;
+    case ImGuiMouseCursor_ResizeEW:
+        cursor = GLUT_CURSOR_LEFT_RIGHT;
+        break;
+    case ImGuiMouseCursor_ResizeNESW:
+        cursor = GLUT_CURSOR_BOTTOM_LEFT_CORNER;
+        break;
+    case ImGuiMouseCursor_ResizeNWSE:
+        cursor = GLUT_CURSOR_BOTTOM_RIGHT_CORNER;
+        break;
+    case ImGuiMouseCursor_Hand:
+        cursor = GLUT_CURSOR_INFO;
+        break;
+    case ImGuiMouseCursor_NotAllowed:
+        cursor = GLUT_CURSOR_DESTROY;
+        break;
+    default:
+        break;
     }
     if (cursor != cursorShown) {
         glutSetCursor(cursor);

@@ -43,7 +43,7 @@ public:
     stripPanel* panel = nullptr; // the docked strip
     int window = 0;              // the main window it is docked in
     int width = 0, height = 0;   // the main window's size at the last layout
-    exploreWindow explore;       // docked beside the 3D view, or floating; the strip's button shows it
+    exploreWindow explore;       // docked or floating; the strip's button shows it
     // Called in every ImGui frame before the strip, to draw over the 3D view
     // behind every window; may be null.
     void (*overlay)() = nullptr;

@@ -53,11 +53,11 @@ public:
     bool popupOpen = false;              // a list box's menu was open in the last frame
     exploreWindow* explore = nullptr;    // shown and hidden by the button at the right end
     windowRect exploreButton;            // where that button was last drawn; empty if not
-    // The help shown while the pointer rests on that button, as a control's tooltip.
-    std::function<std::string()> exploreTooltip;
     windowRect readoutArea;              // where the readout was last drawn; empty if not
     std::string tooltipShown;            // the tooltip of the last frame; empty if none
     stripCache cache;                    // the strip's picture up to the readout
+    // The help shown while the pointer rests on the "Explore" button, as a control's tooltip.
+    std::function<std::string()> exploreTooltip;
 
     // The window whose picture depends on the live variables.
     void set_main_gfx_window(int window);

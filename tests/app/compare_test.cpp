@@ -173,9 +173,8 @@ TEST(ComparePanes, ALabelNamesTheMapSizeInEffectWhereTheMapsDiffer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         map_lab.mapSize = c.mapSize;
-        const std::vector<viewPane> panes = layoutPanes(compare_side_by_side, c.left, c.right, 0,
-                                                        0, 90, 60, kResolutionMed,
-                                                        c.rightResolution);
+        const std::vector<viewPane> panes = layoutPanes(compare_side_by_side, c.left, c.right, 0, 0,
+                                                        90, 60, kResolutionMed, c.rightResolution);
         EXPECT_EQ(paneMapSize(panes, 0, kResolutionMed), c.leftNamed);
         EXPECT_EQ(paneMapSize(panes, 1, kResolutionMed), c.rightNamed);
     }

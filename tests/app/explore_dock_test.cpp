@@ -101,9 +101,7 @@ protected:
 };
 
 TEST_F(ExploreDock, ThePanelTakesTheRightOfTheAreaAboveTheStripAndTheViewTheRest) {
-    const struct {
-        int w, h;
-    } sizes[] = {{900, 750}, {600, 500}, {1200, 800}};
+    const struct { int w, h; } sizes[] = {{900, 750}, {600, 500}, {1200, 800}};
     for (const auto& s : sizes) {
         SCOPED_TRACE(std::to_string(s.w) + " x " + std::to_string(s.h));
         resizeWindow(s.w, s.h);
@@ -242,8 +240,10 @@ TEST_F(ExploreDock, AfterAnyResizeTheTitleBarIsWithinReach) {
         int w, h;
         bool docked;
     } cases[] = {
-        {"7 x 7, docked", 7, 7, true},      {"7 x 7, floating", 7, 7, false},
-        {"2 x 2000, docked", 2, 2000, true}, {"2 x 2000, floating", 2, 2000, false},
+        {"7 x 7, docked", 7, 7, true},
+        {"7 x 7, floating", 7, 7, false},
+        {"2 x 2000, docked", 2, 2000, true},
+        {"2 x 2000, floating", 2, 2000, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -363,7 +363,8 @@ TEST_F(ExploreDock, AScenarioComparingTwoPanesShowsBothBesideThePanel) {
         const int view = kStartWindowWidth - explore().dockedWidth(kStartWindowWidth);
         ASSERT_EQ(frame_panes.size(), 2u);
         EXPECT_EQ(frame_panes[0].x, 0);
-        EXPECT_EQ(frame_panes[1].x + frame_panes[1].width, view) << "the right pane ends at the panel";
+        EXPECT_EQ(frame_panes[1].x + frame_panes[1].width, view)
+            << "the right pane ends at the panel";
         EXPECT_EQ(explore().area.left, view) << "the panel covers neither";
     }
 }

@@ -144,8 +144,7 @@ TEST_F(Help, TheExploreButtonHasItsTooltipAndShadowsNamesTheWindowsHelp) {
     // Closed or open, the "Shadows:" line says where the help is in words
     // that make sense from the strip.
     const std::string shadows = controlLine("Shadows:");
-    EXPECT_NE(shadows.find("\"Help\" section of the Explore window"), std::string::npos)
-        << shadows;
+    EXPECT_NE(shadows.find("\"Help\" section of the Explore window"), std::string::npos) << shadows;
     EXPECT_EQ(shadows.find("this window"), std::string::npos) << shadows;
     for (bool open : {false, true}) {
         SCOPED_TRACE(open ? "the window open" : "the window closed");

@@ -93,10 +93,15 @@ std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int
     return panes;
 }
 
-const char* paneResolutionName(const viewPane& pane, int stripResolution) {
-    const bool shown = pane.technique == kTechniqueMaps && map_lab.mapSize == kMapSizeFromStrip;
-    return shown && pane.resolution != stripResolution ? shadowmap_res_names[pane.resolution]
-                                                       : nullptr;
+std::string paneMapSize(const std::vector<viewPane>& panes, size_t pane, int stripResolution) {
+    if (pane >= panes.size() || panes[pane].technique != kTechniqueMaps)
+        return "";
+    if (map_lab.mapSize != kMapSizeFromStrip)
+        return std::to_string(map_lab.mapSize);
+    for (const viewPane& p : panes)
+        if (p.technique == kTechniqueMaps && p.resolution != stripResolution)
+            return shadowmap_res_names[panes[pane].resolution];
+    return "";
 }
 
 void drawPanes(drawWorld& world, shadowMethod* const* techniques,

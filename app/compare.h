@@ -13,6 +13,7 @@
 
 #include "app/settings.h"
 
+#include <string>
 #include <vector>
 
 class drawWorld;
@@ -63,11 +64,13 @@ struct viewPane {
 std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int x, int y, int w,
                                   int h, int stripResolution, int againstResolution);
 
-// The name of a pane's shadow-map resolution when it shows in the pane and
-// differs from the strip's (so the label must say it): a "Shadow Maps" pane
-// with a resolution other than stripResolution while the shadow lab's map
-// size is "From the strip". Otherwise nullptr.
-const char* paneResolutionName(const viewPane& pane, int stripResolution);
+// The shadow-map size that pane `pane` of `panes` draws at, as its label
+// names it, or "" where the label names none. A "Shadow Maps" pane names the
+// shadow lab's "Map size" when one is chosen there ("2048", the size in
+// effect whatever the strip says), and otherwise its resolution ("Low")
+// where the frame's "Shadow Maps" panes do not all draw at the strip's
+// stripResolution: then each of them says which it is.
+std::string paneMapSize(const std::vector<viewPane>& panes, size_t pane, int stripResolution);
 
 // The panes of the frame last drawn, or being drawn; the single view's one
 // pane when not comparing.

@@ -55,6 +55,7 @@ void main_display() {
         shadows.push_back(new exactShadows);
     }
     Check("Entering display routine");
+    set_view_area();
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     frame_panes = layoutPanes(compare_mode, shadow_mode, compare_against, viewport[0], viewport[1],
@@ -95,6 +96,7 @@ void main_display() {
     // meanwhile, and that wait is the strip's, not the last pane's.
     frame_timings.beginPass(0, pass_strip);
     strip_master.draw();
+    set_view_area();
     Check("Drawing control strip");
     frame_timings.endFrame();
     glutSwapBuffers();
@@ -117,10 +119,14 @@ void set_frame_state() {
 void main_reshape(int, int h) {
     win_h = h;
     Check("Before glViewport");
+    set_view_area();
+    Check("After glViewport");
+}
+
+void set_view_area() {
     int x, y, vw, vh;
     strip_master.get_viewport_area(&x, &y, &vw, &vh);
     glViewport(x, y, vw, vh);
-    Check("After glViewport");
 }
 
 void make_list(stripPanel* glui, const char* label, int* live, const char** names) {
@@ -173,11 +179,10 @@ int umbrarium_start(int* argc, char** argv) {
     addLabSections(strip_master.explore);
 
     oglCameraInit();
-    // The camera's key callback, with r for resetting everything.
-    glutKeyboardFunc(main_keyboard);
-    // The camera has registered its pointer callbacks; the strip now takes
-    // the pointer over and hands the camera what happens outside the strip.
-    strip_master.route_input(camera_mouse, camera_motion);
+    // The camera has registered its pointer and key callbacks; the strip now
+    // takes them over and hands the camera what is not ImGui's, the keys
+    // through the camera's key callback with r for resetting everything.
+    strip_master.route_input(camera_mouse, camera_motion, main_keyboard, camera_keyboardUp);
     add_explore_sections();
     add_accuracy_section();
     camera = kStartEye;

@@ -1,7 +1,7 @@
 // The window's callbacks and start-up: main_display clears the frame and hands
-// the selected technique to the world; main_reshape keeps the 3D viewport
-// clear of the strip. umbrarium_start runs every start-up step short of the
-// GLUT main loop, so tests and tools build the program exactly as main does.
+// the selected technique to the world; the 3D viewport stays clear of the
+// strip and of the docked Explore panel (set_view_area). umbrarium_start runs every start-up step
+// short of the GLUT main loop, so tests and tools build the program exactly as main does.
 #pragma once
 
 class drawWorld;
@@ -16,6 +16,11 @@ void clear_frame();
 // The blending and depth test every frame, and every pane of one, starts from.
 void set_frame_state();
 void main_reshape(int w, int h);
+// Sets the GL viewport to the 3D view's area (stripMaster::get_viewport_area):
+// at every reshape, and in every frame before the drawing and after the
+// strip, whose Explore window may have docked, undocked, closed or been
+// dragged to a new width meanwhile.
+void set_view_area();
 
 // Adds a list box to the strip, bound to live, with the items of a
 // null-terminated name table, showing *live (start-up builds four).

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -45,6 +46,18 @@ void compareSection() {
     if (listCombo("Against resolution:", &compare_against_resolution, againstResolutionItems()))
         glutPostRedisplay();
     ImGui::EndDisabled();
+}
+
+// The name of the Timings table's column for pane i of the figures shown:
+// its technique and, as in its label, the map size it draws at.
+std::string paneName(const std::vector<int>& panes, size_t i) {
+    std::string name = pane_technique_name(panes[i]);
+    if (i < frame_panes.size() && frame_panes[i].technique == panes[i]) {
+        const std::string size = paneMapSize(frame_panes, i, shadowmap_res);
+        if (!size.empty())
+            name += " (" + size + ")";
+    }
+    return name;
 }
 
 // One row of the Timings table: a name, then a figure per column ("-" while
@@ -82,11 +95,20 @@ void timingsSection() {
     else
         ImGui::TextUnformatted("GL time in ms: measuring...");
     const int columns = 1 + int(panes.size());
+    // As wide as the window and no wider: where the columns need more, the
+    // table scrolls sideways. As high as its rows, the header, the totals and
+    // the scroll bar.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const int rows = 1 + int(std::size(kPanePasses)) + 1;
+    const float rowHeight = ImGui::GetTextLineHeight() + 2 * style.CellPadding.y + 1;
+    const ImVec2 outer(0, rows * rowHeight + style.ScrollbarSize + 1);
     if (ImGui::BeginTable("##passes", columns,
-                          ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit)) {
+                          ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit |
+                              ImGuiTableFlags_ScrollX,
+                          outer)) {
         ImGui::TableSetupColumn("Pass");
-        for (int technique : panes)
-            ImGui::TableSetupColumn(pane_technique_name(technique));
+        for (size_t i = 0; i < panes.size(); i++)
+            ImGui::TableSetupColumn(paneName(panes, i).c_str());
         ImGui::TableHeadersRow();
         std::vector<double> totals(panes.size(), 0.0);
         for (framePass pass : kPanePasses) {
@@ -100,6 +122,8 @@ void timingsSection() {
         timingsRow("Pane total", totals, measured);
         ImGui::EndTable();
     }
+    // The frame's lines wrap inside the panel.
+    ImGui::PushTextWrapPos(0.0f);
     double passes = 0;
     for (size_t i = 0; i < panes.size(); i++)
         for (framePass pass : kPanePasses)
@@ -111,6 +135,7 @@ void timingsSection() {
     }
     ImGui::Text("All passes: %.2f   whole frame: %.2f", passes, shown.frame());
     ImGui::Text("Frame time (with the swap and the processor's work): %.2f", frameMs);
+    ImGui::PopTextWrapPos();
 }
 
 // A pane's cost: the sum of its passes' averages, 0 while unmeasured.
@@ -124,25 +149,54 @@ double paneMs(int pane) {
     return ms;
 }
 
-// Each pane's label in its top-left corner, under every window.
+// The label that fits `room` pixels: the whole label, else the name without
+// the cost, else the name cut short and ended with "...", else nothing.
+std::string fittedLabel(const std::string& whole, const std::string& name, float room) {
+    static const std::string kCut = "...";
+    if (ImGui::CalcTextSize(whole.c_str()).x <= room)
+        return whole;
+    if (ImGui::CalcTextSize(name.c_str()).x <= room)
+        return name;
+    for (size_t keep = name.size(); keep-- > 0;) {
+        const std::string cut = name.substr(0, keep) + kCut;
+        if (ImGui::CalcTextSize(cut.c_str()).x <= room)
+            return cut;
+    }
+    return "";
+}
+
+// Each pane's label in its top-left corner, under every window, shortened to
+// fit the pane's width and clipped to the pane.
 void paneLabels() {
     if (compare_mode == compare_off)
         return;
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
     const float windowHeight = float(glutGet(GLUT_WINDOW_HEIGHT));
-    char text[96];
+    char whole[96], name[96];
     for (size_t i = 0; i < frame_panes.size(); i++) {
         const viewPane& p = frame_panes[i];
+        const std::string mapSize = paneMapSize(frame_panes, i, shadowmap_res);
+        const char* size = mapSize.empty() ? nullptr : mapSize.c_str();
         const bool measured = i < pane_accuracy.size() && pane_accuracy[i].measured;
-        pane_label(text, sizeof text, p.technique, paneResolutionName(p, shadowmap_res),
-                   paneMs(int(i)), measured ? pane_accuracy[i].figures.wrongPercent() : -1);
-        const ImVec2 at(float(p.x) + kLabelInset + kLabelPadding,
-                        windowHeight - float(p.y + p.height) + kLabelInset + kLabelPadding);
-        const ImVec2 size = ImGui::CalcTextSize(text);
-        draw->AddRectFilled(ImVec2(at.x - kLabelPadding, at.y - kLabelPadding),
-                            ImVec2(at.x + size.x + kLabelPadding, at.y + size.y + kLabelPadding),
-                            IM_COL32(0, 0, 0, 160));
-        draw->AddText(at, IM_COL32(255, 255, 255, 255), text);
+        pane_label(whole, sizeof whole, p.technique, size, paneMs(int(i)),
+                   measured ? pane_accuracy[i].figures.wrongPercent() : -1);
+        pane_label(name, sizeof name, p.technique, size, 0, -1);
+        const ImVec2 paneMin(float(p.x), windowHeight - float(p.y + p.height));
+        const ImVec2 paneMax(paneMin.x + float(p.width), paneMin.y + float(p.height));
+        const std::string text =
+            fittedLabel(whole, name, float(p.width) - 2 * (kLabelInset + kLabelPadding));
+        if (text.empty())
+            continue;
+        const ImVec2 at(paneMin.x + kLabelInset + kLabelPadding,
+                        paneMin.y + kLabelInset + kLabelPadding);
+        const ImVec2 extent = ImGui::CalcTextSize(text.c_str());
+        draw->PushClipRect(paneMin, paneMax, true);
+        draw->AddRectFilled(
+            ImVec2(at.x - kLabelPadding, at.y - kLabelPadding),
+            ImVec2(at.x + extent.x + kLabelPadding, at.y + extent.y + kLabelPadding),
+            IM_COL32(0, 0, 0, 160));
+        draw->AddText(at, IM_COL32(255, 255, 255, 255), text.c_str());
+        draw->PopClipRect();
     }
 }
 

@@ -24,8 +24,9 @@ const char* const kInputHelp[] = {
 const int kInputHelpCount = int(sizeof kInputHelp / sizeof kInputHelp[0]);
 
 const controlHelp kControlHelp[] = {
-    {"Shadows:", "picks the shadow technique; this window's \"Help\" says how the chosen one "
-                 "works and what its three boxes do."},
+    {"Shadows:", "picks the shadow technique; the \"Help\" section of the Explore window (F1, "
+                 "or the \"Explore\" button) says how the chosen one works and what its three "
+                 "boxes do."},
     {"Resolution:", "the shadow map's size under \"Shadow Maps\": High 512, Med 128, Low 32 "
                     "texels square. The other techniques do not use it."},
     {"Model:", "turns the twenty bodies together, as one group, about the ground point at the "
@@ -39,6 +40,11 @@ const controlHelp kControlHelp[] = {
                "straight overhead, at the rim it grazes the ground; pale, it is below."},
 };
 const int kControlHelpCount = int(sizeof kControlHelp / sizeof kControlHelp[0]);
+
+const char* const kExploreButtonHelp =
+    "Shows or hides the Explore window (also F1), a panel beside the 3D view: help on every "
+    "control and technique, resets, scenarios, comparisons side by side, timings and the "
+    "shadow lab.";
 
 // A box without a use under a technique has no text (nullptr).
 const techniqueHelp kTechniqueHelp[] = {
@@ -154,13 +160,14 @@ void attachTooltips(stripPanel& panel) {
         if (!label.empty())
             c->tooltip = [label] { return controlLine(label.c_str()); };
     }
+    panel.exploreTooltip = [] { return std::string(kExploreButtonHelp); };
 }
 
 // Three parts, each under a node of its own: the keys and the chosen
 // technique start open, the strip's controls closed. Every text wraps at
 // the help's width.
 static void drawHelp() {
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + stripFontSize() * kHelpWidthInFonts);
+    ImGui::PushTextWrapPos(sectionWrapPos(kHelpWidthInFonts));
     if (ImGui::TreeNodeEx("Keys and mouse", ImGuiTreeNodeFlags_DefaultOpen)) {
         for (const char* line : kInputHelp)
             ImGui::TextUnformatted(line);

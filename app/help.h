@@ -32,6 +32,9 @@ extern const techniqueHelp kTechniqueHelp[];
 extern const char* const kInputHelp[];
 extern const int kInputHelpCount;
 
+// The tooltip of the strip's "Explore" button: what the window holds.
+extern const char* const kExploreButtonHelp;
+
 // The line for the strip control labelled label ("Shadows:", "Light:", ...):
 // the label followed by its help; empty if the label has none.
 std::string controlLine(const char* label);
@@ -41,7 +44,8 @@ std::string switchLine(int technique, int box, const std::string& label);
 // The same for the technique chosen in the strip and the box's own label.
 std::string switchLine(int box);
 
-// Gives every list box, rotation ball and detail box of panel its tooltip.
+// Gives every list box, rotation ball and detail box of panel its tooltip,
+// and the "Explore" button its own.
 void attachTooltips(stripPanel& panel);
 // Adds the "Help" section, first in the Explore window.
 void addHelpSection(exploreWindow& window);

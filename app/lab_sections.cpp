@@ -82,7 +82,12 @@ void mapSizeCombo() {
 }
 
 void shadowMapSection() {
-    ImGui::SliderFloat("Constant bias", &map_lab.bias, 0.0f, kMaxDepthBias, "%.4f");
+    // On a logarithmic scale, so the small biases that matter (the start
+    // 0.002 sits near the middle) get most of the slider; its left end is
+    // still exactly 0, which ImGui keeps reachable below the smallest step
+    // the format shows. Ctrl+click types a value.
+    ImGui::SliderFloat("Constant bias", &map_lab.bias, 0.0f, kMaxDepthBias, "%.4f",
+                       ImGuiSliderFlags_Logarithmic);
     ImGui::SliderFloat("Slope bias", &map_lab.slopeBias, 0.0f, kMaxSlopeBias, "%.2f");
     if (ImGui::Button("Defaults")) {
         const shadowMapLab start;

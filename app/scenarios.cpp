@@ -2,7 +2,6 @@
 #include "app/scenarios.h"
 
 #include "ui/explore.h"
-#include "ui/panel.h"
 
 #include <GL/freeglut.h>
 #include <imgui.h>
@@ -116,7 +115,7 @@ static void drawScenarios() {
     if (scenario_chosen < 0)
         return;
     ImGui::Separator();
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + stripFontSize() * kNoteWidthInFonts);
+    ImGui::PushTextWrapPos(sectionWrapPos(kNoteWidthInFonts));
     ImGui::TextUnformatted(kScenarios[scenario_chosen].note);
     ImGui::PopTextWrapPos();
 }

@@ -1,15 +1,43 @@
-// The Explore window of explore.h, as one ImGui window.
+// The Explore window of explore.h, as one ImGui window: docked as the panel
+// at the right edge, or floating inside the area above the strip.
 #include "ui/explore.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
-#include <cfloat>
+#include <cmath>
+#include <iterator>
 
-// Where the window first appears: just inside the 3D area's top-left corner.
-static const float kFirstPlacement = 10;
+// The window's ImGui name, which is also its title.
+static const char* const kTitle = "Explore";
+// Where the floating window sits inside the panel's place when undocked:
+// this far in from the window's right and top edges.
+static const float kFloatInset = 10;
 // Narrowest width: room for the title and for the sections' labels.
 static const float kMinWidth = 220;
+// The least height the floating window is shrunk to by a low program window:
+// its title bar and a few rows, so that it is still of use once the program's
+// window grows again.
+static const float kMinFloatingHeight = 120;
+// The docked panel's first width, as a share of the window's: the 3D view keeps the most.
+static const float kStartDockShare = 1.0f / 3;
+// The widest the docked panel may be dragged, as a share of the window's.
+static const float kMaxDockShare = 0.75f;
+
+// The narrowest the window may be in a program window `window` pixels wide,
+// and the widest the docked panel may be there.
+static float narrowestWidth(float window) {
+    return std::min(kMinWidth, window);
+}
+static float widestPanel(float window) {
+    return std::max(window * kMaxDockShare, narrowestWidth(window));
+}
+
+float sectionWrapPos(float widthInFonts) {
+    return std::min(ImGui::GetCursorPosX() + ImGui::GetFontSize() * widthInFonts,
+                    ImGui::GetContentRegionMax().x);
+}
 
 void exploreWindow::addSection(const char* title, std::function<void()> draw, placement where,
                                bool startOpen) {
@@ -24,28 +52,133 @@ void exploreWindow::toggle() {
     open = !open;
 }
 
-void exploreWindow::draw(float areaHeight) {
+void exploreWindow::setDocked(bool dock) {
+    placeFloating = docked && !dock;
+    docked = dock;
+}
+
+int exploreWindow::dockedWidth(int windowWidth) const {
+    return open && docked ? panelWidth(windowWidth) : 0;
+}
+
+int exploreWindow::panelWidth(int windowWidth) const {
+    if (windowWidth <= 0)
+        return 0;
+    const float window = float(windowWidth);
+    const float chosen = dockWidth > 0 ? dockWidth : window * kStartDockShare;
+    return int(std::clamp(chosen, narrowestWidth(window), widestPanel(window)));
+}
+
+bool exploreWindow::contains(int x, int y) const {
+    if (!open)
+        return false;
+    // ImGui takes a press this far outside a window's edges for a resize.
+    const ImGuiContext* g = ImGui::GetCurrentContext();
+    const float pad = g ? g->WindowsHoverPadding.x : 0;
+    const windowRect reach{area.left - pad, area.top - pad, area.width + 2 * pad,
+                           area.height + 2 * pad};
+    return area.width > 0 && reach.contains(x, y);
+}
+
+// The "Float" button of the docked panel, or the "Dock" button of the
+// floating window, in the title bar left of the close box; true when clicked.
+static bool dockButton(bool docked) {
+    const char* label = docked ? "Float" : "Dock";
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImRect title = window->TitleBarRect();
+    const ImVec2 size =
+        ImGui::CalcItemSize(ImVec2(0, 0), ImGui::CalcTextSize(label).x + 2 * style.FramePadding.x,
+                            ImGui::GetFontSize());
+    // The close box is a font height square, the frame padding in from the right.
+    const float closeBox = ImGui::GetFontSize() + style.FramePadding.x;
+    const ImVec2 at(title.Max.x - closeBox - style.ItemInnerSpacing.x - size.x,
+                    title.Min.y + (title.GetHeight() - size.y) / 2);
+    const ImVec2 cursor = ImGui::GetCursorScreenPos();
+    ImGui::PushClipRect(title.Min, title.Max, false);
+    ImGui::SetCursorScreenPos(at);
+    const bool clicked = ImGui::SmallButton(label);
+    const bool hovered = ImGui::IsItemHovered();
+    ImGui::PopClipRect();
+    ImGui::SetCursorScreenPos(cursor);
+    if (hovered)
+        ImGui::SetTooltip(docked ? "Undock: a window over the 3D view, moved by its title bar"
+                                 : "Dock: a panel along the right edge, beside the 3D view");
+    return clicked;
+}
+
+void exploreWindow::drawContents() {
+    if (dockButton(docked))
+        setDocked(!docked);
+    for (section& s : sections) {
+        ImGui::PushID(s.title.c_str());
+        if (ImGui::CollapsingHeader(s.title.c_str(),
+                                    s.startOpen ? ImGuiTreeNodeFlags_DefaultOpen : 0))
+            s.draw();
+        ImGui::PopID();
+    }
+}
+
+void exploreWindow::draw(float windowWidth, float areaHeight) {
     if (!open) {
         area = windowRect();
         drawList = nullptr;
         return;
     }
-    ImGui::SetNextWindowPos(ImVec2(kFirstPlacement, kFirstPlacement), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSizeConstraints(
-        ImVec2(kMinWidth, 0), ImVec2(FLT_MAX, std::max(areaHeight - 2 * kFirstPlacement, 0.0f)));
-    // The title bar's close button clears open; it is seen from the next frame on.
-    if (ImGui::Begin("Explore", &open,
-                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
-        for (section& s : sections) {
-            ImGui::PushID(s.title.c_str());
-            if (ImGui::CollapsingHeader(s.title.c_str(),
-                                        s.startOpen ? ImGuiTreeNodeFlags_DefaultOpen : 0))
-                s.draw();
-            ImGui::PopID();
-        }
+    areaHeight = std::max(areaHeight, 0.0f);
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoSavedSettings;
+    float panelLeft = 0;
+    if (docked) {
+        const float width = float(dockedWidth(int(windowWidth)));
+        panelLeft = windowWidth - width;
+        ImGui::SetNextWindowPos(ImVec2(panelLeft, 0), ImGuiCond_Always);
+        ImGui::SetNextWindowSize(ImVec2(width, areaHeight), ImGuiCond_Always);
+        ImGui::SetNextWindowCollapsed(false, ImGuiCond_Always);
+        ImGui::SetNextWindowSizeConstraints(ImVec2(narrowestWidth(windowWidth), areaHeight),
+                                            ImVec2(widestPanel(windowWidth), areaHeight));
+        flags |= ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse;
+    } else if (placeFloating) {
+        // Where the panel was, a little inside it, so that it is seen to float.
+        const float width = float(panelWidth(int(windowWidth)));
+        ImGui::SetNextWindowPos(
+            ImVec2(std::max(windowWidth - width - kFloatInset, 0.0f), kFloatInset),
+            ImGuiCond_Always);
+        ImGui::SetNextWindowSize(ImVec2(width, std::max(areaHeight - 2 * kFloatInset, 0.0f)),
+                                 ImGuiCond_Always);
+        placeFloating = false;
+    } else if (const ImGuiWindow* w = ImGui::FindWindowByName(kTitle)) {
+        // Kept wholly inside the area above the strip, wherever a drag or a
+        // resize of the program's window left it: smaller where it is too big,
+        // and moved in, its top-left corner (the title bar) first.
+        const ImVec2 full(std::min(w->SizeFull.x, std::max(windowWidth, kMinWidth)),
+                          std::min(w->SizeFull.y, std::max(areaHeight, kMinFloatingHeight)));
+        if (full.x != w->SizeFull.x || full.y != w->SizeFull.y)
+            ImGui::SetNextWindowSize(full, ImGuiCond_Always);
+        const ImVec2 shown = w->Collapsed ? ImVec2(full.x, w->TitleBarHeight()) : full;
+        const ImVec2 at(std::max(std::min(w->Pos.x, windowWidth - shown.x), 0.0f),
+                        std::max(std::min(w->Pos.y, areaHeight - shown.y), 0.0f));
+        if (at.x != w->Pos.x || at.y != w->Pos.y)
+            ImGui::SetNextWindowPos(at, ImGuiCond_Always);
     }
-    // Collapsed, the window is its title bar alone, and so is its area.
+    // The panel resizes by its left edge alone: the corner grip, whose drags
+    // would be undone, is not drawn.
+    const ImGuiCol kGrips[] = {ImGuiCol_ResizeGrip, ImGuiCol_ResizeGripHovered,
+                               ImGuiCol_ResizeGripActive};
+    if (docked)
+        for (ImGuiCol grip : kGrips)
+            ImGui::PushStyleColor(grip, IM_COL32(0, 0, 0, 0));
+    // The title bar's close button clears open; it is seen from the next frame on.
+    const bool shown = ImGui::Begin(kTitle, &open, flags);
+    if (docked)
+        ImGui::PopStyleColor(int(std::size(kGrips)));
+    if (shown)
+        drawContents();
     ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    // A drag of the panel's left edge keeps its right edge at the window's and
+    // gives the panel a new width; a drag of any other edge is undone next frame.
+    if (docked && size.x != windowWidth - panelLeft && std::fabs(pos.x + size.x - windowWidth) < 1)
+        dockWidth = size.x;
+    // Collapsed, the window is its title bar alone, and so is its area.
     area = windowRect{pos.x, pos.y, size.x, size.y};
     drawList = ImGui::GetWindowDrawList();
     ImGui::End();

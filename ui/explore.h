@@ -1,11 +1,15 @@
-// The Explore window: a floating Dear ImGui window over the 3D area, beside
-// the strip and drawn in the same ImGui frame. It is closed at start, so the
-// start-up window is the strip and the 3D view alone; F1 and the strip's
-// "Explore" button show and hide it, its title bar moves and collapses it.
-// Its contents are sections, each under a collapsing header of its own, in
-// the order they were added (a section may ask to go first): a feature adds
-// its section once at start-up and from then on only fills it in when the
-// window is drawn.
+// The Explore window: a Dear ImGui window beside the strip, drawn in the same
+// ImGui frame. It is closed at start, so the start-up window is the strip and
+// the 3D view alone; F1 and the strip's "Explore" button show and hide it.
+// Open, it is docked as a panel along the window's right edge, from the top
+// down to the strip, and the 3D view keeps the rest (dockedWidth); the
+// panel's left edge drags its width. Its "Float" button undocks it into a
+// window over the 3D view that moves by its title bar alone, collapses
+// there, and stays wholly above the strip and inside the program's window;
+// "Dock" docks it again. Its contents are sections, each under a collapsing
+// header of its own, in the order they were added (a section may ask to go
+// first): a feature adds its section once at start-up and from then on only
+// fills it in when the window is drawn.
 #pragma once
 
 #include <functional>
@@ -13,6 +17,12 @@
 #include <vector>
 
 struct ImDrawList;
+
+// The wrap position (ImGui::PushTextWrapPos) for a section's paragraphs: at
+// most widthInFonts font heights from the cursor, so that lines stay easy
+// to read, and never past the Explore window's right edge, so that none is
+// cut off by the docked panel. Called inside the window.
+float sectionWrapPos(float widthInFonts);
 
 // An axis-aligned area of the window, pixels from the top left; empty at start.
 struct windowRect {
@@ -33,7 +43,9 @@ public:
     // Where a new section goes: after the others, or before them.
     enum class placement { last, first };
 
-    bool open = false; // shown; closed at start
+    bool open = false;   // shown; closed at start
+    bool docked = true;  // open, it is the panel at the right edge; else it floats
+    float dockWidth = 0; // the panel's width as the user dragged it; 0: not yet chosen
     std::vector<section> sections;
     windowRect area; // where the window was last drawn; empty while it is closed
     // The window's ImGui draw list in the last frame; null while it is closed.
@@ -44,11 +56,28 @@ public:
                     placement where = placement::last, bool startOpen = true);
     // Shows the window if hidden, hides it if shown.
     void toggle();
-    // True when window pixel (x, y) lies on the window as it was last drawn.
-    bool contains(int x, int y) const { return open && area.contains(x, y); }
+    // Docks the window (true) or lets it float (false) from the next frame on;
+    // undocked, it floats where the panel was.
+    void setDocked(bool dock);
+    // Pixels the docked panel takes from the right of a window windowWidth
+    // wide: the user's width (at first a third of the window), kept between
+    // the window's narrowest and three quarters of the window; 0 while the
+    // window is closed or floats.
+    int dockedWidth(int windowWidth) const;
+    // True when window pixel (x, y) lies on the window as it was last drawn,
+    // or just outside it where ImGui's grips still take a press to resize it.
+    bool contains(int x, int y) const;
     // Emits the window and its sections into the current ImGui frame, or
-    // nothing while it is closed. areaHeight is the height of the 3D area
-    // it floats over: the window grows no taller than fits there at its
-    // first place, and scrolls instead.
-    void draw(float areaHeight);
+    // nothing while it is closed. windowWidth is the program window's width
+    // and areaHeight the height above the strip: docked, the panel spans it;
+    // floating, the window is kept inside it (its title bar first, where it
+    // cannot fit whole).
+    void draw(float windowWidth, float areaHeight);
+
+private:
+    bool placeFloating = false; // the next frame puts the floating window where the panel was
+    // The docked panel's width in a window windowWidth wide, open or not.
+    int panelWidth(int windowWidth) const;
+    // Emits the sections under their headers, after the "Float"/"Dock" button.
+    void drawContents();
 };

@@ -1,5 +1,5 @@
 // The strip's glue to the main window (master.h): ImGui set-up, layout on
-// reshape, the viewport query, pointer routing and the strip's drawing.
+// reshape, the viewport query, pointer and keyboard routing and the strip's drawing.
 #include "ui/master.h"
 
 #include "ui/controls.h"
@@ -23,14 +23,43 @@ void strip_reshape(int w, int h) {
 void strip_mouse(int button, int state, int x, int y) {
     strip_master.mouse(button, state, x, y);
 }
+void strip_mouse_wheel(int, int direction, int x, int y) {
+    strip_master.wheel(direction, x, y);
+}
 void strip_motion(int x, int y) {
     strip_master.motion(x, y);
 }
 void strip_passive_motion(int x, int y) {
     strip_master.passiveMotion(x, y);
 }
+void strip_keyboard(unsigned char key, int x, int y) {
+    strip_master.keyboard(key, true, x, y);
+}
+void strip_keyboard_up(unsigned char key, int x, int y) {
+    strip_master.keyboard(key, false, x, y);
+}
 void strip_special(int key, int x, int y) {
-    strip_master.special(key, x, y);
+    strip_master.special(key, true, x, y);
+}
+void strip_special_up(int key, int x, int y) {
+    strip_master.special(key, false, x, y);
+}
+
+// The callbacks GLUT calls, which alone may ask it for the modifier keys held.
+static void glut_mouse(int button, int state, int x, int y) {
+    strip_master.mouse(button, state, x, y, glutGetModifiers());
+}
+static void glut_keyboard(unsigned char key, int x, int y) {
+    strip_master.keyboard(key, true, x, y, glutGetModifiers());
+}
+static void glut_keyboard_up(unsigned char key, int x, int y) {
+    strip_master.keyboard(key, false, x, y, glutGetModifiers());
+}
+static void glut_special(int key, int x, int y) {
+    strip_master.special(key, true, x, y, glutGetModifiers());
+}
+static void glut_special_up(int key, int x, int y) {
+    strip_master.special(key, false, x, y, glutGetModifiers());
 }
 
 stripPanel* stripMaster::create_subwindow(int window_) {
@@ -46,6 +75,11 @@ stripPanel* stripMaster::create_subwindow(int window_) {
     // The program writes no files: no saved window layout, no log.
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    // A drag in the Explore window's body works its widgets and never moves it.
+    io.ConfigWindowsMoveFromTitleBarOnly = true;
+    // The pointer takes the shapes ImGui asks for (showCursor), which lets
+    // ImGui resize a window from its edges: the docked panel by its left one.
+    io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors;
     io.Fonts->AddFontDefault();
     // Built now, so the font's size, and with it the strip's height, is
     // known at the window's first reshape, before any frame.
@@ -79,19 +113,27 @@ void stripMaster::reshape(int w, int h) {
 void stripMaster::get_viewport_area(int* x, int* y, int* w, int* h) const {
     int strip = panel ? panel->height() : 0;
     int windowWidth = glutGet(GLUT_WINDOW_WIDTH), windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
+    const int width = windowWidth - explore.dockedWidth(windowWidth);
     *x = 0;
     *y = strip;
-    *w = windowWidth > 0 ? windowWidth : 0;
+    *w = width > 0 ? width : 0;
     *h = windowHeight - strip > 0 ? windowHeight - strip : 0;
 }
 
-void stripMaster::route_input(mouseFunc viewMouse_, motionFunc viewMotion_) {
+void stripMaster::route_input(mouseFunc viewMouse_, motionFunc viewMotion_, keyFunc viewKey_,
+                              keyFunc viewKeyUp_) {
     viewMouse = viewMouse_;
     viewMotion = viewMotion_;
-    glutMouseFunc(strip_mouse);
+    viewKey = viewKey_;
+    viewKeyUp = viewKeyUp_;
+    glutMouseFunc(glut_mouse);
+    glutMouseWheelFunc(strip_mouse_wheel);
     glutMotionFunc(strip_motion);
     glutPassiveMotionFunc(strip_passive_motion);
-    glutSpecialFunc(strip_special);
+    glutKeyboardFunc(glut_keyboard);
+    glutKeyboardUpFunc(glut_keyboard_up);
+    glutSpecialFunc(glut_special);
+    glutSpecialUpFunc(glut_special_up);
 }
 
 bool stripMaster::inStrip(int y) const {
@@ -102,7 +144,7 @@ bool stripMaster::forImGui(int x, int y) const {
     return inStrip(y) || explore.contains(x, y) || (list_menu.area.contains(x, y));
 }
 
-void stripMaster::mouse(int button, int state, int x, int y) {
+void stripMaster::mouse(int button, int state, int x, int y, int modifiers) {
     if (state == GLUT_DOWN) {
         if (dragOwner == owner::none) {
             dragOwner = forImGui(x, y) ? owner::strip : owner::view;
@@ -122,11 +164,18 @@ void stripMaster::mouse(int button, int state, int x, int y) {
         dragOwner = owner::none;
 
     if (to == owner::strip) {
-        pending.push_back(pointerEvent{true, button, state, x, y});
+        pending.push_back(inputEvent{inputEvent::button, button, state, x, y, modifiers});
         glutPostRedisplay();
     } else if (viewMouse) {
         viewMouse(button, state, x, y);
     }
+}
+
+void stripMaster::wheel(int direction, int x, int y) {
+    if (direction == 0 || !forImGui(x, y))
+        return;
+    pending.push_back(inputEvent{inputEvent::wheel, 0, direction, x, y, 0});
+    glutPostRedisplay();
 }
 
 void stripMaster::motion(int x, int y) {
@@ -140,33 +189,88 @@ void stripMaster::motion(int x, int y) {
 
 void stripMaster::passiveMotion(int x, int y) {
     // Only the latest position matters between two button events.
-    if (!pending.empty() && !pending.back().isButton)
-        pending.back() = pointerEvent{false, 0, 0, x, y};
+    const inputEvent move{inputEvent::move, 0, 0, x, y, 0};
+    if (!pending.empty() && pending.back().what == inputEvent::move)
+        pending.back() = move;
     else
-        pending.push_back(pointerEvent{false, 0, 0, x, y});
+        pending.push_back(move);
     glutPostRedisplay();
 }
 
-void stripMaster::special(int key, int, int) {
-    if (key == GLUT_KEY_F1) {
-        explore.toggle();
-        glutPostRedisplay();
-    }
+bool stripMaster::keyForField(int code, bool down, int x, int y, int modifiers) {
+    if (code < 0 || code >= kKeyCodes)
+        return false;
+    if (down ? !ImGui::GetIO().WantTextInput : !keyForImGui[code])
+        return false;
+    keyForImGui[code] = down;
+    pending.push_back(inputEvent{inputEvent::key, code, down ? 1 : 0, x, y, modifiers});
+    glutPostRedisplay();
+    return true;
 }
 
+void stripMaster::keyboard(unsigned char key, bool down, int x, int y, int modifiers) {
+    if (keyForField(key, down, x, y, modifiers))
+        return;
+    keyFunc view = down ? viewKey : viewKeyUp;
+    if (view)
+        view(key, x, y);
+}
+
+void stripMaster::special(int key, bool down, int x, int y, int modifiers) {
+    if (key == GLUT_KEY_F1) {
+        if (down) {
+            explore.toggle();
+            glutPostRedisplay();
+        }
+        return;
+    }
+    keyForField(kSpecialKeys + key, down, x, y, modifiers);
+}
+
+// Hands ImGui the modifier keys held with an event.
+static void feedModifiers(int modifiers) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyCtrl = (modifiers & GLUT_ACTIVE_CTRL) != 0;
+    io.KeyShift = (modifiers & GLUT_ACTIVE_SHIFT) != 0;
+    io.KeyAlt = (modifiers & GLUT_ACTIVE_ALT) != 0;
+}
+
+// The first printable character and the delete key (GLUT sends it as a
+// character), which edits and types nothing.
+static const int kFirstPrintable = 32;
+static const int kDeleteCharacter = 127;
+
 void stripMaster::feedPending() {
-    // This ImGui samples the mouse once per frame, so a press and its release
-    // arriving together would cancel out. Each frame therefore takes either
-    // the moves up to the next button event or that one button event alone.
-    if (!pending.empty() && pending.front().isButton) {
-        const pointerEvent& e = pending.front();
-        ImGui_ImplGLUT_MouseFunc(e.button, e.state, e.x, e.y);
+    // This ImGui samples the mouse buttons and the keys once per frame, so a
+    // press and its release arriving together would cancel out. Each frame
+    // therefore takes either the moves up to the next other event or that
+    // one event alone.
+    if (!pending.empty() && pending.front().what != inputEvent::move) {
+        const inputEvent& e = pending.front();
+        ImGuiIO& io = ImGui::GetIO();
+        switch (e.what) {
+        case inputEvent::button:
+            feedModifiers(e.modifiers);
+            ImGui_ImplGLUT_MouseFunc(e.code, e.state, e.x, e.y);
+            break;
+        case inputEvent::wheel:
+            ImGui_ImplGLUT_MouseWheelFunc(0, e.state, e.x, e.y);
+            break;
+        case inputEvent::key:
+            feedModifiers(e.modifiers);
+            io.KeysDown[e.code] = e.state != 0;
+            if (e.state && e.code >= kFirstPrintable && e.code < kDeleteCharacter)
+                io.AddInputCharacter(unsigned(e.code));
+            break;
+        case inputEvent::move:
+            break;
+        }
         pending.pop_front();
         if (!pending.empty())
             glutPostRedisplay();
         return;
     }
-    while (!pending.empty() && !pending.front().isButton) {
+    while (!pending.empty() && pending.front().what == inputEvent::move) {
         ImGui_ImplGLUT_MotionFunc(pending.front().x, pending.front().y);
         pending.pop_front();
     }
@@ -194,6 +298,42 @@ void stripMaster::renderParts() {
     ImGui_ImplOpenGL2_RenderDrawData(&part);
 }
 
+void stripMaster::showCursor() {
+    int cursor = GLUT_CURSOR_INHERIT; // the window's own arrow, as before any ImGui shape
+    switch (ImGui::GetMouseCursor()) {
+    case ImGuiMouseCursor_TextInput:
+        cursor = GLUT_CURSOR_TEXT;
+        break;
+    case ImGuiMouseCursor_ResizeAll:
+        cursor = GLUT_CURSOR_CROSSHAIR;
+        break;
+    case ImGuiMouseCursor_ResizeNS:
+        cursor = GLUT_CURSOR_UP_DOWN;
+        break;
+    case ImGuiMouseCursor_ResizeEW:
+        cursor = GLUT_CURSOR_LEFT_RIGHT;
+        break;
+    case ImGuiMouseCursor_ResizeNESW:
+        cursor = GLUT_CURSOR_BOTTOM_LEFT_CORNER;
+        break;
+    case ImGuiMouseCursor_ResizeNWSE:
+        cursor = GLUT_CURSOR_BOTTOM_RIGHT_CORNER;
+        break;
+    case ImGuiMouseCursor_Hand:
+        cursor = GLUT_CURSOR_INFO;
+        break;
+    case ImGuiMouseCursor_NotAllowed:
+        cursor = GLUT_CURSOR_DESTROY;
+        break;
+    default:
+        break;
+    }
+    if (cursor != cursorShown) {
+        glutSetCursor(cursor);
+        cursorShown = cursor;
+    }
+}
+
 void stripMaster::draw() {
     // Back up everything ImGui's fixed-function renderer may touch.
     GLhandleARB program = glGetHandleARB(GL_PROGRAM_OBJECT_ARB);
@@ -218,9 +358,10 @@ void stripMaster::draw() {
     // area as it is drawn, and closes there if asked to.
     list_menu.area = windowRect();
     panel->draw(width, height, now);
-    explore.draw(float(height - panel->height()));
+    explore.draw(float(width), float(height - panel->height()));
     list_menu.close = false;
     ImGui::Render();
+    showCursor();
     panel->cache.substitute(*ImGui::GetDrawData());
     renderParts();
 

@@ -57,10 +57,10 @@ static windowRect lastItemArea() {
 // A tooltip wraps at this many font heights.
 static const float kTooltipWidthInFonts = 30;
 
-void stripPanel::showTooltip(const stripControl& c) {
-    if (!c.tooltip || ImGui::IsAnyItemActive() || !ImGui::IsItemHovered())
+void stripPanel::showTooltip(const std::function<std::string()>& tooltip) {
+    if (!tooltip || ImGui::IsAnyItemActive() || !ImGui::IsItemHovered())
         return;
-    tooltipShown = c.tooltip();
+    tooltipShown = tooltip();
     if (tooltipShown.empty())
         return;
     ImGui::BeginTooltip();
@@ -89,6 +89,7 @@ void stripPanel::drawExploreButton(int width, float contentRight) {
         changed();
     }
     exploreButton = lastItemArea();
+    showTooltip(exploreTooltip);
 }
 
 void stripPanel::draw(int width, int windowHeight, double now) {
@@ -116,7 +117,7 @@ void stripPanel::draw(int width, int windowHeight, double now) {
             c->draw();
             ImGui::EndGroup();
             c->area = lastItemArea();
-            showTooltip(*c);
+            showTooltip(c->tooltip);
         }
     }
     ImGui::EndGroup();

@@ -56,6 +56,8 @@ public:
     windowRect readoutArea;              // where the readout was last drawn; empty if not
     std::string tooltipShown;            // the tooltip of the last frame; empty if none
     stripCache cache;                    // the strip's picture up to the readout
+    // The help shown while the pointer rests on the "Explore" button, as a control's tooltip.
+    std::function<std::string()> exploreTooltip;
 
     // The window whose picture depends on the live variables.
     void set_main_gfx_window(int window);
@@ -70,9 +72,9 @@ public:
     void draw(int width, int windowHeight, double now);
 
 private:
-    // Shows c's tooltip if the pointer rests on it (the last ImGui item) and
-    // nothing is being dragged.
-    void showTooltip(const stripControl& c);
+    // Shows a tooltip if the pointer rests on the last ImGui item (a control
+    // or the "Explore" button) and nothing is being dragged.
+    void showTooltip(const std::function<std::string()>& tooltip);
     // The "Explore" button, right of everything at or left of contentRight.
     void drawExploreButton(int width, float contentRight);
 };

@@ -149,27 +149,34 @@ TEST(ComparePanes, TechniquesSwitchesAndResolutionsFollowTheStripAndTheAgainstLi
     }
 }
 
-TEST(ComparePanes, ALabelNamesTheResolutionOnlyWhereItDiffersFromTheStripsInThePicture) {
+TEST(ComparePanes, ALabelNamesTheMapSizeInEffectWhereTheMapsDiffer) {
+    // Two panes side by side, the strip's "Med" on the left, and what each label names.
     const struct {
         const char* what;
-        int technique, resolution, mapSize;
-        const char* named;
+        int left, right, rightResolution, mapSize;
+        std::string leftNamed, rightNamed;
     } cases[] = {
-        {"a coarser map", kTechniqueMaps, kResolutionLow, kMapSizeFromStrip, "Low"},
-        {"a finer map", kTechniqueMaps, kResolutionHigh, kMapSizeFromStrip, "High"},
-        {"the strip's own", kTechniqueMaps, kResolutionMed, kMapSizeFromStrip, nullptr},
-        {"no map in the picture", kTechniqueVolumes, kResolutionLow, kMapSizeFromStrip, nullptr},
-        {"the lab's size for every pane", kTechniqueMaps, kResolutionLow, kLabMapSizes[0], nullptr},
+        {"a coarser map on the right", kTechniqueMaps, kTechniqueMaps, kResolutionLow,
+         kMapSizeFromStrip, "Med", "Low"},
+        {"a finer map on the right", kTechniqueVolumes, kTechniqueMaps, kResolutionHigh,
+         kMapSizeFromStrip, "", "High"},
+        {"the strip's own in both", kTechniqueMaps, kTechniqueMaps, kResolutionMed,
+         kMapSizeFromStrip, "", ""},
+        {"no map in the picture", kTechniqueVolumes, kTechniqueDecal, kResolutionLow,
+         kMapSizeFromStrip, "", ""},
+        {"the lab's size, for every map pane", kTechniqueMaps, kTechniqueVolumes, kResolutionMed,
+         kLabMapSizes[1], std::to_string(kLabMapSizes[1]), ""},
+        {"the lab's size over an against-resolution", kTechniqueMaps, kTechniqueMaps,
+         kResolutionLow, kLabMapSizes[0], std::to_string(kLabMapSizes[0]),
+         std::to_string(kLabMapSizes[0])},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         map_lab.mapSize = c.mapSize;
-        const viewPane pane{0, 0, 90, 60, c.technique, false, c.resolution};
-        const char* named = paneResolutionName(pane, kResolutionMed);
-        if (c.named)
-            EXPECT_STREQ(named, c.named);
-        else
-            EXPECT_EQ(named, nullptr);
+        const std::vector<viewPane> panes = layoutPanes(compare_side_by_side, c.left, c.right, 0, 0,
+                                                        90, 60, kResolutionMed, c.rightResolution);
+        EXPECT_EQ(paneMapSize(panes, 0, kResolutionMed), c.leftNamed);
+        EXPECT_EQ(paneMapSize(panes, 1, kResolutionMed), c.rightNamed);
     }
     map_lab = shadowMapLab();
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real program from outside, as a person would: waits for its
 # window, looks at it, holds w, picks "None" in the "Shadows:" list with two
-# clicks, and presses Escape. Needs an X display with xdotool and ImageMagick.
+# clicks, opens the Explore window with F1 and scrolls it with the wheel, and
+# presses Escape. Needs an X display with xdotool and ImageMagick.
 # Usage: end_to_end.sh <path to the umbrarium binary>
 set -uo pipefail
 
@@ -135,6 +136,24 @@ done
 [ "$shadowed" -eq 0 ] ||
     fail "shadows left after a click on the menu's top entry at ($((menuX + 20)), $((menuTop + 14))) ($shadowed dark pixels)"
 [ "$(changedPixels walked none)" -gt 1000 ] || fail "choosing \"None\" did not change the picture"
+
+# F1 docks the Explore window along the right edge, and the mouse wheel
+# over it, sent as the X server sends it, scrolls it: its top rows (the
+# section headers, no figures) move, and the 3D view beside it stays as it was.
+xdotool mousemove --window "$window" 750 200
+xdotool key F1
+sleep 1
+shot docked
+[ "$(changedPixels none docked)" -gt 1000 ] || fail "F1 did not show the Explore window"
+xdotool click 5 click 5 click 5
+sleep 1
+shot scrolled
+panelTop=$(compare -metric AE "$work/docked.png[260x80+620+20]" "$work/scrolled.png[260x80+620+20]" \
+    null: 2>&1 | cut -d' ' -f1)
+[ "$(printf '%.0f' "$panelTop")" -gt 100 ] || fail "the wheel did not scroll the Explore window"
+viewLeft=$(compare -metric AE "$work/docked.png[580x${top}+0+0]" "$work/scrolled.png[580x${top}+0+0]" \
+    null: 2>&1 | cut -d' ' -f1)
+[ "$(printf '%.0f' "$viewLeft")" -eq 0 ] || fail "the wheel changed the 3D view ($viewLeft pixels)"
 
 # Escape ends the program with status 0, also on a quick tap whose press
 # and release both arrive between two frames.

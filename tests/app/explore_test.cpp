@@ -1,8 +1,9 @@
 // The Explore window in the running program: F1 and the strip's button show
-// and hide it, the button clears the strip's controls at every width, the
-// window moves and collapses by its title bar, the pointer over it is its
-// own and never the camera's, and its sections are drawn in order.
-#include "support/app_fixture.h"
+// and hide it, the button clears the strip's controls at every width;
+// floating, the window moves and collapses by its title bar; the pointer
+// over it is its own and never the camera's, and its sections are drawn in
+// order. Its docking beside the 3D view is explore_dock_test's.
+#include "explore_fixture.h"
 
 #include "strip_geometry.h"
 
@@ -33,13 +34,6 @@ int titleY() {
     return int(explore().area.top + stripFrameHeight() / 2);
 }
 
-bool sameOrientation(const cameraFrame& a, const cameraFrame& b) {
-    for (int i = 0; i < 3; i++)
-        if (a.right[i] != b.right[i] || a.up[i] != b.up[i] || a.back[i] != b.back[i])
-            return false;
-    return true;
-}
-
 } // namespace
 
 class Explore : public AppTest {
@@ -59,9 +53,16 @@ protected:
         release(x, y);
         renderFrame(2);
     }
-    // The 3D area's pixels under the window's first placement.
+    // The 3D area's pixels under the docked panel's top right.
     std::vector<unsigned char> underTheWindow() {
-        return frameArea(10, glutGet(GLUT_WINDOW_HEIGHT) - 60, 100, 40);
+        return frameArea(glutGet(GLUT_WINDOW_WIDTH) - 110, glutGet(GLUT_WINDOW_HEIGHT) - 60, 100,
+                         40);
+    }
+    // Undocks the window, open, and lets it settle where it floats.
+    void floatIt() {
+        explore().open = true;
+        explore().setDocked(false);
+        renderFrame(2);
     }
 };
 
@@ -125,43 +126,49 @@ TEST_F(Explore, TheButtonSitsAtTheStripsRightEndClearOfEveryControl) {
 }
 
 TEST_F(Explore, ThePointerOverItIsItsOwnAndItsTitleBarMovesIt) {
-    explore().toggle();
-    renderFrame(2);
+    floatIt();
+    // Smaller, so that it has room to move in every direction.
+    ImGui::SetWindowSize("Explore", ImVec2(300, 300));
+    renderFrame(1);
     const windowRect at = explore().area;
     cameraFrame before = camera_orient;
     // A drag by the title bar moves the window, and the camera sees none of it.
-    const int x = titleX(), y = titleY();
+    const int x = titleX() - 40, y = titleY();
     press(x, y);
     renderFrame(1);
     for (int step = 1; step <= 4; step++) {
-        strip_motion(x + 20 * step, y + 10 * step);
+        strip_motion(x - 20 * step, y + 10 * step);
         renderFrame(1);
     }
-    release(x + 80, y + 40);
+    release(x - 80, y + 40);
     renderFrame(2);
     EXPECT_EQ(mouse_down_count, 0);
     EXPECT_TRUE(sameOrientation(camera_orient, before));
-    EXPECT_NEAR(explore().area.left, at.left + 80, 1);
+    EXPECT_NEAR(explore().area.left, at.left - 80, 1);
     EXPECT_NEAR(explore().area.top, at.top + 40, 1);
 
-    // A drag inside the window's body is not the camera's either: low in the
-    // body, but above the strip, which the window may reach over and where a
-    // press is the strip's when the window is hidden.
+    // A drag inside the window's body is not the camera's either, and does
+    // not move the window: low in the body, where no widget lies.
+    const windowRect moved = explore().area;
     const int bodyX = int(explore().area.left + explore().area.width / 2);
-    const int bodyY = std::min(int(explore().area.top + explore().area.height), stripTop()) - 3;
+    const int bodyY = int(explore().area.top + explore().area.height) - 12;
     press(bodyX, bodyY);
-    strip_motion(bodyX + 30, bodyY + 30);
-    release(bodyX + 30, bodyY + 30);
+    renderFrame(1);
+    strip_motion(bodyX - 30, bodyY - 30);
+    renderFrame(1);
+    release(bodyX - 30, bodyY - 30);
     renderFrame(3);
     EXPECT_EQ(mouse_down_count, 0);
     EXPECT_TRUE(sameOrientation(camera_orient, before));
+    EXPECT_EQ(explore().area.left, moved.left) << "a drag in the body moves nothing";
+    EXPECT_EQ(explore().area.top, moved.top);
 
     // Beside the window, the 3D view has the pointer.
-    const int outsideX = int(explore().area.left + explore().area.width + 20);
+    const int outsideX = int(explore().area.left - 60);
     press(outsideX, 300);
     EXPECT_EQ(mouse_down_count, 1);
-    strip_motion(outsideX + 40, 300);
-    release(outsideX + 40, 300);
+    strip_motion(outsideX - 40, 300);
+    release(outsideX - 40, 300);
     EXPECT_FALSE(sameOrientation(camera_orient, before));
 
     // Hidden, its old place is the 3D view's again.
@@ -181,8 +188,7 @@ TEST_F(Explore, ItCollapsesToItsTitleBar) {
         drawn = true;
         ImGui::Dummy(ImVec2(200, 120));
     });
-    explore().toggle();
-    renderFrame(2);
+    floatIt();
     const float fullHeight = explore().area.height;
     EXPECT_GT(fullHeight, 120);
     // The collapse arrow sits at the title bar's left end.

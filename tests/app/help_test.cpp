@@ -3,7 +3,7 @@
 // shows that line as its tooltip; the Explore window's "Help" section comes
 // first and shows the keys, the controls and the chosen technique with its
 // switches; and opening the window's sections leaves the picture alone.
-#include "support/app_fixture.h"
+#include "explore_fixture.h"
 
 #include "section_text.h"
 
@@ -56,19 +56,8 @@ int boxOf(const stripControl* c) {
 
 } // namespace
 
-class Help : public AppTest {
+class Help : public ExploreClosedTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        explore().open = false;
-        renderFrame(1);
-    }
-    void TearDown() override {
-        explore().open = false;
-        // The pointer leaves the window's controls alone for the next test.
-        strip_passive_motion(450, 10);
-        renderFrame(1);
-    }
     // Rests the pointer on the middle of a control, with the frames ImGui
     // needs to see it there, and returns the tooltip shown.
     std::string hover(const stripControl* c) {
@@ -151,6 +140,28 @@ TEST_F(Help, RestingOnAStripControlShowsItsLine) {
         }
 }
 
+TEST_F(Help, TheExploreButtonHasItsTooltipAndShadowsNamesTheWindowsHelp) {
+    // Closed or open, the "Shadows:" line says where the help is in words
+    // that make sense from the strip.
+    const std::string shadows = controlLine("Shadows:");
+    EXPECT_NE(shadows.find("\"Help\" section of the Explore window"), std::string::npos) << shadows;
+    EXPECT_EQ(shadows.find("this window"), std::string::npos) << shadows;
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "the window open" : "the window closed");
+        explore().open = open;
+        renderFrame(2);
+        const windowRect button = strip().exploreButton;
+        ASSERT_GT(button.width, 0);
+        strip_passive_motion(int(button.left + button.width / 2),
+                             int(button.top + button.height / 2));
+        renderFrame(2);
+        EXPECT_EQ(strip().tooltipShown, kExploreButtonHelp);
+        strip_passive_motion(450, 100);
+        renderFrame(2);
+        EXPECT_EQ(strip().tooltipShown, "");
+    }
+}
+
 TEST_F(Help, TheHelpSectionComesFirstAndShowsTheChosenTechnique) {
     ASSERT_FALSE(explore().sections.empty());
     const exploreWindow::section& help = explore().sections.front();
@@ -176,8 +187,10 @@ TEST_F(Help, TheHelpSectionComesFirstAndShowsTheChosenTechnique) {
 }
 
 TEST_F(Help, OpeningTheExploreWindowsSectionsLeavesThePictureAlone) {
-    // Every section's header opened, one click each, from the last up, so
-    // the headers above keep their places.
+    // Floating over the view, so that the view keeps its size. Every
+    // section's header opened, one click each, from the last up, so the
+    // headers above keep their places.
+    explore().setDocked(false);
     explore().open = true;
     renderFrame(2);
     const ImGuiStyle& style = ImGui::GetStyle();

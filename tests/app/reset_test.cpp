@@ -140,6 +140,8 @@ protected:
     // (0: the buttons' row under the "Reset" header, the second section).
     void clickInSection(float x, int row) {
         const ImGuiStyle& style = ImGui::GetStyle();
+        // A panel wide enough for the row's five buttons.
+        explore().dockWidth = 500;
         explore().open = true;
         renderFrame(2);
         const float rowTop = explore().area.top + stripFrameHeight() + style.WindowPadding.y +

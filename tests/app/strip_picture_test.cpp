@@ -188,6 +188,9 @@ TEST_F(StripPicture, EveryFrameLooksAsPaintedThroughEveryChange) {
         std::vector<windowRect> readouts = {painted.readout};
         for (const stripShot& s : shots)
             readouts.push_back(s.readout);
+        // The docked Explore panel's bottom rows, above the strip, are the
+        // panel's, whose timings change from frame to frame.
+        readouts.push_back(strip_master.explore.area);
         const std::vector<unsigned char> expected = masked(painted, readouts);
         for (int i = 0; i < kFramesAfterChange; i++)
             EXPECT_TRUE(samePixels(masked(shots[size_t(i)], readouts), expected))

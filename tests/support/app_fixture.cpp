@@ -92,6 +92,9 @@ static void resetSettings() {
     scenario_chosen = -1;
     map_lab = shadowMapLab();
     volume_lab = shadowVolumeLab();
+    // The Explore window docks at its first width when it is next opened.
+    strip_master.explore.docked = true;
+    strip_master.explore.dockWidth = 0;
 }
 
 void AppTest::SetUp() {

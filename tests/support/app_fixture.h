@@ -1,7 +1,8 @@
 // The running-program fixture. Use AppTest for every test of the program as
 // it runs: the real start-up (umbrarium_start through the harness) happens
 // once per test process, and each case then starts from the start values of
-// the live settings (the Compare section's too, and no scenario chosen),
+// the live settings (the Compare section's too, and no scenario chosen), the
+// Explore window's docking at its start (docked, at its first width),
 // the camera at its start pose, a 900 x 750 window and
 // the twenty bodies of seed 1, not dropped again, on the program's clock; it draws real frames through main_display and
 // reads the presented pixels back from the X server. The harness's session

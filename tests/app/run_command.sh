@@ -56,7 +56,7 @@ window=$(timeout 120 xdotool search --sync --pid "$pid" --name '^Umbrarium$' 2>/
 [ -n "$window" ] || fail "no window titled Umbrarium appeared (run command status: $(
     kill -0 "$pid" 2>/dev/null && echo running || { wait "$pid"; echo $?; }))"
 # Sent to the window itself, so that no other test's focus or pointer matters.
-xdotool key --window "$window" Escape
+xdotool key --window "$window" Escape 2>/dev/null # (Xvfb has no focus to tell it of)
 for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1

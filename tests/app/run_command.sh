@@ -9,22 +9,7 @@ set -uo pipefail
 
 source_tree=$1
 jobs=$2
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] || continue
-        echo "--- $(basename "$log"):" >&2
-        tail -n 40 "$log" >&2
-    done
-    exit 1
-}
+. "$(dirname "$0")/script_support.sh"
 
 [ -n "${DISPLAY:-}" ] || fail "needs an X display: run under xvfb-run -a -s '-screen 0 1280x1024x24'"
 revision=$(git -C "$source_tree" rev-parse HEAD) || fail "$source_tree is not a git checkout"
@@ -57,13 +42,5 @@ window=$(timeout 120 xdotool search --sync --pid "$pid" --name '^Umbrarium$' 2>/
     kill -0 "$pid" 2>/dev/null && echo running || { wait "$pid"; echo $?; }))"
 # Sent to the window itself, so that no other test's focus or pointer matters.
 xdotool key --window "$window" Escape 2>/dev/null # (Xvfb has no focus to tell it of)
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Escape did not end the program"
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+expectEndedCleanly
 echo "PASS"

@@ -73,7 +73,7 @@ public:
     // kNearDistance in a viewport of the given aspect (width over height),
     // no body reaches the eye or the near clipping plane's rectangle: each
     // body's ball of radius * modelReach about its centre (placed by modelMat,
-    // a rotation) lies farther from the eye than that rectangle's corners.
+    // a rotation) lies wholly farther from the eye than that rectangle's corners.
     // Then every ray of the view enters each closed body through its front
     // faces, and no back face of one shows. Pure arithmetic, no GL.
     bool eyeClearOfBodies(const qel::Vector3dT<float>& eye, double aspect) const;

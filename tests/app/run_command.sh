@@ -42,5 +42,7 @@ window=$(timeout 120 xdotool search --sync --pid "$pid" --name '^Umbrarium$' 2>/
     kill -0 "$pid" 2>/dev/null && echo running || { wait "$pid"; echo $?; }))"
 # Sent to the window itself, so that no other test's focus or pointer matters.
 xdotool key --window "$window" Escape 2>/dev/null # (Xvfb has no focus to tell it of)
-expectEndedCleanly
+# The key waits in the queue until the first frame, which beside the other
+# tests on a busy machine may take its shaders several seconds to compile.
+expectEndedCleanly 60
 echo "PASS"

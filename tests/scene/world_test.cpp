@@ -265,8 +265,8 @@ const eyePose kEyePoses[] = {
     {kModelSphere, eyeAt::inside, "sphere, eye at its centre", V3d(0, 0, 0), 0, 1},
     {kModelSphere, eyeAt::inFront, "sphere, eye just in front of it",
      V3d(0, -1 - kInFront / kBodyRadius, 0), 0, 1},
-    {kModelSphere, eyeAt::outside, "sphere, eye outside", V3d(0, -1 - kOutside / kBodyRadius, 0),
-     0, 1},
+    {kModelSphere, eyeAt::outside, "sphere, eye outside", V3d(0, -1 - kOutside / kBodyRadius, 0), 0,
+     1},
     {kModelTorus, eyeAt::inside, "torus, eye in its tube", V3d(0.5, 0, 0), 0, 1},
     {kModelTorus, eyeAt::inFront, "torus, eye just in front of its tube",
      V3d(kTorusOuter + kInFront / kBodyRadius, 0, 0), -1, 0},
@@ -323,10 +323,11 @@ TEST_F(World, ABodyTheEyeIsInOrCloseToDrawsAsUnculled) {
 
             const std::vector<unsigned char> unculled = drawnViewport(bodyFaces::unculled);
             EXPECT_EQ(differingPixels(drawnViewport(bodyFaces::asTheSceneDraws), unculled), 0u);
-            const size_t culledOff = differingPixels(drawnViewport(bodyFaces::alwaysCulled), unculled);
+            const size_t culledOff =
+                differingPixels(drawnViewport(bodyFaces::alwaysCulled), unculled);
             const bool clear = mainObject->eyeClearOfBodies(camera, viewportAspect());
             if (pose.where == eyeAt::outside) {
-                EXPECT_TRUE(clear) << "culling is left out where it changes nothing";
+                EXPECT_TRUE(clear) << "culling is kept where it changes nothing";
                 EXPECT_EQ(culledOff, 0u);
             } else {
                 EXPECT_FALSE(clear);

@@ -48,6 +48,8 @@ window)
     pid=$!
     window=$(timeout 60 xdotool search --sync --name '^Umbrarium$' 2>/dev/null | head -n 1)
     [ -n "$window" ] || fail "no window titled Umbrarium appeared"
+    windows=$(xdotool search --name '^Umbrarium$' 2>/dev/null | wc -l)
+    [ "$windows" -eq 1 ] || fail "$windows windows titled Umbrarium: which is the program's is unknown"
     # Sent to the window itself, whatever has the focus.
     xdotool key --window "$window" Escape 2>/dev/null # (Xvfb has no focus to tell of)
     expectEndedCleanly

@@ -22,14 +22,13 @@ fail() {
     exit 1
 }
 
-# After Escape: the program of $pid ends within $1 seconds (default ten),
-# with status 0.
+# After Escape: the program of $pid ends within ten seconds, with status 0.
 expectEndedCleanly() {
-    for _ in $(seq $((${1:-10} * 10))); do
+    for _ in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$pid" 2>/dev/null && fail "Escape did not end the program within ${1:-10} s"
+    kill -0 "$pid" 2>/dev/null && fail "Escape did not end the program"
     wait "$pid"
     local status=$?
     pid=

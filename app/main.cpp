@@ -1,14 +1,22 @@
-// Umbrarium's entry point: start up, pace to the display, then GLUT's main loop for good.
+// Umbrarium's entry point: the usage line when asked for, else start up, pace
+// to the display, then GLUT's main loop for good.
 #include "app/display.h"
 #include "app/pacing.h"
+#include "app/usage.h"
 
 #include <GL/freeglut.h>
+#include <cstdio>
 
 #ifdef UMBRARIUM_SANITIZE
 #include "harness/driver.h"
 #endif
 
 int main(int argc, char** argv) {
+    // Answered before GLUT sees the arguments: no display is needed for it.
+    if (asksForUsage(argc, argv)) {
+        std::puts(kUsageLine);
+        return 0;
+    }
     umbrarium_start(&argc, argv);
 #ifdef UMBRARIUM_SANITIZE
     // Under the leak checker only, as the tools and tests do: a driver

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-static const double kPi = 3.14159265358979323846;
+using qel::kPi;
 
 void applyView(const viewSetup& view) {
     shadow_mode = view.technique;

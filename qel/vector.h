@@ -12,6 +12,9 @@
 
 namespace qel {
 
+// Half a turn in radians, for turning degrees into radians.
+constexpr double kPi = 3.14159265358979323846;
+
 template <class T> class Vector3dT {
 public:
     T x, y, z;

@@ -12,6 +12,7 @@
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
+#include <cmath>
 
 #include <algorithm>
 #include <cmath>
@@ -143,9 +144,34 @@ void drawWorld::drawScene() const {
     const GLboolean blend = glIsEnabled(GL_BLEND);
     glDisable(GL_BLEND);
     drawGround();
-    drawObjectsCulled(GL_BACK);
+    if (eyeClearOfBodies(camera, viewportAspect()))
+        drawObjectsCulled(GL_BACK);
+    else
+        drawObjects();
     if (blend)
         glEnable(GL_BLEND);
+}
+
+// How far the corners of the near clipping plane's rectangle lie from the
+// eye, in a viewport of the given aspect: kNearDistance along the view, and
+// across it tan(fov / 2) of that up and aspect times as much to the side.
+static double nearCornerDistance(double aspect) {
+    const double halfHeight = std::tan(kFieldOfViewDegrees * 0.5 * qel::kPi / 180.0);
+    const double halfWidth = halfHeight * aspect;
+    return kNearDistance * std::sqrt(1.0 + halfHeight * halfHeight + halfWidth * halfWidth);
+}
+
+bool drawWorld::eyeClearOfBodies(const qel::Vector3dT<float>& eye, double aspect) const {
+    const double nearReach = nearCornerDistance(aspect);
+    const double reach = modelReach(model_mode);
+    for (const drawObject& o : objects) {
+        const qel::Vector4dT<float> centre = qel::Vector3dT<float>(o.pos) * modelMat;
+        const qel::Vector3dT<double> apart(centre.x - eye.x, centre.y - eye.y, centre.z - eye.z);
+        const double clearance = std::fabs(o.radius) * reach + nearReach;
+        if (qel::dot(apart, apart) <= clearance * clearance)
+            return false;
+    }
+    return true;
 }
 
 void drawWorld::drawObjectsCulled(unsigned int awayFace) const {

@@ -68,8 +68,11 @@ public:
     void drawView(shadowMethod& shadow);
     // A frame's end: the animation step and the request for the next frame.
     void endFrame();
-    // The ground and the bodies seen by the camera, depth-tested: the back
-    // faces of closed models are culled, which leaves the picture as it is.
+    // The ground and the bodies seen by the camera, depth-tested: while the
+    // camera's eye is clear of every body (eyeClearOfBodies), the back faces
+    // of closed models are culled, which leaves the picture as it is; with the
+    // eye inside a body, or a body cut open by the near clipping plane, its
+    // back faces are what the eye sees, and nothing is culled.
     // Every program it is drawn with writes alpha 1, so it draws with
     // blending off (a blend at alpha 1 gives the fragment's own colour) and
     // puts blending back as it found it.
@@ -82,6 +85,14 @@ public:
     // GL face (GL_BACK, or GL_FRONT in a mirroring view) that turns away
     // from the viewer. Culling and its face are put back afterwards.
     void drawObjectsCulled(unsigned int awayFace) const;
+    // Whether, seen from eye through a perspective of kFieldOfViewDegrees and
+    // kNearDistance in a viewport of the given aspect (width over height),
+    // no body reaches the eye or the near clipping plane's rectangle: each
+    // body's ball of radius * modelReach about its centre (placed by modelMat,
+    // a rotation) lies wholly farther from the eye than that rectangle's corners.
+    // Then every ray of the view enters each closed body through its front
+    // faces, and no back face of one shows. Pure arithmetic, no GL.
+    bool eyeClearOfBodies(const qel::Vector3dT<float>& eye, double aspect) const;
     // Replaces objects with the kBodyCount bodies of seed 1.
     void initObjects();
     // Whether every body lies wholly outside the fall area: the ball that

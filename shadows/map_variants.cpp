@@ -1,6 +1,6 @@
 // The shadow lab's variants of the shadow map's passes (map_variants.h). The
-// variant programs are separate from the specified ones, so the technique
-// draws with the specified sources whenever the lab is at its start values.
+// variant programs are separate from the plain ones of maps.cpp, so the
+// technique draws with those whenever the lab is at its start values.
 #include "shadows/map_variants.h"
 
 #include "ogl/framebuffer.h"
@@ -15,8 +15,8 @@
 
 namespace {
 
-// The specified lit pass's declarations and lighting, around the variants'
-// own shadow term.
+// The plain lit pass's declarations and lighting (maps.cpp), around the
+// variants' own shadow term.
 const char* const kLitDeclarations = "varying vec4 shadowCoords, color;\n"
                                      "varying vec3 normal;\n"
                                      "uniform vec3 lightDir;\n";

@@ -26,10 +26,11 @@ std::string pcfFragmentSource(int radius);
 std::string depthViewFragmentSource();
 
 // The lit pass's program for lab, built on first use with litVertex (the
-// specified lit pass's vertex source); null where the specified program serves.
+// vertex source of the plain lit pass in maps.cpp); null where that plain
+// program serves.
 oglProgramObject* labLitProgram(const shadowMapLab& lab, const char* litVertex);
 // Loads the uniforms only the variants have ("texel", "bias", "selfBand") into
-// program, which is in use; the specified program has none, and the GL ignores them.
+// program, which is in use; the plain program has none, and the GL ignores them.
 void labLitUniforms(const shadowMapLab& lab, const oglProgramObject& program,
                     const shadowMapParameters& view);
 // Sets the filters, wrap mode and comparison of the bound map for lab.

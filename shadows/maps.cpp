@@ -175,6 +175,12 @@ void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters
     if (!current->texture)
         current->texture = world.readback->makeTex();
     shadowTex = current->texture;
+    // Off screen the pass draws into the 16-bit texture itself, so each depth
+    // is rounded once, where the copy out of a 24-bit depth buffer rounded it
+    // twice. A measured trade-off: in 10 of 576 shadow-map views (every model,
+    // resolution, light angles, camera poses, the lab's filters and zero
+    // bias, the debug views) 1 or 2 pixels differ from the copy's picture,
+    // for a copy of the whole map saved every frame.
     if (target.frame)
         target.frame->useDepthTexture(shadowTex->handle);
 
@@ -192,7 +198,10 @@ void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters
                           clipFmWorld.data());
     // The nearest surface of a closed body faces the light: its far side
     // changes no depth and is left out. Not under a slope bias, which can
-    // push a steep near side at the rim behind the far side there.
+    // push a steep near side at the rim behind the far side there. A measured
+    // trade-off: against the pass with every face, leaving the far side out
+    // moved 1 pixel in 1 of the same 576 views as the rounding above, for
+    // half the pass's triangles.
     if (map_lab.slopeBias == 0)
         world.drawObjectsCulled(kLightAwayFace);
     else

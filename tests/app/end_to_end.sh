@@ -7,21 +7,7 @@
 set -uo pipefail
 
 program=$1
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    if [ -s "$work/program.log" ]; then
-        echo "The program's output:" >&2
-        cat "$work/program.log" >&2
-    fi
-    exit 1
-}
+. "$(dirname "$0")/script_support.sh"
 
 [ -n "${DISPLAY:-}" ] || fail "needs an X display: run under xvfb-run -a -s '-screen 0 1280x1024x24'"
 
@@ -158,13 +144,5 @@ viewLeft=$(compare -metric AE "$work/docked.png[580x${top}+0+0]" "$work/scrolled
 # Escape ends the program with status 0, also on a quick tap whose press
 # and release both arrive between two frames.
 xdotool key Escape
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Escape did not end the program"
-wait "$pid"
-status=$?
-pid=
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+expectEndedCleanly
 echo "PASS"

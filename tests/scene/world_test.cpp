@@ -2,10 +2,13 @@
 // matrices taken from the strip, the projection, and the animation clock.
 #include "scene/world.h"
 
+#include "app/camera.h"
 #include "app/display.h"
 #include "app/settings.h"
 #include "scene/object.h"
+#include "shadows/method.h"
 
+#include "shadows/body_scene.h"
 #include "support/app_fixture.h"
 
 #include <GL/glew.h>
@@ -208,6 +211,130 @@ TEST_F(World, AnEmptySceneDrawsTheGroundAndAnimatesNothing) {
     renderFrame(2);
     EXPECT_TRUE(mainObject->objects.empty());
     EXPECT_TRUE(greyNear(pixelAt(V3d(0.5, 1.0, 0.0)), 138, 2));
+}
+
+// The ground and the bodies drawn three ways: as the scene draws them, with
+// no body culled, or with the back faces of closed bodies culled wherever
+// the eye is.
+enum class bodyFaces { asTheSceneDraws, unculled, alwaysCulled };
+
+class sceneDraw : public shadowMethod {
+public:
+    explicit sceneDraw(bodyFaces f) : faces(f) {}
+    void draw(const drawWorld& world) override {
+        if (faces == bodyFaces::asTheSceneDraws) {
+            world.drawScene();
+            return;
+        }
+        glDisable(GL_BLEND); // as drawScene draws; the contract has it on
+        world.drawGround();
+        if (faces == bodyFaces::unculled)
+            world.drawObjects();
+        else
+            world.drawObjectsCulled(GL_BACK);
+        glEnable(GL_BLEND);
+    }
+
+private:
+    bodyFaces faces;
+};
+
+// Where the eye stands against the one body, its centre kBodyCentre and
+// its radius kBodyRadius: inside it, in front of its surface by less than
+// the near clipping distance (so that the near plane cuts it open), or well
+// outside; for each model kind, in the body's own frame, with the direction
+// it looks along.
+const V3d kBodyCentre(0.3, 1.0, 1.0);
+const double kBodyRadius = 0.3;
+// How far before the surface the eye stands in front of it: half the near distance.
+const double kInFront = 0.5 * kNearDistance;
+// How far before the surface the eye stands outside: ten near distances.
+const double kOutside = 10 * kNearDistance;
+enum class eyeAt { inside, inFront, outside };
+struct eyePose {
+    int model;
+    eyeAt where;
+    const char* what;
+    V3d offset; // from the body's centre, in units of its radius
+    float lookX, lookY;
+};
+// The torus's tube (radius 0.2) runs round the z axis at 0.5: inside the
+// tube the eye looks along it, outside it looks at the tube's outer side.
+const double kTorusOuter = 0.7;
+const eyePose kEyePoses[] = {
+    {kModelSphere, eyeAt::inside, "sphere, eye at its centre", V3d(0, 0, 0), 0, 1},
+    {kModelSphere, eyeAt::inFront, "sphere, eye just in front of it",
+     V3d(0, -1 - kInFront / kBodyRadius, 0), 0, 1},
+    {kModelSphere, eyeAt::outside, "sphere, eye outside", V3d(0, -1 - kOutside / kBodyRadius, 0), 0,
+     1},
+    {kModelTorus, eyeAt::inside, "torus, eye in its tube", V3d(0.5, 0, 0), 0, 1},
+    {kModelTorus, eyeAt::inFront, "torus, eye just in front of its tube",
+     V3d(kTorusOuter + kInFront / kBodyRadius, 0, 0), -1, 0},
+    {kModelTorus, eyeAt::outside, "torus, eye outside",
+     V3d(kTorusOuter + kOutside / kBodyRadius, 0, 0), -1, 0},
+};
+
+// The model ball at rest, and turned a quarter about z (x to y): the body's
+// place in the model frame is turned back, so that it stands where it did.
+struct ballPose {
+    const char* what;
+    bool turned;
+};
+const ballPose kBallPoses[] = {{"model ball at rest", false}, {"model ball turned", true}};
+
+qel::mat4 quarterAboutZ() {
+    qel::mat4 m = qel::mat4::identity();
+    m[0] = qel::Vector4dT<float>(0, 1, 0, 0);
+    m[1] = qel::Vector4dT<float>(-1, 0, 0, 0);
+    return m;
+}
+
+std::vector<unsigned char> drawnViewport(bodyFaces faces) {
+    sceneDraw technique(faces);
+    AppTest::drawWith(technique);
+    const std::array<GLint, 4> v = AppTest::viewportBox();
+    return readArea(v[0], v[1], v[2], v[3]);
+}
+
+size_t differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return n;
+}
+
+// However near the eye comes to a body, or inside it, the scene shows what
+// the unculled draw shows; the back faces are culled only where that
+// changes nothing, and the poses near the body are ones where culling would.
+TEST_F(World, ABodyTheEyeIsInOrCloseToDrawsAsUnculled) {
+    const V3d& c = kBodyCentre;
+    for (const ballPose& ball : kBallPoses)
+        for (const eyePose& pose : kEyePoses) {
+            SCOPED_TRACE(std::string(pose.what) + ", " + ball.what);
+            model_mode = pose.model;
+            gui_modelMat = ball.turned ? quarterAboutZ() : qel::mat4::identity();
+            // The quarter turn takes (x, y, z) to (-y, x, z): the body's model
+            // place is the turn of kBodyCentre back.
+            place({bodyscene::body(ball.turned ? V3d(c.y, -c.x, c.z) : c, kBodyRadius)});
+            const V3d eye = c + pose.offset * kBodyRadius;
+            const qel::Vector3dT<float> look(pose.lookX, pose.lookY, 0);
+            const qel::Vector3dT<float> right(look.y, -look.x, 0), up(0, 0, 1);
+            placeCamera(qel::Vector3dT<float>(eye), cameraFrame{right, up, look * -1.0f});
+
+            const std::vector<unsigned char> unculled = drawnViewport(bodyFaces::unculled);
+            EXPECT_EQ(differingPixels(drawnViewport(bodyFaces::asTheSceneDraws), unculled), 0u);
+            const size_t culledOff =
+                differingPixels(drawnViewport(bodyFaces::alwaysCulled), unculled);
+            const bool clear = mainObject->eyeClearOfBodies(camera, viewportAspect());
+            if (pose.where == eyeAt::outside) {
+                EXPECT_TRUE(clear) << "culling is kept where it changes nothing";
+                EXPECT_EQ(culledOff, 0u);
+            } else {
+                EXPECT_FALSE(clear);
+                // Culled, the body would lose much of its picture here.
+                EXPECT_GT(culledOff, 1000u);
+            }
+        }
 }
 
 } // namespace

@@ -62,7 +62,9 @@ void timingsRow(const char* name, const std::vector<double>& ms, bool measured) 
 }
 
 void timingsSection() {
-    const double frameMs = strip_master.panel->meter.frameTime * 1000;
+    // What the strip's readout shows in ms: the frame's own time, the wait
+    // for the display's pace left out.
+    const double frameMs = strip_master.panel->meter.workTime * 1000;
     if (!frame_timings.supported()) {
         ImGui::TextUnformatted("This driver has no GL timer queries (ARB_timer_query):");
         ImGui::TextUnformatted("no figures per pass.");

@@ -119,10 +119,7 @@ double paneMs(int pane) {
     const passAverages& shown = frame_timings.shown();
     if (shown.frames == 0 || size_t(pane) >= frame_timings.panes().size())
         return 0;
-    double ms = 0;
-    for (framePass pass : kPanePasses)
-        ms += shown.slot(frameTimings::slot(pane, pass));
-    return ms;
+    return shown.pane(pane);
 }
 
 // Each pane's label in its top-left corner, under every window.

@@ -43,6 +43,8 @@ struct passAverages {
     // The average of a pass summed over the first panes panes (a frame-wide
     // pass: its own).
     double pass(framePass p, int panes) const;
+    // The average of a pane's passes summed: what the pane costs, as its label shows.
+    double pane(int pane) const;
     double frame() const;
 };
 

@@ -3,6 +3,7 @@
 
 #include "app/settings.h"
 #include "tools/bench_timing.h"
+#include "tools/technique_keys.h"
 
 #include <cctype>
 #include <cstdio>
@@ -86,6 +87,15 @@ void appendMapLabColumns(std::vector<csvColumn>* columns) {
                             return r.technique == kTechniqueMaps ? std::to_string(mapSizeOf(r))
                                                                  : std::string();
                         }});
+}
+
+void appendPaneColumns(std::vector<csvColumn>* columns) {
+    for (size_t technique = 0; technique_keys[technique]; technique++)
+        columns->push_back({std::string("pane_") + technique_keys[technique] + "_ms",
+                            [technique](const benchRow&, const rowFigures& f) {
+                                return f.hasPanes ? number("%.3f", f.paneMs[technique])
+                                                  : std::string();
+                            }});
 }
 
 std::string benchCsv(const std::vector<benchRow>& rows, const std::vector<csvColumn>& columns) {

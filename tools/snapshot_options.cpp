@@ -6,15 +6,12 @@
 #include "app/settings.h"
 #include "scene/world.h"
 #include "tools/option_reader.h"
+#include "tools/technique_keys.h"
 
 #include <iterator>
 #include <sstream>
 
 namespace {
-
-// Short names of the techniques, in the order of shadow_mode_names.
-const char* const kTechniqueKeys[] = {"none",    "decal", "projected", "projected-stencil",
-                                      "volumes", "maps",  nullptr};
 
 // Short names of the compare modes, in the order of compare_mode_names.
 const char* const kCompareKeys[] = {"off", "side", "all", nullptr};
@@ -90,7 +87,7 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
                 ok = false;
             }
         } else if (option == "--technique") {
-            ok = in.choice(option, shadow_mode_names, kTechniqueKeys, &s->view.technique, &error);
+            ok = in.choice(option, shadow_mode_names, technique_keys, &s->view.technique, &error);
         } else if (option == "--detail1" || option == "--detail2" || option == "--detail3") {
             s->view.detail[option.back() - '1'] = 1;
         } else if (option == "--resolution") {
@@ -110,7 +107,7 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
         } else if (option == "--compare") {
             ok = in.choice(option, compare_mode_names, kCompareKeys, &s->view.compare, &error);
         } else if (option == "--against") {
-            ok = in.choice(option, shadow_mode_names, kTechniqueKeys, &s->view.against, &error);
+            ok = in.choice(option, shadow_mode_names, technique_keys, &s->view.against, &error);
         } else if (option == "--against-resolution") {
             ok =
                 in.choice(option, shadowmap_res_names, nullptr, &s->view.againstResolution, &error);
@@ -164,7 +161,7 @@ std::string snapshotUsage(const char* tool) {
         << "  --scenario NAME    one of the Explore window's scenarios, by key or name:\n"
         << "                     " << scenarioKeys() << "; it sets the whole view\n"
         << "  --list-scenarios   print the scenarios' keys, one a line, and render nothing\n"
-        << "  --technique NAME   " << listOf(kTechniqueKeys)
+        << "  --technique NAME   " << listOf(technique_keys)
         << ", or the list's own name (default volumes)\n"
         << "  --detail1, --detail2, --detail3\n"
         << "                     tick the technique's three detail switches\n"

@@ -37,12 +37,8 @@ double median(std::vector<double> v) {
 enum class paneFigure { litScene, total };
 
 double figureOf(const passAverages& t, int pane, paneFigure figure) {
-    if (figure == paneFigure::litScene)
-        return t.slot(frameTimings::slot(pane, pass_scene));
-    double ms = 0;
-    for (framePass pass : kPanePasses)
-        ms += t.slot(frameTimings::slot(pane, pass));
-    return ms;
+    return figure == paneFigure::litScene ? t.slot(frameTimings::slot(pane, pass_scene))
+                                          : t.pane(pane);
 }
 
 class PaneCosts : public AppTest {

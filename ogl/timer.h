@@ -12,7 +12,7 @@
 // and runs a pass while the program's thread is already sending the next; a
 // pass's stamps would then bracket whatever the threads happen to run
 // meanwhile: the first pane of a split view would be charged with work of
-// the ones after it, and identical passes would read up to six times apart.
+// the ones after it, and identical passes would read over four times apart.
 // Settled, a pass costs its own work alone, sent and run, and identical
 // passes read alike. Only timed frames pay for it (the program's and the
 // driver's threads no longer overlap there), so the caller times few of them.

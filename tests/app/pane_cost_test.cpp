@@ -6,6 +6,14 @@
 // within one run, as medians over many timed frames, so that a machine busy
 // with other work weighs on every pane alike; a run that still misses is
 // measured again, a bounded number of times, before the case fails.
+//
+// Mesa's llvmpipe runs here with two rasteriser threads (LP_NUM_THREADS,
+// unless the environment sets it), as on a two-core machine: a stamp is taken
+// when the last of the threads reaches it, and with one thread per core of a
+// large machine that other work keeps busy, the wait for the slowest of many
+// swamps the figures compared. How the passes are charged is the same with
+// any number of threads; with two, the earlier marks that did not wait for
+// the work before them still read "None" up to twice as dear as the others.
 #include "support/app_fixture.h"
 
 #include "app/compare.h"
@@ -16,10 +24,14 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Before main, so before the driver starts its threads.
+const bool kTwoRasteriserThreads = setenv("LP_NUM_THREADS", "2", 0) == 0;
 
 // The most the same pass may read apart in two panes: the larger over the
 // smaller, less one.
@@ -44,6 +56,7 @@ double figureOf(const passAverages& t, int pane, paneFigure figure) {
 class PaneCosts : public AppTest {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(kTwoRasteriserThreads);
         AppTest::SetUp();
         compare_mode = compare_all_six;
     }

@@ -38,7 +38,7 @@ const bool kTwoRasteriserThreads = setenv("LP_NUM_THREADS", "2", 0) == 0;
 constexpr double kAlikeShare = 0.15;
 // Timed frames per run, each a median's sample, and runs before a case fails.
 constexpr int kTimedFrames = 25;
-constexpr int kRuns = 5;
+constexpr int kRuns = 8;
 
 double median(std::vector<double> v) {
     std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());

@@ -44,6 +44,13 @@ double passAverages::pass(framePass p, int panes) const {
     return ms;
 }
 
+double passAverages::pane(int pane) const {
+    double ms = 0;
+    for (framePass p : kPanePasses)
+        ms += slot(frameTimings::slot(pane, p));
+    return ms;
+}
+
 double passAverages::frame() const {
     return frames ? frameMs / frames : 0.0;
 }

@@ -43,15 +43,18 @@ struct passAverages {
     // The average of a pass summed over the first panes panes (a frame-wide
     // pass: its own).
     double pass(framePass p, int panes) const;
+    // The average of a pane's passes summed: what the pane costs, as its label shows.
+    double pane(int pane) const;
     double frame() const;
 };
 
-// How finely a frame is timed. Every mark costs: Mesa's llvmpipe has to
-// send the work before it on at once (oglPassTimer::mark), which in "All six"
-// doubles the frame. So the pane labels alone get a mark per pane, and only
-// the Timings section, with the Explore window open, gets every pass; and
-// of the program's frames only one in kSampleEvery is timed, which still
-// gives a second's average a dozen frames and more.
+// How finely a frame is timed. Every mark costs: it waits for the GL to
+// finish the work before it (oglPassTimer::mark), so that each pass is
+// charged with its own work alone, and there the program's thread and the
+// driver's no longer overlap. So the pane labels alone get a mark per pane,
+// and only the Timings section, with the Explore window open, gets every
+// pass; and of the program's frames only one in kSampleEvery is timed, which
+// still gives a second's average a dozen frames and more.
 enum class timingDetail {
     none,
     panes,  // a pass per pane (counted as its lit scene) and the strip after them

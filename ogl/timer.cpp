@@ -56,15 +56,17 @@ void oglPassTimer::beginFrame() {
     glBeginQuery(GL_TIME_ELAPSED, current.whole);
 }
 
+// Every stamp is taken once the work before it is done (timer.h): the finish
+// ends the previous pass where its own work ends, and the flush sends the
+// stamp on alone, so that a driver that gathers commands until a flush and
+// stamps a batch as it runs it (Mesa's llvmpipe) takes it now, not once the
+// next pass's work has run too.
 void oglPassTimer::mark(int slot) {
     if (!timing)
         return;
     current.passes.push_back(pass{slot, query(spareStamps)});
+    glFinish();
     glQueryCounter(current.passes.back().query, GL_TIMESTAMP);
-    // The stamp and the work before it are sent on at once: a driver that
-    // gathers commands until a flush and stamps a batch as it finishes it
-    // (Mesa's llvmpipe) would otherwise stamp this pass's start with the
-    // time the passes after it take.
     glFlush();
 }
 
@@ -72,9 +74,11 @@ void oglPassTimer::endFrame() {
     if (!timing)
         return;
     current.end = query(spareStamps);
+    glFinish();
     glQueryCounter(current.end, GL_TIMESTAMP);
+    // In the same batch as the last stamp, so that the frame ends with it;
+    // sent on, so that the answer comes whatever follows.
     glEndQuery(GL_TIME_ELAPSED);
-    // Sent on, so that the answer comes whatever follows.
     glFlush();
     inFlight.push_back(current);
     current = frameQueries();

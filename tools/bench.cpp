@@ -114,6 +114,13 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
         ms.push_back(passes.pass(framePass(pass), int(frame_timings.panes().size())));
     r->blockPassMs.push_back(ms);
     r->blockGlMs.push_back(passes.frame());
+    if (r->compare != compare_all_six)
+        return;
+    // Every technique has one pane there.
+    std::vector<double> panes(frame_timings.panes().size(), 0.0);
+    for (size_t pane = 0; pane < panes.size(); pane++)
+        panes[size_t(frame_timings.panes()[pane])] = passes.pane(int(pane));
+    r->blockPaneMs.push_back(panes);
 }
 
 // The still view a sweep's row is measured in against the exact shadow: the
@@ -427,6 +434,9 @@ int main(int argc, char** argv) {
         printWorstRatio(rows, standard);
     if (!run.csv.empty()) {
         std::vector<csvColumn> columns = benchCsvColumns();
+        // The standard rows hold "All six"; a scaling run has no split view.
+        if (!run.scaling() && !run.sweep)
+            appendPaneColumns(&columns);
         if (run.mapLab || run.sweep)
             appendMapLabColumns(&columns);
         if (run.sweep)

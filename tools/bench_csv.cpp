@@ -3,6 +3,7 @@
 
 #include "app/settings.h"
 #include "tools/bench_timing.h"
+#include "tools/technique_keys.h"
 
 #include <cctype>
 #include <cstdio>
@@ -113,6 +114,16 @@ void appendSweepColumns(std::vector<csvColumn>* columns) {
     columns->push_back({"label", [](row r, figures) { return sweepLabel(r); }});
     columns->push_back(
         {"unbeaten", [](row r, figures) { return std::string(r.unbeaten ? "yes" : ""); }});
+}
+
+void appendPaneColumns(std::vector<csvColumn>* columns) {
+    const char* const* keys = strip_technique_keys();
+    for (size_t technique = 0; keys[technique]; technique++)
+        columns->push_back({std::string("pane_") + keys[technique] + "_ms",
+                            [technique](const benchRow&, const rowFigures& f) {
+                                return f.hasPanes ? number("%.3f", f.paneMs[technique])
+                                                  : std::string();
+                            }});
 }
 
 std::string benchCsv(const std::vector<benchRow>& rows, const std::vector<csvColumn>& columns) {

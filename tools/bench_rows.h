@@ -29,6 +29,10 @@ struct benchRow {
     // driver has no timer queries.
     std::vector<std::vector<double>> blockPassMs;
     std::vector<double> blockGlMs;
+    // "All six": the GL time of each technique's pane (all its passes, the
+    // figure its label shows) per frame, by technique, one list per round;
+    // empty elsewhere and where the driver has no timer queries.
+    std::vector<std::vector<double>> blockPaneMs;
     int resolution = kResolutionHigh; // the strip's "Resolution:" entry
     shadowMapLab mapLab;              // the shadow lab's settings, at their start values
     // With --accuracy: the pixels of every pane, summed over the last frame
@@ -91,5 +95,9 @@ struct rowFigures {
     bool hasPasses = false;
     std::vector<double> passMs; // by framePass
     double glMs = 0;
+    // The median over the rounds of each technique's pane, by technique;
+    // only with hasPanes ("All six", its passes timed).
+    bool hasPanes = false;
+    std::vector<double> paneMs;
 };
 rowFigures figuresOf(const std::vector<benchRow>& rows, const benchRow& row);

@@ -1,11 +1,12 @@
 // The frame benchmark without GL: its options (every bad list, number or
 // repeated option named in one line, every option of the usage read), the rows a scaling run
 // crosses and the shadow lab's rows, the figures made from their blocks, the CSV they are written
-// as, and the cut-off of a row whose frame is over the limit.
+// as (with the panes of "All six"), and the cut-off of a row whose frame is over the limit.
 #include "tools/bench_csv.h"
 #include "tools/bench_options.h"
 #include "tools/bench_rows.h"
 #include "tools/bench_timing.h"
+#include "tools/snapshot_options.h"
 
 #include "app/settings.h"
 #include "scene/world.h"
@@ -334,6 +335,56 @@ TEST(BenchRows, TheMapLabRowsFollowTheStandardOnesAgainstTheirOwnNone) {
     EXPECT_EQ(lines[standard.size() + 1].back(), "") << "None has no map";
     EXPECT_EQ(lines.back()[columns.size() - 2], "Hardware linear");
     EXPECT_EQ(lines.back().back(), "2048");
+}
+
+TEST(BenchCsv, AllSixHasEachPanesFigureInAColumnNamedByTheSnapshotToolsKey) {
+    std::vector<benchRow> rows = standardRows({900, 750});
+    const int techniques = name_count(shadow_mode_names);
+    benchRow* six = nullptr;
+    for (benchRow& r : rows) {
+        r.blockMs = {4, 5, 6};
+        if (r.compare == compare_all_six)
+            six = &r;
+    }
+    ASSERT_NE(six, nullptr);
+    // Three rounds; technique t's pane costs t + 1, then 3 (t + 1), then 2 (t + 1) ms.
+    for (double scale : {1.0, 3.0, 2.0}) {
+        std::vector<double> panes;
+        for (int t = 0; t < techniques; t++)
+            panes.push_back(scale * (t + 1));
+        six->blockPaneMs.push_back(panes);
+    }
+    const rowFigures f = figuresOf(rows, *six);
+    ASSERT_TRUE(f.hasPanes);
+    ASSERT_EQ(f.paneMs.size(), size_t(techniques));
+
+    std::vector<csvColumn> columns = benchCsvColumns();
+    const size_t first = columns.size();
+    appendPaneColumns(&columns);
+    ASSERT_EQ(columns.size(), first + size_t(techniques));
+    const std::vector<std::vector<std::string>> lines = csvCells(benchCsv(rows, columns));
+    ASSERT_EQ(lines.size(), rows.size() + 1);
+    const std::string prefix = "pane_", suffix = "_ms";
+    for (int t = 0; t < techniques; t++) {
+        SCOPED_TRACE(shadow_mode_names[t]);
+        const std::string& name = lines[0][first + size_t(t)];
+        ASSERT_EQ(name.substr(0, prefix.size()), prefix) << name;
+        ASSERT_EQ(name.substr(name.size() - suffix.size()), suffix) << name;
+        // The key between them picks this technique on the snapshot tool's command line.
+        const std::string key =
+            name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        snapshotSettings picked;
+        const std::vector<const char*> args = {"umbrarium_snapshot", "--technique", key.c_str(),
+                                               "--output", "out.png"};
+        const parseOutcome parsed = parseSnapshotOptions(int(args.size()), args.data(), &picked);
+        EXPECT_EQ(parsed.what, parseOutcome::render) << name << ": " << parsed.message;
+        EXPECT_EQ(picked.view.technique, t) << name;
+        EXPECT_DOUBLE_EQ(f.paneMs[size_t(t)], 2.0 * (t + 1)) << "the median round";
+        for (size_t i = 0; i < rows.size(); i++)
+            EXPECT_EQ(lines[i + 1][first + size_t(t)],
+                      &rows[i] == six ? std::to_string(2 * (t + 1)) + ".000" : "")
+                << rowName(rows[i]) << ", " << model_mode_names[rows[i].model];
+    }
 }
 
 TEST(BenchTiming, ARowIsCutOffAtTheFirstFrameOverTheLimitNotWaitedFor) {

@@ -4,12 +4,14 @@
 #include "app/accuracy.h"
 
 #include "app/compare.h"
-#include "app/display.h"
+#include "app/frame.h"
+#include "app/techniques.h"
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
 #include "reference/exact.h"
 #include "scene/world.h"
 #include "shadows/method.h"
+#include "ui/explore.h"
 #include "ui/master.h"
 
 #include <GL/glew.h>
@@ -163,6 +165,6 @@ void measure_pane(drawWorld& world, int index) {
     oglCheck("measuring a pane's accuracy");
 }
 
-void add_accuracy_section() {
-    strip_master.explore.addSection("Accuracy", sectionText, exploreWindow::placement::last, false);
+void addAccuracySection(exploreWindow& window) {
+    window.addSection("Accuracy", sectionText, false);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class drawWorld;
+class exploreWindow;
 
 extern int accuracy_show_errors; // "Show errors", 0 or 1; starts at 0
 // Set by a tool that prints the figures: every frame is measured.
@@ -38,4 +39,4 @@ bool begin_accuracy_frame(std::size_t panes);
 void measure_pane(drawWorld& world, int index);
 
 // The "Accuracy" section of the Explore window (closed at first).
-void add_accuracy_section();
+void addAccuracySection(exploreWindow& window);

@@ -2,8 +2,8 @@
 // drawing of one frame in several panes.
 #include "app/compare.h"
 
-#include "app/display.h"
-#include "app/settings.h"
+#include "app/frame.h"
+#include "live/settings.h"
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
 #include "scene/world.h"
@@ -19,25 +19,7 @@ int compare_against_resolution = kAgainstResolutionFromStrip;
 const char* compare_mode_names[] = {"Off", "Side by side", "All six", nullptr};
 std::vector<viewPane> frame_panes;
 
-const char* pane_technique_name(int technique) {
-    return against_names()[technique];
-}
-
-const char* const* against_names() {
-    static const char* names[kPaneTechniqueCount + 1] = {};
-    if (!names[0]) {
-        for (int i = 0; i < kTechniqueExact; i++)
-            names[i] = shadow_mode_names[i];
-        names[kTechniqueExact] = "Exact (ray traced)";
-    }
-    return names;
-}
-
 namespace {
-
-// "All six": the list's six techniques in three columns and two rows.
-constexpr int kAllSixColumns = 3;
-constexpr int kAllSixRows = 2;
 
 // Start and size of part i of n of a length, the remainder to the last part.
 int partStart(int length, int n, int i) {
@@ -78,13 +60,13 @@ std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int
         }
         break;
     case compare_all_six:
-        for (int row = 0; row < kAllSixRows; row++)
-            for (int column = 0; column < kAllSixColumns; column++) {
-                panes.push_back(gridPane(x, y, w, h, kAllSixColumns, kAllSixRows, column, row));
-                panes.back().technique = row * kAllSixColumns + column;
-                panes.back().stripSwitches = panes.back().technique == stripTechnique;
-                panes.back().resolution = stripResolution;
-            }
+        for (int technique = 0; technique < kStripTechniqueCount; technique++) {
+            panes.push_back(gridPane(x, y, w, h, kAllSixColumns, kAllSixRows,
+                                     technique % kAllSixColumns, technique / kAllSixColumns));
+            panes.back().technique = technique;
+            panes.back().stripSwitches = technique == stripTechnique;
+            panes.back().resolution = stripResolution;
+        }
         break;
     default:
         panes.push_back(viewPane{x, y, w, h, stripTechnique, true, stripResolution});
@@ -94,12 +76,12 @@ std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int
 }
 
 std::string paneMapSize(const std::vector<viewPane>& panes, size_t pane, int stripResolution) {
-    if (pane >= panes.size() || panes[pane].technique != kTechniqueMaps)
+    if (pane >= panes.size() || kTechniques[panes[pane].technique].buffer != shadowBuffer::map)
         return "";
     if (map_lab.mapSize != kMapSizeFromStrip)
         return std::to_string(map_lab.mapSize);
     for (const viewPane& p : panes)
-        if (p.technique == kTechniqueMaps && p.resolution != stripResolution)
+        if (kTechniques[p.technique].buffer == shadowBuffer::map && p.resolution != stripResolution)
             return shadowmap_res_names[panes[pane].resolution];
     return "";
 }

@@ -1,8 +1,8 @@
 // Comparing techniques: the 3D viewport split into panes, each showing the
 // same world in the same frame from the same camera with a technique of its
 // own. "Side by side" puts the strip's technique on the left and the
-// "Against:" technique on the right; "All six" shows every technique, three
-// columns by two rows in the list's order from the top left. The single view
+// "Against:" technique on the right; "All six" shows every technique of the
+// strip's list in a grid, in the list's order from the top left. The single view
 // is the one pane of the whole viewport. The strip's three switches belong
 // to the strip's technique; every other pane draws with them off. Every
 // pane draws its shadow map at the strip's "Resolution:" but the right pane
@@ -11,7 +11,8 @@
 // size, when one is chosen there, stands in for both (map_params.h).
 #pragma once
 
-#include "app/settings.h"
+#include "app/techniques.h"
+#include "live/settings.h"
 
 #include <string>
 #include <vector>
@@ -33,20 +34,23 @@ constexpr int kAgainstResolutionFromStrip = -1;
 // shadowmap_res_names: the right pane's shadow-map resolution in "Side by side".
 extern int compare_against_resolution;
 
-// "Against:" offers one technique past the strip's six: the exact shadow,
-// traced with rays (reference/exact.h), for the truth beside any technique.
-constexpr int kTechniqueExact = kTechniqueMaps + 1;
-// Every technique a pane can show: the strip's six and the exact one.
-constexpr int kPaneTechniqueCount = kTechniqueExact + 1;
-// The name of a technique a pane shows: shadow_mode_names' entry, or the
-// exact shadow's "Exact (ray traced)".
-const char* pane_technique_name(int technique);
-// The "Against:" list, null-terminated: shadow_mode_names, then the exact shadow.
-const char* const* against_names();
-
 // The technique the right pane of "Side by side" starts with: the other
 // exact one beside the start-up "Shadow Volumes".
 constexpr int kStartAgainst = kTechniqueMaps;
+
+// The grid of "All six": the strip's techniques in the list's order from the
+// top left, row by row, in as many columns as make it as near square as
+// they fill, and as many rows as they need (3 x 2 for six).
+constexpr int gridColumns(int count) {
+    int columns = 1;
+    while (columns * columns < count)
+        columns++;
+    return columns;
+}
+constexpr int kAllSixColumns = gridColumns(kStripTechniqueCount);
+constexpr int kAllSixRows = (kStripTechniqueCount + kAllSixColumns - 1) / kAllSixColumns;
+// The most panes a frame has: "All six"'s, or the two of "Side by side".
+constexpr int kMaxPanes = kStripTechniqueCount > 2 ? kStripTechniqueCount : 2;
 
 // One pane: its viewport, window pixels from the bottom left, and its technique.
 struct viewPane {

@@ -1,29 +1,28 @@
 // Start-up, frame dispatch and reshape of display.h: the window, the world,
 // the docked control strip with its eleven controls, the camera, and the
-// technique table that main_display fills on its first call.
+// Explore window's sections in their order; each frame draws with the
+// technique objects of techniques.h.
 #include "app/display.h"
 
 #include "app/accuracy.h"
 #include "app/compare.h"
-#include "app/explore_sections.h"
+#include "app/compare_section.h"
 #include "app/help.h"
 #include "app/lab_sections.h"
 #include "app/pacing.h"
-#include "app/reset.h"
+#include "app/reset_section.h"
 #include "app/scenarios.h"
+#include "app/techniques.h"
 #include "app/timings.h"
-#include "app/camera.h"
-#include "app/detail_boxes.h"
-#include "app/settings.h"
+#include "app/timings_section.h"
+#include "live/camera.h"
+#include "live/detail_boxes.h"
+#include "live/settings.h"
 #include "ogl/check.h"
-#include "reference/exact.h"
 #include "scene/world.h"
-#include "shadows/decal.h"
-#include "shadows/maps.h"
 #include "shadows/method.h"
-#include "shadows/projected.h"
-#include "shadows/volumes.h"
 #include "ui/controls.h"
+#include "ui/explore.h"
 #include "ui/master.h"
 #include "ui/rotation.h"
 
@@ -32,28 +31,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
-drawWorld* mainObject = nullptr;
-
 void main_display() {
-    // The table and its objects live until the process ends; made on the
-    // heap and never destroyed, they stay reachable to the very end.
-    static std::vector<shadowMethod*>& shadows = *new std::vector<shadowMethod*>;
-    if (shadows.empty()) {
-        // Reserved first, so no append below can throw and lose an object.
-        shadows.reserve(kPaneTechniqueCount);
-        shadows.push_back(new noShadows);
-        std::unique_ptr<decalShadows> decal(new decalShadows);
-        decal->blobTex = makeBlobTexture();
-        shadows.push_back(decal.release());
-        shadows.push_back(new projectedShadows);
-        shadows.push_back(new projectedStencilShadows);
-        shadows.push_back(new shadowVolumes);
-        shadows.push_back(new shadowMaps);
-        shadows.push_back(new exactShadows);
-    }
+    shadowMethod* const* shadows = technique_objects();
     Check("Entering display routine");
     set_view_area();
     GLint viewport[4];
@@ -86,7 +67,7 @@ void main_display() {
         mainObject->draw(*shadows[shadow_mode]);
     } else {
         drawPanes(
-            *mainObject, shadows.data(), frame_panes,
+            *mainObject, shadows, frame_panes,
             [](int pane) { frame_timings.beginPass(pane, pass_scene); },
             measured ? measure_pane : nullptr);
     }
@@ -102,20 +83,6 @@ void main_display() {
     glutSwapBuffers();
 }
 
-void clear_frame() {
-    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    set_frame_state();
-}
-
-void set_frame_state() {
-    // Set anew every frame, so a technique that changes them leaves no trace.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_DEPTH_TEST);
-}
-
 void main_reshape(int, int h) {
     win_h = h;
     Check("Before glViewport");
@@ -123,13 +90,7 @@ void main_reshape(int, int h) {
     Check("After glViewport");
 }
 
-void set_view_area() {
-    int x, y, vw, vh;
-    strip_master.get_viewport_area(&x, &y, &vw, &vh);
-    glViewport(x, y, vw, vh);
-}
-
-void make_list(stripPanel* glui, const char* label, int* live, const char** names) {
+void make_list(stripPanel* glui, const char* label, int* live, const char* const* names) {
     stripListbox* box = new stripListbox(glui, label, live);
     for (int i = 0; names[i]; i++)
         box->add_item(i, names[i]);
@@ -144,6 +105,20 @@ void requireWindowBuffers(int stencilBits, int depthBits) {
             "display gave it %d stencil and %d depth bits.\n",
             kMinStencilBits, kMinDepthBits, stencilBits, depthBits);
     exit(1);
+}
+
+// The Explore window's sections, top to bottom in the order a user needs
+// them: what is what, the comparisons and their costs, the prepared views and
+// the way back, then the shadow lab's settings, then the figures against the
+// exact shadow. A new section takes its place in this list.
+static void addExploreSections(exploreWindow& explore) {
+    addHelpSection(explore);
+    addCompareSection(explore);
+    addTimingsSection(explore);
+    addScenariosSection(explore);
+    addResetSection(explore);
+    addLabSections(explore); // "Shadow map", "Shadow volumes"
+    addAccuracySection(explore);
 }
 
 int umbrarium_start(int* argc, char** argv) {
@@ -173,18 +148,13 @@ int umbrarium_start(int* argc, char** argv) {
     new stripColumn(glui, false);
     new stripRotation(glui, "Light:", light1Mat.data());
     attachTooltips(*glui);
-    addHelpSection(strip_master.explore);
-    addResetSection(strip_master.explore);
-    addScenariosSection(strip_master.explore);
-    addLabSections(strip_master.explore);
 
     oglCameraInit();
     // The camera has registered its pointer and key callbacks; the strip now
     // takes them over and hands the camera what is not ImGui's, the keys
     // through the camera's key callback with r for resetting everything.
     strip_master.route_input(camera_mouse, camera_motion, main_keyboard, camera_keyboardUp);
-    add_explore_sections();
-    add_accuracy_section();
+    addExploreSections(strip_master.explore);
     camera = kStartEye;
     return window;
 }

@@ -2,8 +2,9 @@
 // Explore window's "Help" section that lists them.
 #include "app/help.h"
 
-#include "app/detail_boxes.h"
-#include "app/settings.h"
+#include "app/techniques.h"
+#include "live/detail_boxes.h"
+#include "live/settings.h"
 #include "ui/controls.h"
 #include "ui/explore.h"
 #include "ui/panel.h"
@@ -46,70 +47,6 @@ const char* const kExploreButtonHelp =
     "control and technique, resets, scenarios, comparisons side by side, timings and the "
     "shadow lab.";
 
-// A box without a use under a technique has no text (nullptr).
-const techniqueHelp kTechniqueHelp[] = {
-    {"Draws the lit ground and bodies and nothing else: no shadows. One pass over the scene, "
-     "the cost every other technique adds to.",
-     {nullptr, nullptr, nullptr}},
-    {"After the lit scene, multiplies a soft round blob into the picture under each body, "
-     "centred where the line from the body's centre along the light meets the ground: 3.4 "
-     "body radii wide, 0.2 of the brightness in its core. Costs one small textured square per "
-     "body. The blob knows nothing of the body's shape or height: a body high above the ground "
-     "casts the same blob as one lying on it, and no blob falls on another body.",
-     {"draws a yellow line from each body's centre to its blob's centre: the line along the "
-      "light.",
-      nullptr, nullptr}},
-    {"Draws each body a second time, squashed flat onto the ground along the light, in black "
-     "at 0.7 opacity: each layer keeps 0.3 of the brightness under it. Costs one more pass over "
-     "the bodies. Every layer darkens again, so a body's near and far side (two layers) and "
-     "overlapping shadows come out darker than one layer; the shadows fall on the ground "
-     "only, never on the bodies.",
-     {nullptr, nullptr,
-      "the squashed layers also write depth, so a later layer at the same depth fails the "
-      "depth test: most of each shadow gets one layer instead of two."}},
-    {"Draws the squashed bodies into the stencil buffer only, counting the layers on each "
-     "pixel, then darkens every counted pixel once, to 0.2, with one black square over the "
-     "view. Costs the extra pass and the square. Shadows are even however many layers "
-     "overlap, but still fall on the ground only.",
-     {"darkens every pixel except those counted exactly twice. One closed body covers its "
-      "shadow twice (near and far side), so single shadows stay bright and overlaps of two "
-      "shadows turn dark.",
-      "counts the layers but leaves out the darkening: the scene without shadows.",
-      "the squashed layers also write depth, so later layers at the same depth are not "
-      "counted."}},
-    {"Extends each body's outline, as the light sees it, 20 units away from the light into a "
-     "closed prism, counts in the stencil buffer how many prisms hold each visible point, and "
-     "darkens every pixel whose count is not zero to 0.2: hard shadows on the ground and on "
-     "the bodies, exact for spheres. Costs two passes over the prisms, one black square over "
-     "the view, and the outlines worked out on the processor every frame. The outline is that "
-     "of a sphere of the body's size, so teapots, tori and squares cast that sphere's round "
-     "shadow, not their own, and are darkened wherever its prism holds them; the default count "
-     "(depth-pass) goes wrong with the eye inside a prism; nothing more than 20 units behind "
-     "a body is shadowed by it.",
-     {"draws the prisms in faint yellow instead of darkening.",
-      "counts the prism faces behind the visible surface instead of those in front of it "
-      "(depth-fail), which stays right with the eye inside a prism.",
-      "leaves out the pass over the prisms' back faces: with depth-pass counting everything "
-      "seen through a prism darkens; with the depth-flip nothing does."}},
-    {"Renders the bodies' depth, as the light sees them, into a square map (\"Resolution:\") "
-     "that covers the ground from -1.5 to 1.5 and heights up to 3, then lights each pixel only "
-     "where nothing in the map lies between it and the light: shadows on the ground and on the "
-     "bodies. Costs a second pass over the bodies and one map look-up per pixel. A coarse map "
-     "gives blocky edges; lit surfaces shadow themselves in stripes, under a grazing light in "
-     "ragged bands where the bodies turn from it; a body outside the map's box casts no "
-     "shadow, and the ground outside the map's square repeats the edge texels as streaks, "
-     "which a low light draws out to the horizon.",
-     {"lays the map's depth samples into the scene as translucent yellow and orange stripes, "
-      "one per row of texels.",
-      "shows only the light's view: the bodies in purple in the top-left square, one pixel per "
-      "texel.",
-      "colours the scene by its map coordinates instead of shading it (red across, green "
-      "along, blue with depth, repeating outside the map); the other two boxes then do "
-      "nothing."}},
-};
-static_assert(sizeof kTechniqueHelp / sizeof kTechniqueHelp[0] == kTechniqueMaps + 1,
-              "one entry per technique");
-
 // How wide the help's text runs, in font heights, so the window stays narrow.
 static const float kHelpWidthInFonts = 30;
 
@@ -132,7 +69,7 @@ std::string controlLine(const char* label) {
 }
 
 std::string switchLine(int technique, int box, const std::string& label) {
-    const char* text = kTechniqueHelp[technique].switches[box];
+    const char* text = kTechniques[technique].help.switches[box];
     if (text)
         return label + ": " + text;
     std::string line = label.empty() ? "No use" : label + ": no use";
@@ -181,7 +118,7 @@ static void drawHelp() {
     // The node keeps one identity whichever technique it names.
     const std::string technique = std::string(shadow_mode_names[shadow_mode]) + "###technique";
     if (ImGui::TreeNodeEx(technique.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
-        ImGui::TextUnformatted(kTechniqueHelp[shadow_mode].how);
+        ImGui::TextUnformatted(kTechniques[shadow_mode].help.how);
         for (int box = 0; box < 3; box++)
             ImGui::TextUnformatted(switchLine(box).c_str());
         ImGui::TreePop();
@@ -190,5 +127,5 @@ static void drawHelp() {
 }
 
 void addHelpSection(exploreWindow& window) {
-    window.addSection("Help", drawHelp, exploreWindow::placement::first, false);
+    window.addSection("Help", drawHelp, false);
 }

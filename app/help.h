@@ -1,7 +1,7 @@
 // What the program tells a learner about itself: one line for each strip
 // control and each key, and for every technique a paragraph on how it works,
 // what it costs and how it fails, with one line for each of its three
-// switches. The Explore window's "Help" section shows them, and hovering a
+// switches (the technique table's, app/techniques.h). The Explore window's "Help" section shows them, and hovering a
 // strip control shows the same line as a tooltip; a check box's line is the
 // one of the technique chosen in the strip.
 #pragma once
@@ -17,17 +17,9 @@ struct controlHelp {
     const char* text;  // what it does
 };
 
-// Help on one technique, in the order of shadow_mode_names.
-struct techniqueHelp {
-    const char* how;         // how it works, what it costs, how it fails
-    const char* switches[3]; // what each detail box does, in box order
-};
-
 // The list boxes' and rotation balls' help, in strip order, and how many.
 extern const controlHelp kControlHelp[];
 extern const int kControlHelpCount;
-// One entry per technique.
-extern const techniqueHelp kTechniqueHelp[];
 // The keys and the mouse, one line each, and how many.
 extern const char* const kInputHelp[];
 extern const int kInputHelpCount;
@@ -47,5 +39,5 @@ std::string switchLine(int box);
 // Gives every list box, rotation ball and detail box of panel its tooltip,
 // and the "Explore" button its own.
 void attachTooltips(stripPanel& panel);
-// Adds the "Help" section, first in the Explore window.
+// Adds the "Help" section to the Explore window, closed at first.
 void addHelpSection(exploreWindow& window);

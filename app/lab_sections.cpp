@@ -1,8 +1,9 @@
 // The shadow lab's Explore sections (lab_sections.h), in Dear ImGui widgets.
 #include "app/lab_sections.h"
 
+#include "app/techniques.h"
 #include "app/timings.h"
-#include "app/settings.h"
+#include "live/settings.h"
 #include "shadows/lab.h"
 #include "shadows/map_variants.h"
 #include "shadows/overdraw.h"
@@ -136,7 +137,6 @@ void shadowVolumesSection() {
 
 void addLabSections(exploreWindow& window) {
     // Closed at first: open, they are taller than the rest of the window.
-    window.addSection("Shadow map", shadowMapSection, exploreWindow::placement::last, false);
-    window.addSection("Shadow volumes", shadowVolumesSection, exploreWindow::placement::last,
-                      false);
+    window.addSection("Shadow map", shadowMapSection, false);
+    window.addSection("Shadow volumes", shadowVolumesSection, false);
 }

@@ -1,18 +1,10 @@
-// The resets of reset.h and the Explore window's "Reset" section.
+// The resets of reset.h.
 #include "app/reset.h"
 
-#include "app/camera.h"
-#include "app/display.h"
-#include "app/scenarios.h"
-#include "app/settings.h"
+#include "app/frame.h"
+#include "live/camera.h"
+#include "live/settings.h"
 #include "scene/world.h"
-#include "ui/explore.h"
-
-#include <GL/freeglut.h>
-#include <imgui.h>
-
-// The key that resets everything; not one of the camera's.
-static const unsigned char kResetKey = 'r';
 
 void resetCamera() {
     oglCameraPlace(kStartEye, kStartOrientation);
@@ -35,46 +27,4 @@ void resetAll() {
     resetLight();
     resetModel();
     dropBodies();
-}
-
-void main_keyboard(unsigned char key, int x, int y) {
-    // The camera counts every key, this one too, for its redisplays.
-    camera_keyboard(key, x, y);
-    if (key == kResetKey) {
-        resetAll();
-        scenario_chosen = -1;
-    }
-}
-
-// One button of the section; its reset runs when it is clicked. The view
-// then is no longer the chosen scenario's, so its note goes. The buttons
-// stand in a row, which goes on in the next line where the window is too
-// narrow for the next button.
-static void resetButton(const char* label, void (*reset)(), bool first = false) {
-    if (!first) {
-        const ImGuiStyle& style = ImGui::GetStyle();
-        const float width = ImGui::CalcTextSize(label).x + 2 * style.FramePadding.x;
-        const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
-        if (ImGui::GetItemRectMax().x + style.ItemSpacing.x + width <= right)
-            ImGui::SameLine();
-    }
-    if (ImGui::Button(label)) {
-        reset();
-        scenario_chosen = -1;
-        glutPostRedisplay();
-    }
-}
-
-static void drawReset() {
-    resetButton("Camera", resetCamera, true);
-    resetButton("Light", resetLight);
-    resetButton("Model", resetModel);
-    resetButton("Drop bodies", dropBodies);
-    resetButton("All", resetAll);
-    // A setting, not a reset: it changes nothing until the bodies have left.
-    ImGui::Checkbox("Drop again when all have left", &mainObject->dropWhenAllLeft);
-}
-
-void addResetSection(exploreWindow& window) {
-    window.addSection("Reset", drawReset);
 }

@@ -57,15 +57,14 @@ double passAverages::frame() const {
 
 int frameTimings::slot(int pane, framePass pass) {
     int n = 0;
-    for (framePass p : kPanePasses) {
-        if (p == pass)
-            return pane * int(std::size(kPanePasses)) + n;
-        n++;
-    }
-    n = kMaxPanes * int(std::size(kPanePasses));
     for (framePass p : kFrameWidePasses) {
         if (p == pass)
             return n;
+        n++;
+    }
+    for (framePass p : kPanePasses) {
+        if (p == pass)
+            return n + pane * int(std::size(kPanePasses));
         n++;
     }
     return n;

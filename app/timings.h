@@ -28,8 +28,6 @@ extern const char* frame_pass_short_names[];
 // Passes that every pane has, and the passes of the frame as a whole.
 constexpr framePass kPanePasses[] = {pass_scene, pass_shadow_work, pass_darkening};
 constexpr framePass kFrameWidePasses[] = {pass_clear, pass_strip, pass_explore};
-// The most panes a frame has ("All six").
-constexpr int kMaxPanes = 6;
 
 // Pass figures averaged over a run of frames.
 struct passAverages {
@@ -68,7 +66,9 @@ public:
 
     // True when the driver offers timer queries.
     bool supported() const { return oglPassTimer::available(); }
-    // The slot of a pane's pass, or of a frame-wide pass (pane ignored).
+    // The slot of a pane's pass, or of a frame-wide pass (pane ignored): the
+    // frame-wide passes first, then every pane's passes in turn, so that
+    // however many panes a frame has, no two passes share a slot.
     static int slot(int pane, framePass pass);
 
     // A frame with these panes' techniques starts, timed in the detail

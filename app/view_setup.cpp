@@ -1,7 +1,7 @@
 // Applying a view set-up, and its two rotations (view_setup.h).
 #include "app/view_setup.h"
 
-#include "app/display.h"
+#include "app/frame.h"
 #include "app/reset.h"
 #include "scene/world.h"
 
@@ -29,7 +29,7 @@ void applyView(const viewSetup& view) {
     dropBodies();
     for (int i = 0; i < view.steps; i++)
         for (drawObject& o : mainObject->objects)
-            o.animate(*mainObject, kStepSeconds);
+            o.animate(mainObject->groundHeight, kStepSeconds);
 }
 
 qel::mat4 lightRotation(double tiltDegrees, double turnDegrees) {

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "app/compare.h"
-#include "app/camera.h"
-#include "app/settings.h"
+#include "live/camera.h"
+#include "live/settings.h"
 #include "qel/vector.h"
 #include "shadows/lab.h"
 

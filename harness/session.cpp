@@ -3,8 +3,8 @@
 
 #include "app/display.h"
 #include "app/pacing.h"
-#include "app/settings.h"
 #include "harness/driver.h"
+#include "live/settings.h"
 #include "ui/master.h"
 
 #include <GL/glew.h>

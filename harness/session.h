@@ -5,7 +5,7 @@
 // camera's smoothed view brought onto the sharp one without moving the eye.
 #pragma once
 
-#include "app/camera.h"
+#include "live/camera.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // upkeep, tracing a view from its depth buffer, and the exact technique.
 #include "reference/exact.h"
 
-#include "app/settings.h"
+#include "live/settings.h"
 #include "ogl/check.h"
 #include "scene/world.h"
 #include "shadows/darkening.h"

@@ -2,9 +2,8 @@
 // the time step of its fall, bounce and tumble.
 #include "scene/object.h"
 
-#include "app/settings.h"
+#include "live/settings.h"
 #include "qel/random.h"
-#include "scene/world.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -156,7 +155,7 @@ std::vector<drawObject> makeBodies(int count) {
     return bodies;
 }
 
-void drawObject::animate(const drawWorld& world, double dt) {
+void drawObject::animate(double groundHeight, double dt) {
     // Turning: row 0 toward row 2 by spin.x, row 1 toward row 2 by spin.y.
     double p = dt * spin.x, q = dt * spin.y;
     orient[0] = orient[0] + orient[2] * p;
@@ -167,7 +166,7 @@ void drawObject::animate(const drawWorld& world, double dt) {
     pos.y += dt * vel.y;
     pos.z += dt * vel.z;
 
-    double floor = world.groundHeight + radius;
+    double floor = groundHeight + radius;
     if (pos.z < floor && vel.z < 0) {
         pos.z = floor;
         vel.x = vel.x * kFriction;

@@ -26,8 +26,9 @@ public:
 
     // Draws the body with the current GL state; leaves the modelview matrix as it was.
     void draw(const drawWorld& world) const;
-    // Advances rotation, velocity and position by dt seconds, bouncing on the ground.
-    void animate(const drawWorld& world, double dt);
+    // Advances rotation, velocity and position by dt seconds, bouncing on the
+    // ground at height groundHeight (the world's).
+    void animate(double groundHeight, double dt);
     // Hands one closed 17-point loop, the outline toward the light L, to out.
     void getSilhouette(const drawWorld& world, const qel::Vector3dT<float>& L,
                        silhoutteConsumer& out) const;

@@ -2,8 +2,8 @@
 // and the ground and objects the techniques draw through.
 #include "scene/world.h"
 
-#include "app/camera.h"
-#include "app/settings.h"
+#include "live/camera.h"
+#include "live/settings.h"
 #include "ogl/check.h"
 #include "ogl/program.h"
 #include "ogl/readback.h"
@@ -128,7 +128,7 @@ void drawWorld::endFrame() {
             dt = dt * kSlowFactor;
         if (dt > 0) {
             for (drawObject& o : objects)
-                o.animate(*this, dt);
+                o.animate(groundHeight, dt);
             if (dropWhenAllLeft && allBodiesLeft())
                 initObjects();
         }

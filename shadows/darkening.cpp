@@ -1,7 +1,7 @@
 // The darkening within the counted area (darkening.h).
 #include "shadows/darkening.h"
 
-#include "shadows/projected.h"
+#include "shadows/screen_quad.h"
 
 #include <GL/glew.h>
 

@@ -6,7 +6,7 @@
 // hangs.
 #include "shadows/decal.h"
 
-#include "app/settings.h"
+#include "live/settings.h"
 #include "ogl/texture.h"
 #include "scene/world.h"
 

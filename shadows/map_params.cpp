@@ -4,7 +4,7 @@
 // view stays finite (stretched far away) instead of dividing by zero.
 #include "shadows/map_params.h"
 
-#include "app/settings.h"
+#include "live/settings.h"
 #include "ogl/program.h"
 #include "scene/flatten.h"
 #include "scene/world.h"

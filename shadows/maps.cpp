@@ -7,7 +7,7 @@
 // into memory.
 #include "shadows/maps.h"
 
-#include "app/settings.h"
+#include "live/settings.h"
 #include "ogl/framebuffer.h"
 #include "ogl/program.h"
 #include "ogl/readback.h"

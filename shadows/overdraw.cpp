@@ -1,7 +1,7 @@
 // The stencil overdraw view (overdraw.h).
 #include "shadows/overdraw.h"
 
-#include "shadows/projected.h"
+#include "shadows/screen_quad.h"
 
 #include <GL/glew.h>
 

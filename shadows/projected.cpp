@@ -8,7 +8,7 @@
 // a second pass.
 #include "shadows/projected.h"
 
-#include "app/settings.h"
+#include "live/settings.h"
 #include "ogl/program.h"
 #include "qel/window_box.h"
 #include "scene/object.h"
@@ -116,38 +116,4 @@ void projectedStencilShadows::stencilSquish(const drawWorld& world, const qel::m
         squishAndDraw(world, m);
         showOverdraw();
     }
-}
-
-void screenQuad(double alpha) {
-    beginTechniquePass(techniquePass::darkening);
-    screenQuad(qel::Vector4dT<float>(0, 0, 0, float(alpha)));
-}
-
-void screenQuad(const qel::Vector4dT<float>& colour) {
-    glColor4fv(&colour.x);
-    glDisable(GL_DEPTH_TEST);
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-
-    // Clip coordinates straight through: the whole viewport, on the near plane.
-    glBegin(GL_QUAD_STRIP);
-    glVertex3i(1, -1, -1);
-    glVertex3i(1, 1, -1);
-    glVertex3i(-1, -1, -1);
-    glVertex3i(-1, 1, -1);
-    glEnd();
-
-    // Popping the attributes brings lighting and the matrix mode back.
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
-    glEnable(GL_DEPTH_TEST);
 }

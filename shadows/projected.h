@@ -9,6 +9,7 @@
 #include "qel/vector.h"
 
 #include "shadows/method.h"
+#include "shadows/screen_quad.h"
 
 class projectedShadows : public shadowMethod {
 public:
@@ -32,9 +33,3 @@ private:
 // The alpha of the black that both stencil techniques lay over their counted
 // pixels: a shadowed pixel keeps a fifth of its lit colour.
 constexpr double kShadowAlpha = 0.8;
-
-// Black of the given alpha over the whole viewport, wherever the caller's
-// stencil test passes; expects program 0 and leaves the depth test on.
-void screenQuad(double alpha);
-// The same quad in any colour (red, green, blue, alpha).
-void screenQuad(const qel::Vector4dT<float>& colour);

@@ -8,7 +8,7 @@
 // sits inside a prism; depth-fail counting does not, but needs the caps.
 #include "shadows/volumes.h"
 
-#include "app/settings.h"
+#include "live/settings.h"
 #include "scene/world.h"
 #include "shadows/darkening.h"
 #include "shadows/lab.h"

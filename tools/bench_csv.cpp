@@ -1,9 +1,9 @@
 // The benchmark's CSV (bench_csv.h).
 #include "tools/bench_csv.h"
 
-#include "app/settings.h"
+#include "app/techniques.h"
+#include "live/settings.h"
 #include "tools/bench_timing.h"
-#include "tools/technique_keys.h"
 
 #include <cctype>
 #include <cstdio>

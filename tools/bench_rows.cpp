@@ -1,7 +1,8 @@
 // The benchmark's rows and their figures (bench_rows.h).
 #include "tools/bench_rows.h"
 
-#include "app/settings.h"
+#include "app/techniques.h"
+#include "live/settings.h"
 #include "scene/world.h"
 #include "shadows/map_params.h"
 

@@ -8,7 +8,7 @@
 #include "app/timings.h"
 #include "tools/bench_options.h"
 
-#include "app/settings.h"
+#include "live/settings.h"
 #include "reference/accuracy.h"
 #include "shadows/lab.h"
 

@@ -11,9 +11,10 @@
 // back buffer undefined, and the window's pixels on the X server are only
 // right while no other window covers it; the back buffer before the swap is
 // the frame itself whatever lies on the screen.
+#include "app/techniques.h"
+#include "harness/session.h"
 #include "tools/files.h"
 #include "tools/png.h"
-#include "harness/session.h"
 #include "tools/snapshot_options.h"
 
 #include "app/accuracy.h"

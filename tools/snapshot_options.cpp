@@ -3,10 +3,10 @@
 
 #include "app/display.h"
 #include "app/scenarios.h"
-#include "app/settings.h"
+#include "app/techniques.h"
+#include "live/settings.h"
 #include "scene/world.h"
 #include "tools/option_reader.h"
-#include "tools/technique_keys.h"
 
 #include <iterator>
 #include <sstream>
@@ -237,7 +237,7 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
          "the right pane of --compare side: a technique as above, or exact (the ray-traced "
          "shadow; default maps)",
          [&v](optionReader& in, const std::string& o, std::string* e) {
-             return in.choice(o, against_names(), technique_keys, &v.against, e);
+             return in.choice(o, against_names(), technique_keys(), &v.against, e);
          }},
         {"--against-resolution", nullptr, "NAME",
          "the right pane's shadow-map resolution, with --against maps: " +

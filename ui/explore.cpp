@@ -39,13 +39,8 @@ float sectionWrapPos(float widthInFonts) {
                     ImGui::GetContentRegionMax().x);
 }
 
-void exploreWindow::addSection(const char* title, std::function<void()> draw, placement where,
-                               bool startOpen) {
-    section s{title, std::move(draw), startOpen};
-    if (where == placement::first)
-        sections.insert(sections.begin(), std::move(s));
-    else
-        sections.push_back(std::move(s));
+void exploreWindow::addSection(const char* title, std::function<void()> draw, bool startOpen) {
+    sections.push_back(section{title, std::move(draw), startOpen});
 }
 
 void exploreWindow::toggle() {

@@ -40,9 +40,6 @@ public:
         std::function<void()> draw; // emits the section's widgets under it
         bool startOpen;             // the header starts open; else it starts closed
     };
-    // Where a new section goes: after the others, or before them.
-    enum class placement { last, first };
-
     bool open = false;   // shown; closed at start
     bool docked = true;  // open, it is the panel at the right edge; else it floats
     float dockWidth = 0; // the panel's width as the user dragged it; 0: not yet chosen
@@ -51,9 +48,9 @@ public:
     // The window's ImGui draw list in the last frame; null while it is closed.
     const ImDrawList* drawList = nullptr;
 
-    // Adds a section under a header titled title, open at first unless startOpen is false.
-    void addSection(const char* title, std::function<void()> draw,
-                    placement where = placement::last, bool startOpen = true);
+    // Adds a section under a header titled title, after the others, open at
+    // first unless startOpen is false.
+    void addSection(const char* title, std::function<void()> draw, bool startOpen = true);
     // Shows the window if hidden, hides it if shown.
     void toggle();
     // Docks the window (true) or lets it float (false) from the next frame on;

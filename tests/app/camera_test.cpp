@@ -1,4 +1,4 @@
-// The fly-through camera (app/camera.h) in the running program: key moves
+// The fly-through camera (live/camera.h) in the running program: key moves
 // at one unit per second of measured time, the zero step after the first
 // key, counts that never go negative, drags turning the sharp view, roll
 // removal (a level frame left as it is to the bit, so that its view and the
@@ -7,8 +7,8 @@
 // process, and held keys let go when the window loses the keyboard.
 #include "support/app_fixture.h"
 
-#include "app/camera.h"
 #include "app/view_setup.h"
+#include "live/camera.h"
 #include "ui/master.h"
 
 #include <GL/glew.h>

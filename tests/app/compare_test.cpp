@@ -4,15 +4,16 @@
 // stepped once per frame, the strip's labels and switches kept for the
 // strip's technique, the GL state after every pane, and the camera turned by
 // a drag in any pane.
+#include "app/techniques.h"
+#include "harness/frame_state.h"
 #include "support/app_fixture.h"
 #include "support/own_techniques.h"
-#include "harness/frame_state.h"
 
-#include "app/camera.h"
 #include "app/compare.h"
 #include "app/display.h"
-#include "app/detail_boxes.h"
-#include "app/settings.h"
+#include "live/camera.h"
+#include "live/detail_boxes.h"
+#include "live/settings.h"
 #include "ogl/texture.h"
 #include "scene/world.h"
 #include "shadows/decal.h"
@@ -322,7 +323,7 @@ TEST_F(Compare, TheAnimationStepsOncePerFrameInEveryMode) {
         // A stall longer than the step's cap: the next step is exactly 0.1 s.
         std::vector<drawObject> expected = mainObject->objects;
         for (drawObject& o : expected)
-            o.animate(*mainObject, 0.1);
+            o.animate(mainObject->groundHeight, 0.1);
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         renderFrame(1);
         ASSERT_EQ(mainObject->objects.size(), expected.size());

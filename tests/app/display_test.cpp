@@ -2,12 +2,13 @@
 // built once, the detail labels each technique leaves, the picture with the
 // ground above the strip, and the GL state a frame leaves for the next.
 #include "strip_geometry.h"
+#include "app/techniques.h"
 #include "support/app_fixture.h"
 
-#include "app/camera.h"
 #include "app/display.h"
-#include "app/detail_boxes.h"
-#include "app/settings.h"
+#include "live/camera.h"
+#include "live/detail_boxes.h"
+#include "live/settings.h"
 #include "scene/world.h"
 #include "ui/controls.h"
 #include "ui/master.h"

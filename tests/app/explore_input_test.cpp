@@ -7,7 +7,7 @@
 
 #include "strip_geometry.h"
 
-#include "app/camera.h"
+#include "live/camera.h"
 #include "shadows/lab.h"
 #include "ui/explore.h"
 #include "ui/master.h"
@@ -36,14 +36,6 @@ exploreWindow::section* sectionTitled(const std::string& title) {
         if (s.title == title)
             return &s;
     return nullptr;
-}
-
-// Opens a section's header as a click on it would, for the next frame.
-void openHeader(const char* title) {
-    ImGuiWindow* window = exploreImGuiWindow();
-    ASSERT_NE(window, nullptr);
-    const ImGuiID scope = ImHashStr(title, 0, window->ID);
-    window->StateStorage.SetInt(ImHashStr(title, 0, scope), 1);
 }
 
 } // namespace
@@ -130,7 +122,7 @@ TEST_F(ExploreInput, TheConstantBiasIsLogarithmicFromZeroAndCtrlClickTypesAValue
         width = ImGui::CalcItemWidth();
         draw();
     };
-    openHeader("Shadow map");
+    openAlone("Shadow map");
     renderFrame(2);
     ASSERT_GT(width, 50) << "the section is open";
     const int y = int(at.y + stripFrameHeight() / 2);

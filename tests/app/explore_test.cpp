@@ -7,7 +7,7 @@
 
 #include "strip_geometry.h"
 
-#include "app/camera.h"
+#include "live/camera.h"
 #include "ui/master.h"
 #include "ui/panel.h"
 #include "ui/rotation.h"

@@ -8,8 +8,9 @@
 #include "section_text.h"
 
 #include "app/help.h"
-#include "app/detail_boxes.h"
-#include "app/settings.h"
+#include "app/techniques.h"
+#include "live/detail_boxes.h"
+#include "live/settings.h"
 #include "ui/controls.h"
 #include "ui/master.h"
 #include "ui/panel.h"
@@ -89,10 +90,10 @@ TEST_F(Help, EveryControlAndEveryTechniquesSwitchesHaveTheirLines) {
         SCOPED_TRACE(shadow_mode_names[t]);
         shadow_mode = t;
         renderFrame(1);
-        EXPECT_GT(std::string(kTechniqueHelp[t].how).size(), 80u);
+        EXPECT_GT(std::string(kTechniques[t].help.how).size(), 80u);
         for (int box = 0; box < 3; box++) {
             const std::string label = detailBox(box)->name;
-            const char* text = kTechniqueHelp[t].switches[box];
+            const char* text = kTechniques[t].help.switches[box];
             if (t != kTechniqueNone) {
                 EXPECT_EQ(text != nullptr, !label.empty()) << "box " << box + 1;
             }
@@ -175,10 +176,10 @@ TEST_F(Help, TheHelpSectionComesFirstAndShowsTheChosenTechnique) {
             EXPECT_NE(text.find(kInputHelp[i]), std::string::npos) << kInputHelp[i];
         for (int i = 0; i < kControlHelpCount; i++)
             EXPECT_NE(text.find(controlLine(kControlHelp[i].label)), std::string::npos);
-        EXPECT_NE(text.find(kTechniqueHelp[t].how), std::string::npos);
+        EXPECT_NE(text.find(kTechniques[t].help.how), std::string::npos);
         for (int other = 0; other < name_count(shadow_mode_names); other++)
             if (other != t) {
-                EXPECT_EQ(text.find(kTechniqueHelp[other].how), std::string::npos)
+                EXPECT_EQ(text.find(kTechniques[other].help.how), std::string::npos)
                     << "only the chosen technique is explained";
             }
         for (int box = 0; box < 3; box++)

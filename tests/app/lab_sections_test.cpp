@@ -3,13 +3,14 @@
 // what each section's technique costs in the Timings figures; the Timings
 // section naming the lab's choices; the legends that go with the depth
 // comparison and the overdraw view.
+#include "app/techniques.h"
 #include "support/app_fixture.h"
 
 #include "section_text.h"
 
 #include "app/display.h"
-#include "app/settings.h"
 #include "app/timings.h"
+#include "live/settings.h"
 #include "scene/world.h"
 #include "shadows/lab.h"
 #include "shadows/overdraw.h"

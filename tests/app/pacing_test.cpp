@@ -8,7 +8,7 @@
 #include "section_text.h"
 
 #include "app/pacing.h"
-#include "app/settings.h"
+#include "live/settings.h"
 #include "ui/master.h"
 #include "ui/panel.h"
 

@@ -14,11 +14,12 @@
 // swamps the figures compared. How the passes are charged is the same with
 // any number of threads; with two, the earlier marks that did not wait for
 // the work before them still read "None" up to twice as dear as the others.
+#include "app/techniques.h"
 #include "support/app_fixture.h"
 
 #include "app/compare.h"
-#include "app/settings.h"
 #include "app/timings.h"
+#include "live/settings.h"
 #include "ui/master.h"
 
 #include <GL/glew.h>

@@ -2,12 +2,14 @@
 // fall, the key r brings back the start-up frame pixel for pixel, under
 // several settings that it leaves as they were; and each button of the
 // Explore window's "Reset" section puts back its own part and nothing else.
+#include "explore_fixture.h"
 #include "support/app_fixture.h"
 
-#include "app/camera.h"
 #include "app/display.h"
 #include "app/reset.h"
-#include "app/settings.h"
+#include "app/reset_section.h"
+#include "live/camera.h"
+#include "live/settings.h"
 #include "scene/world.h"
 #include "ui/master.h"
 #include "ui/panel.h"
@@ -44,13 +46,6 @@ stripRotation* ball(const char* name) {
 
 bool sameMatrix(const qel::mat4& a, const qel::mat4& b) {
     return std::memcmp(a.data(), b.data(), 16 * sizeof(float)) == 0;
-}
-
-bool sameOrientation(const cameraFrame& a, const cameraFrame& b) {
-    for (int i = 0; i < 3; i++)
-        if (a.right[i] != b.right[i] || a.up[i] != b.up[i] || a.back[i] != b.back[i])
-            return false;
-    return true;
 }
 
 bool sameBodies(const std::vector<drawObject>& a, const std::vector<drawObject>& b) {
@@ -137,15 +132,19 @@ protected:
     }
     // A click in the Explore window, opened for it and closed after it, at x
     // from the left edge of the "Reset" section's rows and in its row `row`
-    // (0: the buttons' row under the "Reset" header, the second section).
+    // (0: the buttons' row under the "Reset" header), the section alone open.
     void clickInSection(float x, int row) {
         const ImGuiStyle& style = ImGui::GetStyle();
         // A panel wide enough for the row's five buttons.
         explore().dockWidth = 500;
         explore().open = true;
+        renderFrame(1);
+        const int before = openAlone("Reset");
+        ASSERT_GE(before, 0);
         renderFrame(2);
+        // Below the title bar: the closed headers before it, its own, then its rows.
         const float rowTop = explore().area.top + stripFrameHeight() + style.WindowPadding.y +
-                             (2 + row) * (stripFrameHeight() + style.ItemSpacing.y);
+                             float(before + 1 + row) * (stripFrameHeight() + style.ItemSpacing.y);
         const int px = int(explore().area.left + style.WindowPadding.x + x);
         const int py = int(rowTop + stripFrameHeight() / 2);
         strip_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px, py);
@@ -299,7 +298,7 @@ TEST_F(Reset, DropAgainBringsTheBodiesBackEachTimeAllHaveLeftTheMiddle) {
                 comeBack++;
             }
             for (drawObject& o : expected)
-                o.animate(*mainObject, kTick);
+                o.animate(mainObject->groundHeight, kTick);
             if (std::all_of(expected.begin(), expected.end(), goneFromTheMiddle)) {
                 if (firstGone < 0)
                     firstGone = frame;

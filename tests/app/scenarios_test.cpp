@@ -9,12 +9,13 @@
 
 #include "section_text.h"
 
-#include "app/camera.h"
 #include "app/compare.h"
 #include "app/display.h"
 #include "app/reset.h"
+#include "app/reset_section.h"
 #include "app/scenarios.h"
-#include "app/settings.h"
+#include "live/camera.h"
+#include "live/settings.h"
 #include "scene/world.h"
 #include "shadows/lab.h"
 #include "ui/master.h"

@@ -7,13 +7,15 @@
 #include "strip_geometry.h"
 #include "support/gl_window.h"
 
-#include "app/camera.h"
 #include "app/display.h"
-#include "app/detail_boxes.h"
-#include "app/settings.h"
+#include "app/techniques.h"
 #include "harness/session.h"
+#include "live/camera.h"
+#include "live/detail_boxes.h"
+#include "live/settings.h"
 #include "scene/world.h"
 #include "ui/controls.h"
+#include "ui/explore.h"
 #include "ui/master.h"
 #include "ui/rotation.h"
 
@@ -21,6 +23,7 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 // Starts the program on the first call and waits for the window's first
@@ -70,6 +73,23 @@ TEST_F(Startup, LiveSettingsHoldTheirStartValues) {
         EXPECT_EQ(light1Mat.data()[i], i % 5 == 0 ? 1.0f : 0.0f) << "light ball, element " << i;
     }
     EXPECT_FALSE(strip_master.explore.open) << "the Explore window starts closed";
+}
+
+TEST_F(Startup, TheExploreSectionsStandInTheOrderAUserNeedsThem) {
+    // What is what, the comparisons and their costs, the prepared views and
+    // the way back, the shadow lab, the figures against the exact shadow.
+    const struct {
+        const char* title;
+        bool startOpen;
+    } expected[] = {{"Help", false},           {"Compare", true},  {"Timings", true},
+                    {"Scenarios", true},       {"Reset", true},    {"Shadow map", false},
+                    {"Shadow volumes", false}, {"Accuracy", false}};
+    const auto& sections = strip_master.explore.sections;
+    ASSERT_EQ(sections.size(), std::size(expected));
+    for (size_t i = 0; i < sections.size(); i++) {
+        EXPECT_EQ(sections[i].title, expected[i].title) << "section " << i;
+        EXPECT_EQ(sections[i].startOpen, expected[i].startOpen) << expected[i].title;
+    }
 }
 
 TEST_F(Startup, TheCameraStandsAtItsStartPose) {
@@ -155,10 +175,11 @@ TEST_F(Startup, TheStripHoldsTheElevenControlsInOrder) {
 }
 
 TEST_F(Startup, ListBoxesOfferTheirNameTablesWithIndicesAsIds) {
-    const std::pair<const char*, const char**> tables[] = {{"Shadows:", shadow_mode_names},
-                                                           {"Resolution:", shadowmap_res_names},
-                                                           {"Type:", model_mode_names},
-                                                           {"Animate:", model_anim_names}};
+    const std::pair<const char*, const char* const*> tables[] = {
+        {"Shadows:", shadow_mode_names},
+        {"Resolution:", shadowmap_res_names},
+        {"Type:", model_mode_names},
+        {"Animate:", model_anim_names}};
     for (const auto& [label, names] : tables) {
         stripListbox* box = nullptr;
         for (stripControl* c : strip_master.panel->controls)

@@ -8,7 +8,7 @@
 #include "strip_geometry.h"
 
 #include "app/compare.h"
-#include "app/settings.h"
+#include "live/settings.h"
 #include "ui/master.h"
 #include "ui/panel.h"
 

@@ -6,10 +6,10 @@
 
 #include "strip_geometry.h"
 
-#include "app/camera.h"
 #include "app/display.h"
-#include "app/detail_boxes.h"
-#include "app/settings.h"
+#include "live/camera.h"
+#include "live/detail_boxes.h"
+#include "live/settings.h"
 #include "ui/arcball.h"
 #include "ui/controls.h"
 #include "ui/rotation.h"

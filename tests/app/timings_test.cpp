@@ -6,8 +6,8 @@
 #include "support/query_spy.h"
 
 #include "app/compare.h"
-#include "app/settings.h"
 #include "app/timings.h"
+#include "live/settings.h"
 #include "ui/master.h"
 
 #include <GL/glew.h>

@@ -8,9 +8,9 @@
 // blob centres, the GL's own matrices) is ever infinite or NaN.
 #include "robust_support.h"
 
-#include "app/camera.h"
 #include "app/display.h"
-#include "app/settings.h"
+#include "live/camera.h"
+#include "live/settings.h"
 #include "scene/world.h"
 
 #include <cmath>

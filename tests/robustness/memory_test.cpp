@@ -18,7 +18,7 @@
 #include "robust_support.h"
 
 #include "app/display.h"
-#include "app/settings.h"
+#include "live/settings.h"
 #include "ogl/readback.h"
 #include "scene/world.h"
 

@@ -2,12 +2,13 @@
 #include "robust_support.h"
 
 #include "app/display.h"
-#include "app/settings.h"
+#include "app/techniques.h"
+#include "harness/frame_state.h"
+#include "harness/session.h"
+#include "live/settings.h"
 #include "scene/world.h"
 #include "shadows/map_params.h"
 #include "shadows/silhouette.h"
-#include "harness/frame_state.h"
-#include "harness/session.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>

@@ -9,7 +9,8 @@
 
 #include "support/app_fixture.h"
 
-#include "app/settings.h"
+#include "app/techniques.h"
+#include "live/settings.h"
 
 #include "qel/vector.h"
 

@@ -6,7 +6,7 @@
 #include "robust_support.h"
 
 #include "app/display.h"
-#include "app/settings.h"
+#include "live/settings.h"
 #include "scene/world.h"
 
 #include <chrono>
@@ -79,7 +79,7 @@ TEST_P(StallAtSpeed, AdvancesTheBodiesByExactlyTheCappedStep) {
     std::this_thread::sleep_for(kStall);
     renderFrame();
     for (drawObject& body : expected)
-        body.animate(*mainObject, kMaxStep * GetParam().scale);
+        body.animate(mainObject->groundHeight, kMaxStep * GetParam().scale);
     EXPECT_TRUE(sameBodies(mainObject->objects, expected));
     EXPECT_EQ(frameStateBreaches(), "");
 }

@@ -10,7 +10,7 @@
 #include "robust_support.h"
 
 #include "app/display.h"
-#include "app/settings.h"
+#include "live/settings.h"
 #include "scene/world.h"
 
 #include <GL/glew.h>

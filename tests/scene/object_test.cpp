@@ -2,7 +2,7 @@
 // drawn (through the real GL).
 #include "scene/object.h"
 
-#include "app/settings.h"
+#include "live/settings.h"
 #include "qel/random.h"
 #include "scene/world.h"
 
@@ -172,7 +172,7 @@ TEST(Animation, DroppedBodyBouncesAtTheFloor) {
     double before = 0;
     for (int step = 0; step < 1000; step++) {
         before = o.vel.z + 0.01 * -9.8; // the speed just before the bounce test
-        o.animate(world(), 0.01);
+        o.animate(world().groundHeight, 0.01);
         if (o.vel.z > 0)
             break;
     }
@@ -187,7 +187,7 @@ TEST(Animation, BodyOnTheFloorStaysAndLosesTwoPercentAStep) {
     o.vel = V3d(1, 0, 0);
     double speed = 1;
     for (int step = 0; step < 10; step++) {
-        o.animate(world(), 0.01);
+        o.animate(world().groundHeight, 0.01);
         speed *= 0.98;
         EXPECT_EQ(o.pos.z, 0.1);
         EXPECT_DOUBLE_EQ(o.vel.x, speed);
@@ -198,7 +198,7 @@ TEST(Animation, SpinTurnsRowZeroTowardRowTwo) {
     drawObject o = restingBody();
     o.pos.z = 5; // far from the floor
     o.spin = V3d(1, 0, 0);
-    o.animate(world(), 0.01);
+    o.animate(world().groundHeight, 0.01);
     V3d row0 = qel::normalize(V3d(1, 0, 0.01));
     V3d row2 = qel::normalize(V3d(-0.01, 0, 1));
     for (int i = 0; i < 3; i++) {
@@ -212,7 +212,7 @@ TEST(Animation, BounceDampsAndFlipsTheSpin) {
     drawObject o = restingBody();
     o.pos.z = 0.1;
     o.spin = V3d(1, 2, 3);
-    o.animate(world(), 0.001);
+    o.animate(world().groundHeight, 0.001);
     EXPECT_DOUBLE_EQ(o.spin.x, 0.4);
     EXPECT_DOUBLE_EQ(o.spin.y, -0.8);
     EXPECT_DOUBLE_EQ(o.spin.z, 1.2);

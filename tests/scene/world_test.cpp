@@ -2,9 +2,9 @@
 // matrices taken from the strip, the projection, and the animation clock.
 #include "scene/world.h"
 
-#include "app/camera.h"
 #include "app/display.h"
-#include "app/settings.h"
+#include "live/camera.h"
+#include "live/settings.h"
 #include "scene/object.h"
 #include "shadows/method.h"
 
@@ -185,7 +185,7 @@ TEST_F(World, FastStartsFromWhereTheBodiesStoodWithAtMostATenthOfASecond) {
     sleepSeconds(0.3); // a stall: the step is capped
     renderFrame();
     for (drawObject& o : expected)
-        o.animate(*mainObject, 0.1);
+        o.animate(mainObject->groundHeight, 0.1);
     for (size_t i = 0; i < expected.size(); i++) {
         EXPECT_EQ(mainObject->objects[i].pos.z, expected[i].pos.z) << "body " << i;
         EXPECT_EQ(mainObject->objects[i].orient[1].y, expected[i].orient[1].y) << "body " << i;
@@ -199,7 +199,7 @@ TEST_F(World, SlowRunsAtAHundredth) {
     sleepSeconds(0.3);
     renderFrame();
     for (drawObject& o : expected)
-        o.animate(*mainObject, 0.1 * 0.01);
+        o.animate(mainObject->groundHeight, 0.1 * 0.01);
     for (size_t i = 0; i < expected.size(); i++)
         EXPECT_EQ(mainObject->objects[i].pos.z, expected[i].pos.z) << "body " << i;
 }

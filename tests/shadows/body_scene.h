@@ -5,8 +5,8 @@
 #pragma once
 
 #include "app/display.h"
-#include "app/detail_boxes.h"
-#include "app/settings.h"
+#include "live/detail_boxes.h"
+#include "live/settings.h"
 #include "scene/world.h"
 #include "ui/controls.h"
 

@@ -4,8 +4,9 @@
 // picture is the one a quad over the whole viewport makes from the same lit
 // picture and the same stencil counts, and the darkening's scissor leaves out
 // what the box leaves out.
-#include "app/camera.h"
 #include "app/compare.h"
+#include "app/techniques.h"
+#include "live/camera.h"
 #include "qel/window_box.h"
 #include "shadows/method.h"
 #include "shadows/projected.h"

@@ -5,9 +5,10 @@
 // off its caster; PCF softens the edge that "Nearest" keeps hard; the lab's
 // map sizes; the overdraw view's colours against the stencil's counts; the
 // volumes' counts and the line overlays; the light's box.
+#include "app/techniques.h"
 #include "shadows/lab.h"
 
-#include "app/camera.h"
+#include "live/camera.h"
 #include "ogl/texture.h"
 #include "shadows/map_params.h"
 #include "shadows/map_variants.h"
@@ -103,7 +104,7 @@ protected:
         const double kStepSeconds = 0.01;
         for (int i = 0; i < kSteps; i++)
             for (drawObject& o : mainObject->objects)
-                o.animate(*mainObject, kStepSeconds);
+                o.animate(mainObject->groundHeight, kStepSeconds);
     }
 
     // The grey of a world point in the back buffer (a frame not presented).

@@ -3,7 +3,7 @@
 // table behind "Resolution:".
 #include "shadows/map_params.h"
 
-#include "app/settings.h"
+#include "live/settings.h"
 #include "scene/flatten.h"
 
 #include <gtest/gtest.h>

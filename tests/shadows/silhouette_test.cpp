@@ -3,7 +3,7 @@
 // No GL: the world is only read for its model matrix.
 #include "shadows/silhouette.h"
 
-#include "app/settings.h"
+#include "live/settings.h"
 #include "scene/object.h"
 #include "scene/world.h"
 

@@ -5,7 +5,7 @@
 // and the state left behind.
 #include "shadows/volumes.h"
 
-#include "app/camera.h"
+#include "live/camera.h"
 #include "shadows/projected.h"
 #include "ui/controls.h"
 

@@ -2,12 +2,12 @@
 // process, the reset before every case, and the presented frame read back.
 #include "support/app_fixture.h"
 
-#include "app/camera.h"
 #include "app/compare.h"
 #include "app/display.h"
 #include "app/scenarios.h"
-#include "app/settings.h"
 #include "harness/session.h"
+#include "live/camera.h"
+#include "live/settings.h"
 #include "scene/world.h"
 #include "shadows/lab.h"
 #include "ui/master.h"

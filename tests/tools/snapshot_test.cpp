@@ -5,9 +5,9 @@
 // option ends it with one line on stderr and a failing status.
 #include "support/app_fixture.h"
 
-#include "app/camera.h"
 #include "app/display.h"
 #include "app/scenarios.h"
+#include "live/camera.h"
 #include "scene/world.h"
 #include "tools/snapshot_options.h"
 #include "ui/master.h"
@@ -311,7 +311,7 @@ TEST_F(Snapshot, AnimationStepsMoveTheBodiesAlikeInEveryRun) {
     // The shadows lie under the bodies as these fixed steps leave them.
     for (int i = 0; i < kSteps; i++)
         for (drawObject& o : mainObject->objects)
-            o.animate(*mainObject, kStepSeconds);
+            o.animate(mainObject->groundHeight, kStepSeconds);
     const std::vector<std::pair<int, int>> spots = shadowSpots();
     for (auto [x, y] : spots)
         EXPECT_NEAR(grey(first.at(x, y)), kShadowedGrey, kTolerance) << "at " << x << ", " << y;

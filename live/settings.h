@@ -7,7 +7,7 @@
 
 #include "qel/vector.h"
 
-extern int shadow_mode;    // index into shadow_mode_names; starts at kStartShadowMode
+extern int shadow_mode;    // a techniqueIndex of the strip's; starts at kStartShadowMode
 extern int shadow_detail1; // the three per-technique detail switches, 0 or 1
 extern int shadow_detail2;
 extern int shadow_detail3;
@@ -19,7 +19,6 @@ extern qel::mat4 light1Mat;    // "Light:" rotation ball, GL order
 extern int win_h;              // main window height at the last reshape; 0 before
 
 // Null-terminated; an entry's index is the value its list box stores.
-extern const char* shadow_mode_names[];
 extern const char* shadowmap_res_names[];
 extern const char* model_mode_names[];
 extern const char* model_anim_names[];
@@ -28,8 +27,9 @@ extern const char* model_anim_names[];
 // box can store.
 int name_count(const char* const* names);
 
-// The indices of the four tables' entries, by name, so that code choosing a
-// technique, resolution, model or animation says which one it means.
+// The indices of the technique table's entries (app/techniques.h) and of the
+// three tables' above, by name, so that code choosing a technique,
+// resolution, model or animation says which one it means.
 enum techniqueIndex : int {
     kTechniqueNone,             // "None"
     kTechniqueDecal,            // "Decal"
@@ -37,6 +37,7 @@ enum techniqueIndex : int {
     kTechniqueProjectedStencil, // "Projected (stencil)"
     kTechniqueVolumes,          // "Shadow Volumes"
     kTechniqueMaps,             // "Shadow Maps"
+    kTechniqueExact,            // "Exact (ray traced)": a pane's, for "Against:" alone
 };
 enum resolutionIndex : int { kResolutionHigh, kResolutionMed, kResolutionLow };
 enum modelIndex : int { kModelSphere, kModelTeapot, kModelTorus, kModelPlane };

@@ -1,8 +1,8 @@
 // The live settings with their start values, the list boxes' name tables,
 // and the relabelling of settings.h and detail_boxes.h.
-#include "app/settings.h"
+#include "live/settings.h"
 
-#include "app/detail_boxes.h"
+#include "live/detail_boxes.h"
 #include "ui/controls.h"
 
 int shadow_mode = kStartShadowMode;
@@ -16,9 +16,6 @@ qel::mat4 gui_modelMat = qel::mat4::identity();
 qel::mat4 light1Mat = qel::mat4::identity();
 int win_h = 0;
 
-const char* shadow_mode_names[] = {
-    "None",        "Decal", "Projected (no stencil)", "Projected (stencil)", "Shadow Volumes",
-    "Shadow Maps", nullptr};
 const char* shadowmap_res_names[] = {"High", "Med", "Low", nullptr};
 const char* model_mode_names[] = {"Sphere", "Teapot", "Torus", "Plane", nullptr};
 const char* model_anim_names[] = {"Off", "Fast", "Slow", nullptr};

@@ -1,6 +1,6 @@
 // The fly-through camera of camera.h: its globals, the input callbacks
 // and the per-frame update with key moves, roll removal and smoothing.
-#include "app/camera.h"
+#include "live/camera.h"
 
 #include <GL/freeglut.h>
 

@@ -1,10 +1,12 @@
-// The Explore window's Compare and Timings sections, and the labels over the
-// panes of a split view: added once at start-up, drawn in every ImGui frame.
+// The Explore window's Compare section and the labels over the panes of a
+// split view: added once at start-up, drawn in every ImGui frame.
 #pragma once
 
-// Adds the sections to the Explore window and the pane labels to the strip's
-// overlay; with them the strip's drawing times its two parts.
-void add_explore_sections();
+class exploreWindow;
+
+// Adds the "Compare" section to window and the pane labels to the strip's
+// overlay.
+void addCompareSection(exploreWindow& window);
 
 // The label of a pane: its technique's name, its shadow map's size in
 // brackets where one is given (paneMapSize of compare.h) and, once

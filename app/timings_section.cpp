@@ -1,0 +1,122 @@
+// The Timings section of timings_section.h, in ImGui widgets over the
+// figures of timings.h, and the mark that times the Explore window's drawing.
+#include "app/timings_section.h"
+
+#include "app/compare.h"
+#include "app/techniques.h"
+#include "app/timings.h"
+#include "live/settings.h"
+#include "shadows/lab.h"
+#include "ui/explore.h"
+#include "ui/master.h"
+#include "ui/panel.h"
+
+#include <imgui.h>
+
+#include <iterator>
+#include <string>
+
+namespace {
+
+// The name of the Timings table's column for pane i of the figures shown:
+// its technique and, as in its label, the map size it draws at.
+std::string paneName(const std::vector<int>& panes, size_t i) {
+    std::string name = pane_technique_name(panes[i]);
+    if (i < frame_panes.size() && frame_panes[i].technique == panes[i]) {
+        const std::string size = paneMapSize(frame_panes, i, shadowmap_res);
+        if (!size.empty())
+            name += " (" + size + ")";
+    }
+    return name;
+}
+
+// One row of the Timings table: a name, then a figure per column ("-" while
+// nothing is measured, so that the window keeps its size meanwhile).
+void timingsRow(const char* name, const std::vector<double>& ms, bool measured) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted(name);
+    for (double v : ms) {
+        ImGui::TableNextColumn();
+        if (measured)
+            ImGui::Text("%.2f", v);
+        else
+            ImGui::TextUnformatted("-");
+    }
+}
+
+void timingsSection() {
+    // What the strip's readout shows in ms: the frame's own time, the wait
+    // for the display's pace left out.
+    const double frameMs = strip_master.panel->meter.workTime * 1000;
+    if (!frame_timings.supported()) {
+        ImGui::TextUnformatted("This driver has no GL timer queries (ARB_timer_query):");
+        ImGui::TextUnformatted("no figures per pass.");
+        ImGui::Text("Frame time: %.2f ms", frameMs);
+        return;
+    }
+    const passAverages& shown = frame_timings.shown();
+    const std::vector<int>& panes = frame_timings.panes();
+    const bool measured = shown.frames > 0;
+    // The figures are those of the shadow lab's choices, where any is made.
+    const std::string lab = labSummary(map_lab, volume_lab);
+    if (!lab.empty())
+        ImGui::TextWrapped("Shadow lab: %s", lab.c_str());
+    if (measured)
+        ImGui::Text("GL time in ms, averaged over %d frames", shown.frames);
+    else
+        ImGui::TextUnformatted("GL time in ms: measuring...");
+    const int columns = 1 + int(panes.size());
+    // As wide as the window and no wider: where the columns need more, the
+    // table scrolls sideways. As high as its rows, the header, the totals and
+    // the scroll bar.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const int rows = 1 + int(std::size(kPanePasses)) + 1;
+    const float rowHeight = ImGui::GetTextLineHeight() + 2 * style.CellPadding.y + 1;
+    const ImVec2 outer(0, rows * rowHeight + style.ScrollbarSize + 1);
+    if (ImGui::BeginTable("##passes", columns,
+                          ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit |
+                              ImGuiTableFlags_ScrollX,
+                          outer)) {
+        ImGui::TableSetupColumn("Pass");
+        for (size_t i = 0; i < panes.size(); i++)
+            ImGui::TableSetupColumn(paneName(panes, i).c_str());
+        ImGui::TableHeadersRow();
+        std::vector<double> totals(panes.size(), 0.0);
+        for (framePass pass : kPanePasses) {
+            std::vector<double> ms;
+            for (size_t i = 0; i < panes.size(); i++) {
+                ms.push_back(shown.slot(frameTimings::slot(int(i), pass)));
+                totals[i] += ms.back();
+            }
+            timingsRow(frame_pass_names[pass], ms, measured);
+        }
+        timingsRow("Pane total", totals, measured);
+        ImGui::EndTable();
+    }
+    // The frame's lines wrap inside the panel.
+    ImGui::PushTextWrapPos(0.0f);
+    double passes = 0;
+    for (size_t i = 0; i < panes.size(); i++)
+        for (framePass pass : kPanePasses)
+            passes += shown.slot(frameTimings::slot(int(i), pass));
+    for (framePass pass : kFrameWidePasses) {
+        const double ms = shown.slot(frameTimings::slot(0, pass));
+        passes += ms;
+        ImGui::Text("%s: %.2f", frame_pass_names[pass], ms);
+    }
+    ImGui::Text("All passes: %.2f   whole frame: %.2f", passes, shown.frame());
+    ImGui::Text("Frame time (with the swap and the processor's work): %.2f", frameMs);
+    ImGui::PopTextWrapPos();
+}
+
+void timeExplorePart() {
+    frame_timings.beginPass(0, pass_explore);
+}
+
+} // namespace
+
+void addTimingsSection(exploreWindow& window) {
+    window.addSection("Timings", timingsSection);
+    strip_master.beforeExplore = timeExplorePart;
+}

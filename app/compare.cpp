@@ -13,9 +13,6 @@
 
 #include <optional>
 
-int compare_mode = compare_off;
-int compare_against = kStartAgainst;
-int compare_against_resolution = kAgainstResolutionFromStrip;
 const char* compare_mode_names[] = {"Off", "Side by side", "All six", nullptr};
 std::vector<viewPane> frame_panes;
 

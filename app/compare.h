@@ -20,23 +20,9 @@
 class drawWorld;
 class shadowMethod;
 
-// The "Compare:" list of the Explore window.
-enum compareMode { compare_off = 0, compare_side_by_side = 1, compare_all_six = 2 };
-
-extern int compare_mode;    // index into compare_mode_names; starts at compare_off
-extern int compare_against; // index into against_names(), the right pane of "Side by side"
+// The names of the "Compare:" list (compareMode, live/settings.h), null-terminated;
+// the list's setting is compare_mode.
 extern const char* compare_mode_names[];
-
-// compare_against_resolution's start: the right pane draws at the strip's
-// "Resolution:", so that "Side by side" shows by default what it always has.
-constexpr int kAgainstResolutionFromStrip = -1;
-// kAgainstResolutionFromStrip ("From the strip") or an index into
-// shadowmap_res_names: the right pane's shadow-map resolution in "Side by side".
-extern int compare_against_resolution;
-
-// The technique the right pane of "Side by side" starts with: the other
-// exact one beside the start-up "Shadow Volumes".
-constexpr int kStartAgainst = kTechniqueMaps;
 
 // The grid of "All six": the strip's techniques in the list's order from the
 // top left, row by row, in as many columns as make it as near square as

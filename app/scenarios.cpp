@@ -9,38 +9,20 @@
 #include <cctype>
 #include <string>
 
-// Builds a set-up field by field, so each scenario names only what it changes.
-static viewSetup setup(int technique, double lightTilt, double lightTurn, qel::Vector3dT<float> eye,
-                       double yaw, double pitch, int steps = 0, int resolution = kResolutionHigh) {
-    viewSetup v;
-    v.technique = technique;
-    v.lightTilt = lightTilt;
-    v.lightTurn = lightTurn;
-    v.eye = eye;
-    v.yaw = yaw;
-    v.pitch = pitch;
-    v.steps = steps;
-    v.resolution = resolution;
-    return v;
-}
-
-// A set-up shown side by side with the technique against on the right, its
-// shadow map at the resolution against (by default the strip's).
-static viewSetup beside(viewSetup v, int against,
-                        int againstResolution = kAgainstResolutionFromStrip) {
-    v.compare = compare_side_by_side;
-    v.against = against;
-    v.againstResolution = againstResolution;
-    return v;
-}
-
+// Each scenario's set-up names only the fields it changes from the start view.
 const scenario kScenarios[] = {
     {"eye-inside", "Eye inside a shadow volume",
      "The eye is under the hanging bodies, inside the prisms of those above it, looking down. "
      "Depth-pass counting misses the prisms the eye is in: much of the ground that should be "
      "dark stays lit. Tick \"Use Carmack depth-flip\": counted behind the surfaces, the shadows "
      "come back.",
-     setup(kTechniqueVolumes, 0, 0, {0.41f, 0.41f, 0.6f}, 0, -70)},
+     [] {
+         viewSetup v;
+         v.technique = kTechniqueVolumes;
+         v.eye = {0.41f, 0.41f, 0.6f};
+         v.pitch = -70;
+         return v;
+     }()},
     {"grazing-light", "Grazing light on Shadow Maps",
      "The light comes in low from the left, 75 degrees from overhead, and the shadows run long "
      "to the right. The map covers only the ground from -1.5 to 1.5; beyond it every point "
@@ -50,34 +32,82 @@ const scenario kScenarios[] = {
      "section): the streaks go and the shadows end at the map's edge. Pick \"Shadow Volumes\" "
      "for the true shadows: past the edge they run on only as far as the bodies cast them, "
      "and the bands go.",
-     setup(kTechniqueMaps, 75, 180, {-0.9f, -0.8f, 0.6f}, -45, -18, 60)},
+     [] {
+         viewSetup v;
+         v.technique = kTechniqueMaps;
+         v.lightTilt = 75;
+         v.lightTurn = 180;
+         v.eye = {-0.9f, -0.8f, 0.6f};
+         v.yaw = -45;
+         v.pitch = -18;
+         v.steps = 60;
+         return v;
+     }()},
     {"low-map", "Coarse shadow map (\"Low\")",
      "Side by side (the Compare section): \"Shadow Maps\" at \"Low\" on the left, at "
      "\"High\" on the right (\"Against resolution:\"). The left map has only 32 x 32 texels "
      "over the 3 x 3 square of ground, so every shadow is made of blocks a tenth of a unit "
      "wide, blurred at their edges; the right one's 512 x 512 texels give round shadows. Set "
      "\"Resolution:\" to \"High\" and the two panes match.",
-     beside(setup(kTechniqueMaps, 30, 120, {0.9f, -0.9f, 1.0f}, 20, -50, 150, kResolutionLow),
-            kTechniqueMaps, kResolutionHigh)},
+     [] {
+         viewSetup v;
+         v.technique = kTechniqueMaps;
+         v.lightTilt = 30;
+         v.lightTurn = 120;
+         v.eye = {0.9f, -0.9f, 1.0f};
+         v.yaw = 20;
+         v.pitch = -50;
+         v.steps = 150;
+         v.resolution = kResolutionLow;
+         v.compare = compare_side_by_side;
+         v.against = kTechniqueMaps;
+         v.againstResolution = kResolutionHigh;
+         return v;
+     }()},
     {"outside-map", "Bodies outside the shadow map's box",
      "The bodies have rolled away after 3 s; the map covers only the ground from -1.5 to 1.5 "
      "and 3 units up along the light. Bodies outside that box cast no shadow, and where a body "
      "lies across its edge the edge texels are repeated outward as a streak. Pick \"Shadow "
      "Volumes\" to see every shadow.",
-     setup(kTechniqueMaps, 30, 120, {0.3f, -3.5f, 5.0f}, 0, -55, 300)},
+     [] {
+         viewSetup v;
+         v.technique = kTechniqueMaps;
+         v.lightTilt = 30;
+         v.lightTurn = 120;
+         v.eye = {0.3f, -3.5f, 5.0f};
+         v.pitch = -55;
+         v.steps = 300;
+         return v;
+     }()},
     {"planar-layers", "Overlapping planar layers",
      "The bodies hang close together and their squashed copies overlap on the ground: without "
      "the stencil every layer darkens again, so overlaps and each body's near and far side come "
      "out darker. Pick \"Projected (stencil)\" for even shadows, then tick \"Show double-shadow "
      "locations\": the pixels counted exactly twice stay bright.",
-     setup(kTechniqueProjected, 30, 120, {0.5f, -1.0f, 2.0f}, 0, -60)},
+     [] {
+         viewSetup v;
+         v.technique = kTechniqueProjected;
+         v.lightTilt = 30;
+         v.lightTurn = 120;
+         v.eye = {0.5f, -1.0f, 2.0f};
+         v.pitch = -60;
+         return v;
+     }()},
     {"decal-high", "Decal blob under a high body",
      "Side by side (the Compare section): \"Decal\" on the left, \"Shadow Volumes\" on the "
      "right, the bodies hanging high above the ground. The decal lays each blob on the ground "
      "along the light whatever lies between: the blobs of the high bodies hide under the low "
      "ones, and no body darkens another. On the right the high bodies' shadows fall on the "
      "bodies below them.",
-     beside(setup(kTechniqueDecal, 0, 0, {0.5f, -0.6f, 2.8f}, 0, -60), kTechniqueVolumes)},
+     [] {
+         viewSetup v;
+         v.technique = kTechniqueDecal;
+         v.eye = {0.5f, -0.6f, 2.8f};
+         v.pitch = -60;
+         v.compare = compare_side_by_side;
+         v.against = kTechniqueVolumes;
+         return v;
+     }()},
 };
 const int kScenarioCount = int(sizeof kScenarios / sizeof kScenarios[0]);
 

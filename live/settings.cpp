@@ -5,15 +5,21 @@
 #include "live/detail_boxes.h"
 #include "ui/controls.h"
 
-int shadow_mode = kStartShadowMode;
-int shadow_detail1 = 0;
-int shadow_detail2 = 0;
-int shadow_detail3 = 0;
-int shadowmap_res = kResolutionHigh;
-int model_mode = kModelSphere;
-int model_anim = kAnimationOff;
-qel::mat4 gui_modelMat = qel::mat4::identity();
-qel::mat4 light1Mat = qel::mat4::identity();
+liveSettings live_settings;
+int& shadow_mode = live_settings.shadow_mode;
+int& shadow_detail1 = live_settings.shadow_detail1;
+int& shadow_detail2 = live_settings.shadow_detail2;
+int& shadow_detail3 = live_settings.shadow_detail3;
+int& shadowmap_res = live_settings.shadowmap_res;
+int& model_mode = live_settings.model_mode;
+int& model_anim = live_settings.model_anim;
+qel::mat4& gui_modelMat = live_settings.gui_modelMat;
+qel::mat4& light1Mat = live_settings.light1Mat;
+int& compare_mode = live_settings.compare_mode;
+int& compare_against = live_settings.compare_against;
+int& compare_against_resolution = live_settings.compare_against_resolution;
+shadowMapLab& map_lab = live_settings.map_lab;
+shadowVolumeLab& volume_lab = live_settings.volume_lab;
 int win_h = 0;
 
 const char* shadowmap_res_names[] = {"High", "Med", "Low", nullptr};

@@ -1,22 +1,18 @@
-// The control strip's live settings: plain globals that the strip's controls
-// write directly and every other part reads when it needs them, the name
-// tables of the list boxes, and the relabelling of the three detail boxes.
+// The live settings: the strip's, the Compare section's and the shadow lab's,
+// held in one struct with their start values and read by name (globals that
+// refer into it) by every part when it needs them, the controls writing them
+// directly; the name tables of the list boxes, and the relabelling of the
+// three detail boxes.
 // The boxes themselves are the strip's (detail_boxes.h): a technique names
 // its switches here without seeing a widget.
 #pragma once
 
+#include "live/lab_settings.h"
 #include "qel/vector.h"
 
-extern int shadow_mode;    // a techniqueIndex of the strip's; starts at kStartShadowMode
-extern int shadow_detail1; // the three per-technique detail switches, 0 or 1
-extern int shadow_detail2;
-extern int shadow_detail3;
-extern int shadowmap_res;      // index into shadowmap_res_names
-extern int model_mode;         // index into model_mode_names
-extern int model_anim;         // index into model_anim_names
-extern qel::mat4 gui_modelMat; // "Model:" rotation ball, GL order
-extern qel::mat4 light1Mat;    // "Light:" rotation ball, GL order
-extern int win_h;              // main window height at the last reshape; 0 before
+#include <tuple>
+
+extern int win_h; // main window height at the last reshape; 0 before
 
 // Null-terminated; an entry's index is the value its list box stores.
 extern const char* shadowmap_res_names[];
@@ -45,6 +41,66 @@ enum animationIndex : int { kAnimationOff, kAnimationFast, kAnimationSlow };
 
 // The technique shown at start-up; every other integer setting starts at 0.
 constexpr int kStartShadowMode = kTechniqueVolumes;
+
+// The "Compare:" list of the Explore window (app/compare.h).
+enum compareMode { compare_off = 0, compare_side_by_side = 1, compare_all_six = 2 };
+// compare_against_resolution's start: the right pane draws at the strip's
+// "Resolution:", so that "Side by side" shows by default what it always has.
+constexpr int kAgainstResolutionFromStrip = -1;
+// The technique the right pane of "Side by side" starts with: the other
+// exact one beside the start-up "Shadow Volumes".
+constexpr int kStartAgainst = kTechniqueMaps;
+
+// Every live setting with its start value: the strip's, the Explore window's
+// Compare section's and the shadow lab's. One instance, live_settings, holds
+// them, and the names below refer into it; so a reset, a view set-up or a
+// benchmark row sets them all at once (live_settings = liveSettings() puts
+// every one back), and they compare as a whole.
+struct liveSettings {
+    int shadow_mode = kStartShadowMode; // a techniqueIndex of the strip's
+    int shadow_detail1 = 0;             // the three per-technique detail switches, 0 or 1
+    int shadow_detail2 = 0;
+    int shadow_detail3 = 0;
+    int shadowmap_res = kResolutionHigh;            // index into shadowmap_res_names
+    int model_mode = kModelSphere;                  // index into model_mode_names
+    int model_anim = kAnimationOff;                 // index into model_anim_names
+    qel::mat4 gui_modelMat = qel::mat4::identity(); // "Model:" rotation ball, GL order
+    qel::mat4 light1Mat = qel::mat4::identity();    // "Light:" rotation ball, GL order
+    int compare_mode = compare_off;                 // index into compare_mode_names
+    int compare_against =
+        kStartAgainst; // index into against_names(), the right pane of "Side by side"
+    // kAgainstResolutionFromStrip ("From the strip") or an index into
+    // shadowmap_res_names: the right pane's shadow-map resolution in "Side by side".
+    int compare_against_resolution = kAgainstResolutionFromStrip;
+    shadowMapLab map_lab;       // the Explore window's "Shadow map" section
+    shadowVolumeLab volume_lab; // its "Shadow volumes" section
+
+    // Every setting above, for comparing them all at once.
+    auto tie() const {
+        return std::tie(shadow_mode, shadow_detail1, shadow_detail2, shadow_detail3, shadowmap_res,
+                        model_mode, model_anim, gui_modelMat, light1Mat, compare_mode,
+                        compare_against, compare_against_resolution, map_lab, volume_lab);
+    }
+    bool operator==(const liveSettings& other) const { return tie() == other.tie(); }
+    bool operator!=(const liveSettings& other) const { return !(*this == other); }
+};
+
+extern liveSettings live_settings;
+// The settings by the names the code reads them by, each live_settings' own.
+extern int& shadow_mode;
+extern int& shadow_detail1;
+extern int& shadow_detail2;
+extern int& shadow_detail3;
+extern int& shadowmap_res;
+extern int& model_mode;
+extern int& model_anim;
+extern qel::mat4& gui_modelMat;
+extern qel::mat4& light1Mat;
+extern int& compare_mode;
+extern int& compare_against;
+extern int& compare_against_resolution;
+extern shadowMapLab& map_lab;
+extern shadowVolumeLab& volume_lab;
 
 // Relabels the strip's three "Detail" check boxes (check_detail1..3 of
 // detail_boxes.h), in that order, unless a switchesOff lives; a label that is

@@ -119,6 +119,15 @@ public:
     float* data() { return &row[0].x; }
     const float* data() const { return &row[0].x; }
 
+    // Equal in every element.
+    bool operator==(const mat4& b) const {
+        for (int i = 0; i < 16; i++)
+            if (data()[i] != b.data()[i])
+                return false;
+        return true;
+    }
+    bool operator!=(const mat4& b) const { return !(*this == b); }
+
     // (A * B)[i][j] = sum over k of A[i][k] * B[k][j]; p * (A * B) = (p * A) * B.
     mat4 operator*(const mat4& b) const {
         mat4 r;

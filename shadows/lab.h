@@ -1,10 +1,11 @@
-// The shadow lab's live settings: what the Explore window's "Shadow map" and
-// "Shadow volumes" sections tune and show, read by the techniques every frame
-// like the strip's own settings. Every start value reproduces the techniques
+// The shadow lab: what the Explore window's "Shadow map" and "Shadow volumes"
+// sections tune and show (the settings themselves are live ones,
+// live/lab_settings.h, read by the techniques every frame like the strip's). Every start value reproduces the techniques
 // exactly as they draw without the lab; the name tables serve the sections
 // and the snapshot tool alike. Also the counts the volumes leave per frame.
 #pragma once
 
+#include "live/settings.h"
 #include "qel/vector.h"
 
 #include <string>
@@ -18,58 +19,6 @@ constexpr qel::Vector4dT<float> kPrismEdgeColour{1, 0.6f, 0, 1};
 constexpr qel::Vector4dT<float> kLightBoxColour{0, 1, 1, 1};
 constexpr qel::Vector4dT<float> kSelfShadowHue{1, 0.2f, 0.1f, 1};
 constexpr qel::Vector4dT<float> kBiasLitHue{0.1f, 0.5f, 1, 1};
-
-// Depth subtracted from every point before the shadow-map comparison at
-// start: keeps lit surfaces from shadowing themselves.
-constexpr float kStartDepthBias = 0.002f;
-
-// The largest constant bias the lab offers, in the map's depth: 0.3 scene
-// units of height. The map holds a body's side turned to the light, so at the
-// contact of a resting body the bias must pass the body's thickness along the
-// light (about its radius, at most 0.2, under a light 45 degrees off the
-// vertical) before the shadow there lifts off.
-constexpr float kMaxDepthBias = 0.1f;
-// The largest slope bias the lab offers, in polygon-offset factors.
-constexpr float kMaxSlopeBias = 8.0f;
-
-// Where a point outside the map's square finds its depth.
-enum mapOutside : int {
-    kOutsideEdgeTexels, // "Edge texels": the edge texels stretch (start)
-    kOutsideLit,        // "Lit": the map ends in a lit border
-};
-
-// How the lit pass reads the map.
-enum mapFilter : int {
-    kFilterLinear,  // "Hardware linear": the GL blends four comparisons (start)
-    kFilterNearest, // "Nearest": one comparison, hard texel steps
-    kFilterPcf3,    // "PCF 3 x 3": the mean of 3 x 3 comparisons one texel apart
-    kFilterPcf5,    // "PCF 5 x 5": the mean of 5 x 5
-};
-
-// Map sizes the lab offers beyond the strip's "Resolution:"; 0 keeps the strip's.
-constexpr int kMapSizeFromStrip = 0;
-constexpr int kLabMapSizes[] = {1024, 2048};
-
-struct shadowMapLab {
-    float bias = kStartDepthBias; // constant bias, in the map's depth (0 to 1 over the box)
-    float slopeBias = 0;          // polygon-offset factor of the depth pass; 0: none
-    int outside = kOutsideEdgeTexels;
-    int filter = kFilterLinear;
-    int mapSize = kMapSizeFromStrip;
-    bool showBox = false;   // the light's box as a wireframe
-    bool showDepth = false; // false colour of the depth comparison instead of the lit pass
-
-    // True when every setting is at its start value.
-    bool isDefault() const;
-};
-
-struct shadowVolumeLab {
-    bool showLoops = false;    // the silhouette loops as lines on the bodies
-    bool showPrisms = false;   // the prisms' edges as lines
-    bool showOverdraw = false; // per pixel the prism faces (or planar layers) rasterised
-
-    bool isDefault() const { return !showLoops && !showPrisms && !showOverdraw; }
-};
 
 // What the volumes drew in their last frame. Every counting pass draws the
 // same prisms, so each prism, its triangles and its loop's points count once;
@@ -86,8 +35,6 @@ struct shadowVolumeCounts {
 // empty while all are at their start values.
 std::string labSummary(const shadowMapLab& map, const shadowVolumeLab& volumes);
 
-extern shadowMapLab map_lab;
-extern shadowVolumeLab volume_lab;
 extern shadowVolumeCounts volume_counts;
 
 // Null-terminated, in the order of the enumerations above: the labels, and

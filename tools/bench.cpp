@@ -72,14 +72,15 @@ void frame() {
 // One block of a row: its settings, fresh bodies, warm-up, timed frames,
 // and the GL time of their passes where the driver has timer queries.
 void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
-    shadow_mode = r->technique;
-    shadowmap_res = r->resolution;
-    map_lab = r->mapLab;
-    compare_mode = r->compare;
-    compare_against = kStartAgainst;
-    compare_against_resolution = kAgainstResolutionFromStrip;
-    model_mode = r->model;
-    model_anim = kAnimationFast;
+    // The row's settings, every other one at its start value.
+    liveSettings row;
+    row.shadow_mode = r->technique;
+    row.shadowmap_res = r->resolution;
+    row.map_lab = r->mapLab;
+    row.compare_mode = r->compare;
+    row.model_mode = r->model;
+    row.model_anim = kAnimationFast;
+    live_settings = row;
     mainObject->objects = makeBodies(r->bodies);
     accuracy_show_errors = accuracy;
     const blockTiming t = timeBlock(

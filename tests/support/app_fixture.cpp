@@ -79,19 +79,8 @@ void AppTest::resizeWindow(int w, int h) {
 }
 
 static void resetSettings() {
-    shadow_mode = kStartShadowMode;
-    shadow_detail1 = shadow_detail2 = shadow_detail3 = 0;
-    shadowmap_res = kResolutionHigh;
-    model_mode = kModelSphere;
-    model_anim = kAnimationOff;
-    gui_modelMat = qel::mat4::identity();
-    light1Mat = qel::mat4::identity();
-    compare_mode = compare_off;
-    compare_against = kStartAgainst;
-    compare_against_resolution = kAgainstResolutionFromStrip;
+    live_settings = liveSettings();
     scenario_chosen = -1;
-    map_lab = shadowMapLab();
-    volume_lab = shadowVolumeLab();
     // The Explore window docks at its first width when it is next opened.
     strip_master.explore.docked = true;
     strip_master.explore.dockWidth = 0;

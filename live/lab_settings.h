@@ -1,0 +1,68 @@
+// The shadow lab's settings with their start values: the shadow map's bias,
+// filter, size and views, and the volumes' views. Part of the live settings
+// (settings.h); every start value draws the techniques exactly as they draw
+// without the lab.
+#pragma once
+
+#include <tuple>
+
+// Depth subtracted from every point before the shadow-map comparison at
+// start: keeps lit surfaces from shadowing themselves.
+constexpr float kStartDepthBias = 0.002f;
+
+// The largest constant bias the lab offers, in the map's depth: 0.3 scene
+// units of height. The map holds a body's side turned to the light, so at the
+// contact of a resting body the bias must pass the body's thickness along the
+// light (about its radius, at most 0.2, under a light 45 degrees off the
+// vertical) before the shadow there lifts off.
+constexpr float kMaxDepthBias = 0.1f;
+// The largest slope bias the lab offers, in polygon-offset factors.
+constexpr float kMaxSlopeBias = 8.0f;
+
+// Where a point outside the map's square finds its depth.
+enum mapOutside : int {
+    kOutsideEdgeTexels, // "Edge texels": the edge texels stretch (start)
+    kOutsideLit,        // "Lit": the map ends in a lit border
+};
+
+// How the lit pass reads the map.
+enum mapFilter : int {
+    kFilterLinear,  // "Hardware linear": the GL blends four comparisons (start)
+    kFilterNearest, // "Nearest": one comparison, hard texel steps
+    kFilterPcf3,    // "PCF 3 x 3": the mean of 3 x 3 comparisons one texel apart
+    kFilterPcf5,    // "PCF 5 x 5": the mean of 5 x 5
+};
+
+// Map sizes the lab offers beyond the strip's "Resolution:"; 0 keeps the strip's.
+constexpr int kMapSizeFromStrip = 0;
+constexpr int kLabMapSizes[] = {1024, 2048};
+
+struct shadowMapLab {
+    float bias = kStartDepthBias; // constant bias, in the map's depth (0 to 1 over the box)
+    float slopeBias = 0;          // polygon-offset factor of the depth pass; 0: none
+    int outside = kOutsideEdgeTexels;
+    int filter = kFilterLinear;
+    int mapSize = kMapSizeFromStrip;
+    bool showBox = false;   // the light's box as a wireframe
+    bool showDepth = false; // false colour of the depth comparison instead of the lit pass
+
+    // Every setting above, for comparing them all at once.
+    auto tie() const {
+        return std::tie(bias, slopeBias, outside, filter, mapSize, showBox, showDepth);
+    }
+    bool operator==(const shadowMapLab& other) const { return tie() == other.tie(); }
+    bool operator!=(const shadowMapLab& other) const { return !(*this == other); }
+    // True when every setting is at its start value.
+    bool isDefault() const { return *this == shadowMapLab(); }
+};
+
+struct shadowVolumeLab {
+    bool showLoops = false;    // the silhouette loops as lines on the bodies
+    bool showPrisms = false;   // the prisms' edges as lines
+    bool showOverdraw = false; // per pixel the prism faces (or planar layers) rasterised
+
+    auto tie() const { return std::tie(showLoops, showPrisms, showOverdraw); }
+    bool operator==(const shadowVolumeLab& other) const { return tie() == other.tie(); }
+    bool operator!=(const shadowVolumeLab& other) const { return !(*this == other); }
+    bool isDefault() const { return *this == shadowVolumeLab(); }
+};

@@ -20,18 +20,29 @@ if [ "$renderer" != softpipe ]; then
     exit 1
 fi
 
-# Each technique's picture against the values its scene must produce.
-cases=(
-    "app/app_display_test Display.TheGroundShowsAboveTheStripUnderNoneAndShadowVolumes"
-    "shadows/shadows_decal_test DecalShadows.OverheadLightPutsEachBlobUnderItsBody"
-    "shadows/shadows_projected_test Projected.SingleSphereShadowCountsItsTwoSidesUnlessDepthIsWritten"
-    "shadows/shadows_projected_test TwoShadows.StencilSwitchesDecideWhatTheQuadDarkens"
-    "shadows/shadows_volumes_test Volumes.OneShadowOrTwoKeepAFifthOfTheLitColour"
-    "shadows/shadows_maps_test ShadowMaps.ShadowsLieAlongTheLightAtATenthOfTheGround"
+# Each technique's picture against the values its scene must produce, by
+# the technique's key; every technique of the strip's list needs one.
+declare -A cases=(
+    [none]="app/app_display_test Display.TheGroundShowsAboveTheStripUnderNoneAndShadowVolumes"
+    [decal]="shadows/shadows_decal_test DecalShadows.OverheadLightPutsEachBlobUnderItsBody"
+    [projected]="shadows/shadows_projected_test Projected.SingleSphereShadowCountsItsTwoSidesUnlessDepthIsWritten"
+    [projected-stencil]="shadows/shadows_projected_test TwoShadows.StencilSwitchesDecideWhatTheQuadDarkens"
+    [volumes]="shadows/shadows_volumes_test Volumes.OneShadowOrTwoKeepAFifthOfTheLitColour"
+    [maps]="shadows/shadows_maps_test ShadowMaps.ShadowsLieAlongTheLightAtATenthOfTheGround"
 )
+keys=$("$build/tools/umbrarium_snapshot" --list-techniques)
+if [ -z "$keys" ]; then
+    echo "FAIL: umbrarium_snapshot --list-techniques listed no technique" >&2
+    exit 1
+fi
 status=0
-for c in "${cases[@]}"; do
-    read -r executable name <<<"$c"
+for key in $keys; do
+    if [ -z "${cases[$key]:-}" ]; then
+        echo "FAIL: no softpipe case for the technique '$key'" >&2
+        status=1
+        continue
+    fi
+    read -r executable name <<<"${cases[$key]}"
     output=$("$build/tests/$executable" --gtest_filter="$name" 2>&1)
     # A renamed case would match nothing and pass with no test run.
     if ! grep -qx '\[  PASSED  \] 1 test\.' <<<"$output"; then

@@ -47,20 +47,19 @@ shot side-by-side --compare side "${scene[@]}"
 shot accuracy-errors --compare all --show-errors "${scene[@]}"
 shot accuracy-exact --compare side --technique maps --against exact "${scene[@]}"
 shot startup
-shot none --technique none "${scene[@]}"
-shot decal --technique decal "${scene[@]}"
+# Each technique of the strip's list in the scene, named by its key; then
+# their debug views.
+for key in $("$snapshot" --list-techniques); do
+    shot "$key" --technique "$key" "${scene[@]}"
+done
 shot decal-centerline --technique decal --detail1 "${scene[@]}"
-shot projected --technique projected "${scene[@]}"
 shot projected-depth-writes --technique projected --detail3 "${scene[@]}"
-shot projected-stencil --technique projected-stencil "${scene[@]}"
 shot projected-stencil-double --technique projected-stencil --detail1 "${scene[@]}"
 shot projected-stencil-buffer --technique projected-stencil --detail2 "${scene[@]}"
-shot volumes --technique volumes "${scene[@]}"
 shot volumes-shown --technique volumes --detail1 "${scene[@]}"
 shot volumes-inside-depth-pass --technique volumes "${inside[@]}"
 shot volumes-inside-depth-fail --technique volumes --detail2 "${inside[@]}"
 shot volumes-skip-back --technique volumes --detail3 "${scene[@]}"
-shot maps --technique maps "${scene[@]}"
 shot maps-mesh --technique maps --detail1 --resolution Low "${scene[@]}"
 shot maps-light-view --technique maps --detail2 "${scene[@]}"
 shot maps-coordinates --technique maps --detail3 "${scene[@]}"

@@ -92,6 +92,11 @@ int main(int argc, char** argv) {
             std::printf("%s\n", kScenarios[i].key);
         return 0;
     }
+    if (settings.listTechniques) {
+        for (const char* const* key = strip_technique_keys(); *key; key++)
+            std::printf("%s\n", *key);
+        return 0;
+    }
 
     const std::string whyNot = unwritable(settings.output);
     if (!whyNot.empty())

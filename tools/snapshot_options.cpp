@@ -59,7 +59,8 @@ std::string scenarioKeys() {
 // shows; every other one sets part of the view.
 bool setsTheView(const std::string& option) {
     return option != "--output" && option != "--scenario" && option != "--list-scenarios" &&
-           option != "--frames" && option != "--accuracy" && option != "--show-errors";
+           option != "--list-techniques" && option != "--frames" && option != "--accuracy" &&
+           option != "--show-errors";
 }
 
 // True when a pane of the view draws technique. Which techniques the panes
@@ -90,10 +91,12 @@ std::string needsMaps() {
 // naming what it needs; "" when every one counts.
 std::string idleOption(const snapshotSettings& s, const givenOptions& given,
                        const std::vector<int>& overlays) {
-    if (s.listScenarios)
-        for (const std::string& option : given.names)
-            if (option != "--list-scenarios")
-                return "--list-scenarios renders nothing; it takes no " + option;
+    // A list renders nothing, so it stands alone.
+    for (const char* list : {"--list-scenarios", "--list-techniques"})
+        if (given.has(list))
+            for (const std::string& option : given.names)
+                if (option != list)
+                    return std::string(list) + " renders nothing; it takes no " + option;
     if (s.scenario >= 0)
         for (const std::string& option : given.names)
             if (setsTheView(option))
@@ -181,6 +184,10 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
         {"--list-scenarios", nullptr, nullptr,
          "print the scenarios' keys, one a line, and render nothing",
          setsFlag(&s->listScenarios)},
+        {"--list-techniques", nullptr, nullptr,
+         "print the keys of the strip's techniques (what --technique takes), one a line, in "
+         "the list's order, and render nothing",
+         setsFlag(&s->listTechniques)},
         {"--frames", nullptr, "N",
          "frames drawn of the view as set, the last one the picture, " +
              std::to_string(kSingleViewFrames) + " to " + std::to_string(kMaxFrames) +
@@ -312,7 +319,7 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
     if (result.what != parseOutcome::render)
         return result;
     result.message = idleOption(*s, given, overlays);
-    if (result.message.empty() && s->output.empty() && !s->listScenarios)
+    if (result.message.empty() && s->output.empty() && !s->listScenarios && !s->listTechniques)
         result.message = "no output file: name the PNG to write with --output FILE";
     if (!result.message.empty())
         result.what = parseOutcome::error;

@@ -15,9 +15,10 @@ struct snapshotSettings {
     viewSetup view;             // what the picture shows; the start-up view by default
     int scenario = -1;          // index in kScenarios of the scenario named; it sets the whole view
     bool listScenarios = false; // print the scenarios' keys instead of rendering
-    int frames = 0;             // frames drawn, the last one the picture; 0: the default
-    bool accuracy = false;      // print each pane's accuracy against the exact shadow
-    bool showErrors = false;    // the error picture instead of the panes' own
+    bool listTechniques = false; // print the strip's techniques' keys instead of rendering
+    int frames = 0;              // frames drawn, the last one the picture; 0: the default
+    bool accuracy = false;       // print each pane's accuracy against the exact shadow
+    bool showErrors = false;     // the error picture instead of the panes' own
 };
 
 // Frames drawn by default before the picture of a single view: the first

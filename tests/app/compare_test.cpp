@@ -117,6 +117,27 @@ TEST(ComparePanes, SplitTheViewportEvenlyWithTheRemainderLast) {
     }
 }
 
+TEST(ComparePanes, TheAllTechniquesGridIsAsNearSquareAsItsCountFillsWiderThanHigh) {
+    // count, columns: the fewest columns whose square holds the count.
+    const struct {
+        int count, columns;
+    } cases[] = {{1, 1}, {2, 2}, {3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 3}, {9, 3}, {10, 4}};
+    for (const auto& c : cases)
+        EXPECT_EQ(gridColumns(c.count), c.columns) << c.count << " panes";
+    EXPECT_EQ(kAllSixColumns, 3) << "six techniques in three columns";
+    EXPECT_EQ(kAllSixRows, 2) << "and two rows";
+    // Every strip technique has one pane, in the list's order row by row.
+    const std::vector<viewPane> panes =
+        layoutPanes(compare_all_six, kStartShadowMode, kStartAgainst, 0, 0, 900, 600,
+                    kResolutionHigh, kAgainstResolutionFromStrip);
+    ASSERT_EQ(panes.size(), size_t(kStripTechniqueCount));
+    for (int t = 0; t < kStripTechniqueCount; t++) {
+        EXPECT_EQ(panes[size_t(t)].technique, t);
+        EXPECT_EQ(panes[size_t(t)].x, t % kAllSixColumns * (900 / kAllSixColumns)) << t;
+    }
+    EXPECT_LE(kStripTechniqueCount, kMaxPanes);
+}
+
 TEST(ComparePanes, TechniquesSwitchesAndResolutionsFollowTheStripAndTheAgainstLists) {
     std::vector<viewPane> off = layoutPanes(compare_off, kTechniqueProjectedStencil, kTechniqueMaps,
                                             0, 0, 90, 60, kResolutionMed, kResolutionLow);

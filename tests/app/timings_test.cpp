@@ -28,6 +28,30 @@ constexpr double kRoundingShare = 0.1;
 constexpr int kRuns = 5;
 constexpr int kFramesPerRun = 4;
 
+} // namespace
+
+TEST(TimingSlots, EveryPassOfEveryPaneHasASlotOfItsOwn) {
+    // One pane more than any layout makes, so that a new technique's pane
+    // could not run into the frame's own slots either.
+    std::vector<int> slots;
+    for (framePass pass : kFrameWidePasses)
+        slots.push_back(frameTimings::slot(0, pass));
+    for (int pane = 0; pane <= kMaxPanes; pane++)
+        for (framePass pass : kPanePasses)
+            slots.push_back(frameTimings::slot(pane, pass));
+    std::vector<int> sorted = slots;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+        << "two passes share a slot";
+    for (int s : slots)
+        EXPECT_GE(s, 0);
+    // A frame-wide pass is the same whichever pane asks.
+    for (framePass pass : kFrameWidePasses)
+        EXPECT_EQ(frameTimings::slot(kMaxPanes, pass), frameTimings::slot(0, pass));
+}
+
+namespace {
+
 class Timings : public AppTest {
 protected:
     void TearDown() override {

@@ -187,10 +187,14 @@ TEST(SnapshotOptions, AScenarioByKeyOrByItsListEntry) {
         }
 }
 
-TEST(SnapshotOptions, ListingTheScenariosNeedsNoOutput) {
-    snapshotSettings s;
-    EXPECT_EQ(parse({"--list-scenarios"}, &s).what, parseOutcome::render);
-    EXPECT_TRUE(s.listScenarios);
+TEST(SnapshotOptions, ListingTheScenariosOrTheTechniquesNeedsNoOutput) {
+    snapshotSettings scenarios, techniques;
+    EXPECT_EQ(parse({"--list-scenarios"}, &scenarios).what, parseOutcome::render);
+    EXPECT_TRUE(scenarios.listScenarios);
+    EXPECT_FALSE(scenarios.listTechniques);
+    EXPECT_EQ(parse({"--list-techniques"}, &techniques).what, parseOutcome::render);
+    EXPECT_TRUE(techniques.listTechniques);
+    EXPECT_FALSE(techniques.listScenarios);
 }
 
 TEST(SnapshotOptions, BadValuesAreNamed) {
@@ -322,6 +326,10 @@ TEST(SnapshotOptions, OptionsThatWouldDoNothingAreRefusedWithWhatTheyNeed) {
          "--overlay overdraw needs Shadow Volumes or Projected (stencil) in a pane"},
         {{"--list-scenarios", "--technique", "maps"},
          "--list-scenarios renders nothing; it takes no --technique"},
+        {{"--list-techniques", "--technique", "maps"},
+         "--list-techniques renders nothing; it takes no --technique"},
+        {{"--list-techniques", "--list-scenarios"},
+         "--list-scenarios renders nothing; it takes no --list-techniques"},
         {{"--scenario", "low-map", "--overlay", "box"},
          "--scenario sets the whole view; it takes no --overlay"},
     };

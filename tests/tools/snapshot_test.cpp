@@ -7,6 +7,7 @@
 
 #include "app/display.h"
 #include "app/scenarios.h"
+#include "app/techniques.h"
 #include "live/camera.h"
 #include "scene/world.h"
 #include "tools/snapshot_options.h"
@@ -325,6 +326,20 @@ TEST(SnapshotCommandLine, ListingTheScenariosPrintsTheirKeysOneALine) {
     std::string expected;
     for (int i = 0; i < kScenarioCount; i++)
         expected += std::string(kScenarios[i].key) + "\n";
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(SnapshotCommandLine, ListingTheTechniquesPrintsTheStripsKeysOneALineInItsOrder) {
+    scratchDir dir;
+    runResult r = runSnapshot(dir, {"--list-techniques"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // Each key as --technique takes it, for the strip's list entry by entry.
+    std::string expected;
+    for (int t = 0; t < kStripTechniqueCount; t++) {
+        expected += std::string(kTechniques[t].key) + "\n";
+        EXPECT_STREQ(kTechniques[t].name, shadow_mode_names[t]);
+    }
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "");
 }

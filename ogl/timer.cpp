@@ -66,6 +66,7 @@ void oglPassTimer::mark(int slot) {
     // (Mesa's llvmpipe) would otherwise stamp this pass's start with the
     // time the passes after it take.
     glFlush();
+    flushesSent++;
 }
 
 void oglPassTimer::endFrame() {
@@ -76,6 +77,7 @@ void oglPassTimer::endFrame() {
     glEndQuery(GL_TIME_ELAPSED);
     // Sent on, so that the answer comes whatever follows.
     glFlush();
+    flushesSent++;
     inFlight.push_back(current);
     current = frameQueries();
     timing = false;
@@ -114,8 +116,11 @@ std::vector<oglPassTimer::frameResult> oglPassTimer::collect() {
         frameResult r;
         for (size_t k = 0; k < f.passes.size(); k++) {
             const size_t slot = size_t(f.passes[k].slot);
-            if (slot >= r.passMs.size())
+            if (slot >= r.passMs.size()) {
                 r.passMs.resize(slot + 1, 0.0);
+                r.passMarks.resize(slot + 1, 0);
+            }
+            r.passMarks[slot]++;
             if (stamps[k + 1] > stamps[k])
                 r.passMs[slot] += double(stamps[k + 1] - stamps[k]) * kMsPerNs;
         }

@@ -72,6 +72,16 @@ void frame() {
 
 // One block of a row: its settings, fresh bodies, warm-up, timed frames,
 // and the GL time of their passes where the driver has timer queries.
+//
+// Every mark of a pass flushes the driver's batch (oglPassTimer::mark), and
+// each flush costs a batch of its own, which lands in the pass it ends: so
+// a pass timed apart reads more than it adds to an untimed frame, the more
+// so the smaller it is. The cost of one flush is measured in the block: the
+// frames with every pass timed against the block's frames as the program
+// times them, wall clock over flushes sent, per frame. Each pass is given
+// its GL time less that cost for every mark it had; what the frame spends
+// outside the passes' GL time (the swap, the program's own work on the
+// processor, its own timing's flushes) makes the column of its own.
 void timeRow(benchRow* r, int frames, int warmup) {
     shadow_mode = r->technique;
     shadowmap_res = r->resolution;
@@ -82,15 +92,25 @@ void timeRow(benchRow* r, int frames, int warmup) {
     model_mode = r->model;
     model_anim = kAnimationFast;
     mainObject->objects = makeBodies(r->bodies);
+    // The flushes sent so far after each frame, to count the timed ones'.
+    std::vector<long> flushesAfter;
+    const long flushesBefore = frame_timings.flushes();
     const blockTiming t = timeBlock(
-        frame, [] { pumpEvents(); }, warmup, frames, kFrameLimitMs);
+        [&] {
+            frame();
+            flushesAfter.push_back(frame_timings.flushes());
+        },
+        [] { pumpEvents(); }, warmup, frames, kFrameLimitMs);
     if (t.cutOff) {
         r->cutOffMs = t.ms;
         return;
     }
     r->blockMs.push_back(t.ms);
-    if (!frame_timings.supported())
+    if (!frame_timings.supported() || frames == 0)
         return;
+    const double ownFlushes =
+        double(flushesAfter.back() - (warmup > 0 ? flushesAfter[size_t(warmup - 1)] : flushesBefore)) /
+        frames;
     // The passes apart: timing every pass costs the frame (timings.h), so
     // the frames above are timed as the program times them, and these
     // frames, every pass timed, follow.
@@ -98,21 +118,33 @@ void timeRow(benchRow* r, int frames, int warmup) {
     frame();
     frame_timings.takeAnswered();
     frame_timings.resetTotals();
-    for (int i = 0; i < kPassFrames; i++) {
-        pumpEvents();
-        frame();
-    }
+    const long passFlushesBefore = frame_timings.flushes();
+    const blockTiming timed = timeBlock(
+        frame, [] { pumpEvents(); }, 0, kPassFrames, kFrameLimitMs);
+    const double passFlushes = double(frame_timings.flushes() - passFlushesBefore) / kPassFrames;
     // Every frame ended with glFinish, so the last one is answered too.
     frame_timings.takeAnswered();
     frame_timings.forced = false;
     const passAverages& passes = frame_timings.totals();
-    if (passes.frames == 0)
+    if (passes.frames == 0 || timed.cutOff || passFlushes <= ownFlushes)
         return;
+    const double flushMs = (timed.ms - t.ms) / (passFlushes - ownFlushes);
+    const int panes = int(frame_timings.panes().size());
     std::vector<double> ms;
-    for (int pass = 0; pass < kFramePassCount; pass++)
-        ms.push_back(passes.pass(framePass(pass), int(frame_timings.panes().size())));
+    double marks = 0;
+    for (int pass = 0; pass < kFramePassCount; pass++) {
+        const double passMarks = passes.marks(framePass(pass), panes);
+        ms.push_back(passes.pass(framePass(pass), panes) - flushMs * passMarks);
+        marks += passMarks;
+    }
     r->blockPassMs.push_back(ms);
     r->blockGlMs.push_back(passes.frame());
+    r->blockFlushMs.push_back(flushMs);
+    // The timed frames' wall clock outside their GL time, less the flushes
+    // no pass was charged with, plus the program's own timing's flushes,
+    // which its untimed frames pay.
+    r->blockOutsideMs.push_back(timed.ms - passes.frame() - flushMs * (passFlushes - marks) +
+                                flushMs * ownFlushes);
 }
 
 // The window at w's size; false, after one line, if the X server does not
@@ -179,8 +211,8 @@ void passColumns(std::string* head, std::string* rule) {
         *head += text;
         *rule += "--------:|";
     }
-    *head += " GL frame |";
-    *rule += "---------:|";
+    *head += " swap+own |   flush | GL frame |";
+    *rule += "---------:|--------:|---------:|";
 }
 
 // A row's figures to the end of its line: ms/frame, fps, the ratio to
@@ -200,7 +232,7 @@ void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool pas
     if (passes && f.hasPasses) {
         for (double ms : f.passMs)
             std::printf(" %7.2f |", ms);
-        std::printf(" %8.2f |", f.glMs);
+        std::printf(" %8.2f | %7.2f | %8.2f |", f.outsideMs, f.flushMs, f.glMs);
     }
     std::printf("\n");
 }

@@ -118,7 +118,9 @@ rowFigures figuresOf(const std::vector<benchRow>& rows, const benchRow& row) {
         f.hasRatio = true;
         f.ratio = median(ratios);
     }
-    if (!row.blockPassMs.empty() && row.blockPassMs.size() == row.blockGlMs.size()) {
+    if (!row.blockPassMs.empty() && row.blockPassMs.size() == row.blockGlMs.size() &&
+        row.blockFlushMs.size() == row.blockGlMs.size() &&
+        row.blockOutsideMs.size() == row.blockGlMs.size()) {
         f.hasPasses = true;
         for (int pass = 0; pass < kFramePassCount; pass++) {
             std::vector<double> ms;
@@ -126,6 +128,8 @@ rowFigures figuresOf(const std::vector<benchRow>& rows, const benchRow& row) {
                 ms.push_back(block[size_t(pass)]);
             f.passMs.push_back(median(ms));
         }
+        f.outsideMs = median(row.blockOutsideMs);
+        f.flushMs = median(row.blockFlushMs);
         f.glMs = median(row.blockGlMs);
     }
     return f;

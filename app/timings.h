@@ -63,7 +63,8 @@ enum class timingDetail {
 
 class frameTimings {
 public:
-    bool forced = false; // time every pass of every frame, whoever looks (the benchmark)
+    bool forced = false;   // time every pass of every frame, whoever looks (the benchmark)
+    bool silenced = false; // time nothing, whoever looks (the benchmark's untimed frames)
     static constexpr int kSampleEvery = 4;
 
     // True when the driver offers timer queries.

@@ -34,6 +34,7 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -76,12 +77,13 @@ void frame() {
 // Every mark of a pass flushes the driver's batch (oglPassTimer::mark), and
 // each flush costs a batch of its own, which lands in the pass it ends: so
 // a pass timed apart reads more than it adds to an untimed frame, the more
-// so the smaller it is. The cost of one flush is measured in the block: the
-// frames with every pass timed against the block's frames as the program
-// times them, wall clock over flushes sent, per frame. Each pass is given
-// its GL time less that cost for every mark it had; what the frame spends
-// outside the passes' GL time (the swap, the program's own work on the
-// processor, its own timing's flushes) makes the column of its own.
+// so the smaller it is. The cost of one flush is measured in the block:
+// frames with every pass timed take turns with frames timed not at all, and
+// the difference of their wall-clock times over the flushes the timed ones
+// sent is the cost of one. Each pass is given its GL time less that cost
+// for every mark it had; what the frame spends outside the passes' GL time
+// (the swap, the program's own work on the processor and its own timing's
+// flushes) makes the column of its own.
 void timeRow(benchRow* r, int frames, int warmup) {
     shadow_mode = r->technique;
     shadowmap_res = r->resolution;
@@ -108,27 +110,38 @@ void timeRow(benchRow* r, int frames, int warmup) {
     r->blockMs.push_back(t.ms);
     if (!frame_timings.supported() || frames == 0)
         return;
-    const double ownFlushes =
-        double(flushesAfter.back() - (warmup > 0 ? flushesAfter[size_t(warmup - 1)] : flushesBefore)) /
-        frames;
+    const long timedFrom = warmup > 0 ? flushesAfter[size_t(warmup - 1)] : flushesBefore;
+    const double ownFlushes = double(flushesAfter.back() - timedFrom) / frames;
     // The passes apart: timing every pass costs the frame (timings.h), so
     // the frames above are timed as the program times them, and these
-    // frames, every pass timed, follow.
+    // frames follow, every pass timed in every other one.
     frame_timings.forced = true;
     frame();
     frame_timings.takeAnswered();
     frame_timings.resetTotals();
-    const long passFlushesBefore = frame_timings.flushes();
-    const blockTiming timed = timeBlock(
-        frame, [] { pumpEvents(); }, 0, kPassFrames, kFrameLimitMs);
-    const double passFlushes = double(frame_timings.flushes() - passFlushesBefore) / kPassFrames;
-    // Every frame ended with glFinish, so the last one is answered too.
+    double msTimed = 0, msUntimed = 0;
+    long flushesTimed = 0;
+    using clock = std::chrono::steady_clock;
+    for (int i = 0; i < 2 * kPassFrames; i++) {
+        const bool timed = i % 2 == 0;
+        frame_timings.forced = timed;
+        frame_timings.silenced = !timed;
+        pumpEvents();
+        const long flushesFrom = frame_timings.flushes();
+        const clock::time_point start = clock::now();
+        frame();
+        const double ms = std::chrono::duration<double, std::milli>(clock::now() - start).count();
+        (timed ? msTimed : msUntimed) += ms / kPassFrames;
+        flushesTimed += frame_timings.flushes() - flushesFrom;
+    }
+    frame_timings.forced = frame_timings.silenced = false;
+    // Every frame ended with glFinish, so the last timed one is answered too.
     frame_timings.takeAnswered();
-    frame_timings.forced = false;
     const passAverages& passes = frame_timings.totals();
-    if (passes.frames == 0 || timed.cutOff || passFlushes <= ownFlushes)
+    const double flushesPerFrame = double(flushesTimed) / kPassFrames;
+    if (passes.frames == 0 || flushesPerFrame == 0)
         return;
-    const double flushMs = (timed.ms - t.ms) / (passFlushes - ownFlushes);
+    const double flushMs = (msTimed - msUntimed) / flushesPerFrame;
     const int panes = int(frame_timings.panes().size());
     std::vector<double> ms;
     double marks = 0;
@@ -142,8 +155,8 @@ void timeRow(benchRow* r, int frames, int warmup) {
     r->blockFlushMs.push_back(flushMs);
     // The timed frames' wall clock outside their GL time, less the flushes
     // no pass was charged with, plus the program's own timing's flushes,
-    // which its untimed frames pay.
-    r->blockOutsideMs.push_back(timed.ms - passes.frame() - flushMs * (passFlushes - marks) +
+    // which the row's frames pay.
+    r->blockOutsideMs.push_back(msTimed - passes.frame() - flushMs * (flushesPerFrame - marks) +
                                 flushMs * ownFlushes);
 }
 

@@ -32,7 +32,7 @@ class Timings : public AppTest {
 protected:
     void TearDown() override {
         compare_mode = compare_off;
-        frame_timings.forced = false;
+        frame_timings.forced = frame_timings.silenced = false;
         if (strip_master.explore.open)
             strip_master.explore.toggle();
     }
@@ -54,14 +54,15 @@ TEST_F(Timings, FramesAreTimedOnlyWhileTheFiguresAreOnShowAndOnlyAsFinelyAsShown
         const char* what;
         bool explore;
         int mode;
-        bool timed, everyPass;
+        bool silenced, timed, everyPass;
     };
     const lookCase cases[] = {
-        {"nobody looks", false, compare_off, false, false},
-        {"the Explore window is open", true, compare_off, true, true},
-        {"the labels of side by side", false, compare_side_by_side, true, false},
-        {"the labels of all six", false, compare_all_six, true, false},
-        {"the Timings section over all six", true, compare_all_six, true, true},
+        {"nobody looks", false, compare_off, false, false, false},
+        {"the Explore window is open", true, compare_off, false, true, true},
+        {"the labels of side by side", false, compare_side_by_side, false, true, false},
+        {"the labels of all six", false, compare_all_six, false, true, false},
+        {"the Timings section over all six", true, compare_all_six, false, true, true},
+        {"the Timings section over all six, silenced", true, compare_all_six, true, false, false},
     };
     shadow_mode = kTechniqueVolumes;
     for (const lookCase& c : cases) {
@@ -69,8 +70,10 @@ TEST_F(Timings, FramesAreTimedOnlyWhileTheFiguresAreOnShowAndOnlyAsFinelyAsShown
         if (strip_master.explore.open != c.explore)
             strip_master.explore.toggle();
         compare_mode = c.mode;
+        frame_timings.silenced = c.silenced;
         renderFrame(1); // the panes of the mode, taken in by the timings
         const passAverages& t = timedFrames(5);
+        frame_timings.silenced = false;
         EXPECT_EQ(t.frames > 0, c.timed);
         if (!c.timed)
             continue;
@@ -134,6 +137,9 @@ TEST_F(Timings, EveryPaneHasItsPassesAndTheyAddUpToTheWholeFrame) {
             for (framePass pass : kFrameWidePasses)
                 sum += t.slot(frameTimings::slot(0, pass));
             EXPECT_GT(t.slot(frameTimings::slot(0, pass_strip)), 0);
+            // One mark a frame for every pane's lit scene and for the strip.
+            EXPECT_DOUBLE_EQ(t.marks(pass_scene, int(c.panes)), double(c.panes));
+            EXPECT_DOUBLE_EQ(t.marks(pass_strip, int(c.panes)), 1.0);
             gaps.push_back(std::abs(sum - t.frame()) - kRoundingShare * t.frame());
         }
         std::nth_element(gaps.begin(), gaps.begin() + kRuns / 2, gaps.end());

@@ -45,9 +45,11 @@ for n in "${counts[@]}"; do
     done
 done
 
-# The passes' columns and the frame's rest add up to the frame's time: each
-# row within a quarter, and the rows' median within a tenth (figures of one
-# run; a busy machine moves a few rows).
+# The passes' columns and the frame's rest add up to the frame's time: the
+# rows' median within a tenth (the passes' frames come after the row's own
+# in each block, and a busy machine moves a short run's rows apart, so a row
+# alone only within a factor of two and a half: a pass counted twice, or
+# every flush left in, moves the median past its tenth).
 sums=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
     { sum = $col["swap_and_own_work_ms"]
       for (name in col) if (name ~ /_ms$/ && name !~ /^pane_/ && name != "flush_ms" &&
@@ -55,7 +57,7 @@ sums=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
       printf "%.3f %s %s %s\n", sum / $col["ms_per_frame"], $1, $3, $4 }' "$work/run.csv" | sort -n)
 [ -n "$sums" ] || fail "no row has its passes timed"
 while read -r ratio what; do
-    awk -v r="$ratio" 'BEGIN { exit !(r >= 0.75 && r <= 1.25) }' ||
+    awk -v r="$ratio" 'BEGIN { exit !(r >= 0.4 && r <= 2.5) }' ||
         fail "the passes and the rest add up to $ratio of the frame in $what:
 $(cat "$work/bench.out")"
 done <<<"$sums"

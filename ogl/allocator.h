@@ -6,6 +6,16 @@
 // GL context, so that all of them draw their frames alike.
 #pragma once
 
-// Keeps freed memory for reuse instead of returning it to the kernel, where
-// the C library is glibc (elsewhere nothing changes).
+#include <cstddef>
+
+// Free memory at the top of a heap that malloc keeps instead of trimming:
+// well above what one frame of the heaviest view (teapots in "Shadow Maps")
+// frees at its end, so that no frame's bins are faulted in again. Memory
+// kept is reused by the next frame, so the resident size stays that of the
+// busiest frame. (A set trim threshold also fixes glibc's mmap threshold at
+// its 128 KiB start; raising that too saved no frame time here.)
+constexpr size_t kKeptFreeBytes = size_t(64) << 20;
+
+// Keeps up to kKeptFreeBytes of freed memory for reuse instead of returning
+// it to the kernel, where the C library is glibc (elsewhere nothing changes).
 void oglKeepFreedMemory();

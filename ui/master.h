@@ -53,7 +53,7 @@ public:
     // Takes the window's pointer over, forwarding to the 3D view's callbacks.
     void route_input(mouseFunc viewMouse, motionFunc viewMotion);
     // Draws the strip over the current frame (the part that stays the same
-    // from its cached picture, strip_cache.h) and leaves the GL state as it found it.
+    // from its cached picture, strip_picture.h) and leaves the GL state as it found it.
     void draw();
 
     // The routing, called by the GLUT callbacks below.

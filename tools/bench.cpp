@@ -114,8 +114,19 @@ void timeRow(benchRow* r, int frames, int warmup) {
     const double ownFlushes = double(flushesAfter.back() - timedFrom) / frames;
     // The passes apart: timing every pass costs the frame (timings.h), so
     // the frames above are timed as the program times them, and these
-    // frames follow, every pass timed in every other one.
+    // frames follow, every pass timed in every other one. They start again
+    // from the row's bodies, warmed up alike, so that they draw the moments
+    // of the fall the frames above drew; the last warm-up frame is timed,
+    // which starts the averages over for the view's every pass.
+    mainObject->objects = makeBodies(r->bodies);
+    frame_timings.silenced = true;
+    for (int i = 1; i < warmup; i++) {
+        pumpEvents();
+        frame();
+    }
+    frame_timings.silenced = false;
     frame_timings.forced = true;
+    pumpEvents();
     frame();
     frame_timings.takeAnswered();
     frame_timings.resetTotals();

@@ -45,8 +45,9 @@ const char* kTool = "umbrarium_bench";
 
 // The goal for every technique's frame time, as a multiple of "None"'s.
 const double kGoalRatio = 1.5;
-// Frames per block with every pass timed, after the block's own: enough for
-// a median over the rounds, few beside the timed frames.
+// Frames per block with every pass timed, after the block's own, and as
+// many untimed in turn with them: enough for a median over the rounds, few
+// beside the timed frames.
 const int kPassFrames = 8;
 // The goal for an "All six" frame, six views in the pixels of one.
 const double kAllSixGoalRatio = 2.0;
@@ -71,8 +72,8 @@ void frame() {
     glFinish();
 }
 
-// One block of a row: its settings, fresh bodies, warm-up, timed frames,
-// and the GL time of their passes where the driver has timer queries.
+// The passes of one block of a row, after its own frames, where the driver
+// has timer queries.
 //
 // Every mark of a pass flushes the driver's batch (oglPassTimer::mark), and
 // each flush costs a batch of its own, which lands in the pass it ends: so
@@ -83,41 +84,13 @@ void frame() {
 // sent is the cost of one. Each pass is given its GL time less that cost
 // for every mark it had; what the frame spends outside the passes' GL time
 // (the swap, the program's own work on the processor and its own timing's
-// flushes) makes the column of its own.
-void timeRow(benchRow* r, int frames, int warmup) {
-    shadow_mode = r->technique;
-    shadowmap_res = r->resolution;
-    map_lab = r->mapLab;
-    compare_mode = r->compare;
-    compare_against = kStartAgainst;
-    compare_against_resolution = kAgainstResolutionFromStrip;
-    model_mode = r->model;
-    model_anim = kAnimationFast;
-    mainObject->objects = makeBodies(r->bodies);
-    // The flushes sent so far after each frame, to count the timed ones'.
-    std::vector<long> flushesAfter;
-    const long flushesBefore = frame_timings.flushes();
-    const blockTiming t = timeBlock(
-        [&] {
-            frame();
-            flushesAfter.push_back(frame_timings.flushes());
-        },
-        [] { pumpEvents(); }, warmup, frames, kFrameLimitMs);
-    if (t.cutOff) {
-        r->cutOffMs = t.ms;
-        return;
-    }
-    r->blockMs.push_back(t.ms);
-    if (!frame_timings.supported() || frames == 0)
-        return;
-    const long timedFrom = warmup > 0 ? flushesAfter[size_t(warmup - 1)] : flushesBefore;
-    const double ownFlushes = double(flushesAfter.back() - timedFrom) / frames;
-    // The passes apart: timing every pass costs the frame (timings.h), so
-    // the frames above are timed as the program times them, and these
-    // frames follow, every pass timed in every other one. They start again
-    // from the row's bodies, warmed up alike, so that they draw the moments
-    // of the fall the frames above drew; the last warm-up frame is timed,
-    // which starts the averages over for the view's every pass.
+// flushes, ownFlushes a frame of the row's) makes the column of its own.
+void timePasses(benchRow* r, int warmup, double ownFlushes) {
+    // Timing every pass costs the frame (timings.h), so the row's frames
+    // are timed as the program times them, and these frames follow. They
+    // start again from the row's bodies, warmed up alike, so that they draw
+    // the moments of the fall the row's frames drew; the last warm-up frame
+    // is timed, which starts the averages over for the view's every pass.
     mainObject->objects = makeBodies(r->bodies);
     frame_timings.silenced = true;
     for (int i = 1; i < warmup; i++) {
@@ -169,6 +142,38 @@ void timeRow(benchRow* r, int frames, int warmup) {
     // which the row's frames pay.
     r->blockOutsideMs.push_back(msTimed - passes.frame() - flushMs * (flushesPerFrame - marks) +
                                 flushMs * ownFlushes);
+}
+
+// One block of a row: its settings, fresh bodies, warm-up, timed frames,
+// and the parts of the frame where the driver has timer queries.
+void timeRow(benchRow* r, int frames, int warmup) {
+    shadow_mode = r->technique;
+    shadowmap_res = r->resolution;
+    map_lab = r->mapLab;
+    compare_mode = r->compare;
+    compare_against = kStartAgainst;
+    compare_against_resolution = kAgainstResolutionFromStrip;
+    model_mode = r->model;
+    model_anim = kAnimationFast;
+    mainObject->objects = makeBodies(r->bodies);
+    // The flushes sent so far after each frame, to count the timed ones'.
+    std::vector<long> flushesAfter;
+    const long flushesBefore = frame_timings.flushes();
+    const blockTiming t = timeBlock(
+        [&] {
+            frame();
+            flushesAfter.push_back(frame_timings.flushes());
+        },
+        [] { pumpEvents(); }, warmup, frames, kFrameLimitMs);
+    if (t.cutOff) {
+        r->cutOffMs = t.ms;
+        return;
+    }
+    r->blockMs.push_back(t.ms);
+    if (!frame_timings.supported() || frames == 0)
+        return;
+    const long timedFrom = warmup > 0 ? flushesAfter[size_t(warmup - 1)] : flushesBefore;
+    timePasses(r, warmup, double(flushesAfter.back() - timedFrom) / frames);
 }
 
 // The window at w's size; false, after one line, if the X server does not

@@ -105,7 +105,7 @@ void frameTimings::takeAnswered() {
 void frameTimings::beginFrame(timingDetail wanted, const std::vector<int>& techniques) {
     if (forced)
         wanted = timingDetail::passes;
-    if (!supported() || silenced)
+    if (!supported())
         wanted = timingDetail::none;
     if (techniques != paneTechniques || (wanted != detail && wanted != timingDetail::none)) {
         paneTechniques = techniques;

@@ -63,8 +63,7 @@ enum class timingDetail {
 
 class frameTimings {
 public:
-    bool forced = false;   // time every pass of every frame, whoever looks (the benchmark)
-    bool silenced = false; // time nothing, whoever looks (the benchmark's untimed frames)
+    bool forced = false; // time every pass of every frame, whoever looks (the benchmark)
     static constexpr int kSampleEvery = 4;
 
     // True when the driver offers timer queries.

@@ -34,7 +34,6 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -45,9 +44,8 @@ const char* kTool = "umbrarium_bench";
 
 // The goal for every technique's frame time, as a multiple of "None"'s.
 const double kGoalRatio = 1.5;
-// Frames per block with every pass timed, after the block's own, and as
-// many untimed in turn with them: enough for a median over the rounds, few
-// beside the timed frames.
+// Frames per block with every pass timed, after the block's own: enough for
+// a median over the rounds, few beside the timed frames.
 const int kPassFrames = 8;
 // The goal for an "All six" frame, six views in the pixels of one.
 const double kAllSixGoalRatio = 2.0;
@@ -72,60 +70,46 @@ void frame() {
     glFinish();
 }
 
-// The passes of one block of a row, after its own frames, where the driver
-// has timer queries.
+// The passes of one block of a row, after its own frames (rowMs each, with
+// ownFlushes flushes of the program's own timing), where the driver has
+// timer queries.
 //
 // Every mark of a pass flushes the driver's batch (oglPassTimer::mark), and
 // each flush costs a batch of its own, which lands in the pass it ends: so
-// a pass timed apart reads more than it adds to an untimed frame, the more
-// so the smaller it is. The cost of one flush is measured in the block:
-// frames with every pass timed take turns with frames timed not at all, and
-// the difference of their wall-clock times over the flushes the timed ones
-// sent is the cost of one. Each pass is given its GL time less that cost
-// for every mark it had; what the frame spends outside the passes' GL time
-// (the swap, the program's own work on the processor and its own timing's
-// flushes, ownFlushes a frame of the row's) makes the column of its own.
-void timePasses(benchRow* r, int warmup, double ownFlushes) {
+// a pass timed apart reads more than it adds to the row's frame, the more
+// so the smaller it is. The cost of one flush is measured in the block: the
+// frames with every pass timed take longer than the row's own by that cost
+// for every flush they send beyond the row's. Each pass is given its GL
+// time less that cost for every mark it had; what the frame spends outside
+// the passes' GL time (the swap, the program's own work on the processor
+// and its own timing's flushes) makes the column of its own.
+void timePasses(benchRow* r, int warmup, double rowMs, double ownFlushes) {
     // Timing every pass costs the frame (timings.h), so the row's frames
     // are timed as the program times them, and these frames follow. They
     // start again from the row's bodies, warmed up alike, so that they draw
     // the moments of the fall the row's frames drew; the last warm-up frame
     // is timed, which starts the averages over for the view's every pass.
     mainObject->objects = makeBodies(r->bodies);
-    frame_timings.silenced = true;
     for (int i = 1; i < warmup; i++) {
         pumpEvents();
         frame();
     }
-    frame_timings.silenced = false;
     frame_timings.forced = true;
     pumpEvents();
     frame();
     frame_timings.takeAnswered();
     frame_timings.resetTotals();
-    double msTimed = 0, msUntimed = 0;
-    long flushesTimed = 0;
-    using clock = std::chrono::steady_clock;
-    for (int i = 0; i < 2 * kPassFrames; i++) {
-        const bool timed = i % 2 == 0;
-        frame_timings.forced = timed;
-        frame_timings.silenced = !timed;
-        pumpEvents();
-        const long flushesFrom = frame_timings.flushes();
-        const clock::time_point start = clock::now();
-        frame();
-        const double ms = std::chrono::duration<double, std::milli>(clock::now() - start).count();
-        (timed ? msTimed : msUntimed) += ms / kPassFrames;
-        flushesTimed += frame_timings.flushes() - flushesFrom;
-    }
-    frame_timings.forced = frame_timings.silenced = false;
-    // Every frame ended with glFinish, so the last timed one is answered too.
+    const long flushesFrom = frame_timings.flushes();
+    const blockTiming timed = timeBlock(
+        frame, [] { pumpEvents(); }, 0, kPassFrames, kFrameLimitMs);
+    const double flushes = double(frame_timings.flushes() - flushesFrom) / kPassFrames;
+    frame_timings.forced = false;
+    // Every frame ended with glFinish, so the last one is answered too.
     frame_timings.takeAnswered();
     const passAverages& passes = frame_timings.totals();
-    const double flushesPerFrame = double(flushesTimed) / kPassFrames;
-    if (passes.frames == 0 || flushesPerFrame == 0)
+    if (passes.frames == 0 || timed.cutOff || flushes <= ownFlushes)
         return;
-    const double flushMs = (msTimed - msUntimed) / flushesPerFrame;
+    const double flushMs = (timed.ms - rowMs) / (flushes - ownFlushes);
     const int panes = int(frame_timings.panes().size());
     std::vector<double> ms;
     double marks = 0;
@@ -140,7 +124,7 @@ void timePasses(benchRow* r, int warmup, double ownFlushes) {
     // The timed frames' wall clock outside their GL time, less the flushes
     // no pass was charged with, plus the program's own timing's flushes,
     // which the row's frames pay.
-    r->blockOutsideMs.push_back(msTimed - passes.frame() - flushMs * (flushesPerFrame - marks) +
+    r->blockOutsideMs.push_back(timed.ms - passes.frame() - flushMs * (flushes - marks) +
                                 flushMs * ownFlushes);
 }
 
@@ -173,7 +157,7 @@ void timeRow(benchRow* r, int frames, int warmup) {
     if (!frame_timings.supported() || frames == 0)
         return;
     const long timedFrom = warmup > 0 ? flushesAfter[size_t(warmup - 1)] : flushesBefore;
-    timePasses(r, warmup, double(flushesAfter.back() - timedFrom) / frames);
+    timePasses(r, warmup, t.ms, double(flushesAfter.back() - timedFrom) / frames);
 }
 
 // The window at w's size; false, after one line, if the X server does not

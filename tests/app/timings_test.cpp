@@ -32,7 +32,7 @@ class Timings : public AppTest {
 protected:
     void TearDown() override {
         compare_mode = compare_off;
-        frame_timings.forced = frame_timings.silenced = false;
+        frame_timings.forced = false;
         if (strip_master.explore.open)
             strip_master.explore.toggle();
     }
@@ -54,15 +54,14 @@ TEST_F(Timings, FramesAreTimedOnlyWhileTheFiguresAreOnShowAndOnlyAsFinelyAsShown
         const char* what;
         bool explore;
         int mode;
-        bool silenced, timed, everyPass;
+        bool timed, everyPass;
     };
     const lookCase cases[] = {
-        {"nobody looks", false, compare_off, false, false, false},
-        {"the Explore window is open", true, compare_off, false, true, true},
-        {"the labels of side by side", false, compare_side_by_side, false, true, false},
-        {"the labels of all six", false, compare_all_six, false, true, false},
-        {"the Timings section over all six", true, compare_all_six, false, true, true},
-        {"the Timings section over all six, silenced", true, compare_all_six, true, false, false},
+        {"nobody looks", false, compare_off, false, false},
+        {"the Explore window is open", true, compare_off, true, true},
+        {"the labels of side by side", false, compare_side_by_side, true, false},
+        {"the labels of all six", false, compare_all_six, true, false},
+        {"the Timings section over all six", true, compare_all_six, true, true},
     };
     shadow_mode = kTechniqueVolumes;
     for (const lookCase& c : cases) {
@@ -70,10 +69,8 @@ TEST_F(Timings, FramesAreTimedOnlyWhileTheFiguresAreOnShowAndOnlyAsFinelyAsShown
         if (strip_master.explore.open != c.explore)
             strip_master.explore.toggle();
         compare_mode = c.mode;
-        frame_timings.silenced = c.silenced;
         renderFrame(1); // the panes of the mode, taken in by the timings
         const passAverages& t = timedFrames(5);
-        frame_timings.silenced = false;
         EXPECT_EQ(t.frames > 0, c.timed);
         if (!c.timed)
             continue;

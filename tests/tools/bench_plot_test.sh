@@ -48,8 +48,8 @@ done
 # The passes' columns and the frame's rest add up to the frame's time: the
 # rows' median within a tenth (the passes' frames come after the row's own
 # in each block, and a busy machine moves a short run's rows apart, so a row
-# alone only within a factor of two and a half: a pass counted twice, or
-# every flush left in, moves the median past its tenth).
+# alone only within a factor of two and a half: a pass counted twice moves
+# the median past its tenth).
 sums=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
     { sum = $col["swap_and_own_work_ms"]
       for (name in col) if (name ~ /_ms$/ && name !~ /^pane_/ && name != "flush_ms" &&

@@ -48,7 +48,7 @@ done
 # The passes' columns and the frame's rest add up to the frame's time: the
 # rows' median within a quarter (a short run's blocks, beside the other
 # tests, move a few rows apart, so a row alone only within a factor of two
-# and a half; a column left out or counted twice breaks the quarter).
+# and a half; leaving out swap+own breaks the quarter).
 sums=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
     { sum = $col["swap_and_own_work_ms"]
       for (name in col) if (name ~ /_ms$/ && name !~ /^pane_/ && name != "flush_ms" &&

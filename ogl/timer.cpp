@@ -68,6 +68,7 @@ void oglPassTimer::mark(int slot) {
     glFinish();
     glQueryCounter(current.passes.back().query, GL_TIMESTAMP);
     glFlush();
+    flushesSent++;
 }
 
 void oglPassTimer::endFrame() {
@@ -80,6 +81,7 @@ void oglPassTimer::endFrame() {
     // sent on, so that the answer comes whatever follows.
     glEndQuery(GL_TIME_ELAPSED);
     glFlush();
+    flushesSent++;
     inFlight.push_back(current);
     current = frameQueries();
     timing = false;
@@ -118,8 +120,11 @@ std::vector<oglPassTimer::frameResult> oglPassTimer::collect() {
         frameResult r;
         for (size_t k = 0; k < f.passes.size(); k++) {
             const size_t slot = size_t(f.passes[k].slot);
-            if (slot >= r.passMs.size())
+            if (slot >= r.passMs.size()) {
                 r.passMs.resize(slot + 1, 0.0);
+                r.passMarks.resize(slot + 1, 0);
+            }
+            r.passMarks[slot]++;
             if (stamps[k + 1] > stamps[k])
                 r.passMs[slot] += double(stamps[k + 1] - stamps[k]) * kMsPerNs;
         }

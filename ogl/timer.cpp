@@ -53,6 +53,10 @@ void oglPassTimer::beginFrame() {
     current = frameQueries();
     current.startSeconds = wallSeconds();
     current.whole = query(spareElapsed);
+    // The work before the frame is done first, so that the frame's query
+    // starts in the batch of its first stamp (mark): a wait between the two
+    // would count in the frame and in none of its passes.
+    glFinish();
     glBeginQuery(GL_TIME_ELAPSED, current.whole);
 }
 
@@ -64,8 +68,10 @@ void oglPassTimer::beginFrame() {
 void oglPassTimer::mark(int slot) {
     if (!timing)
         return;
+    // The first stamp follows the frame's start with no work between them.
+    if (!current.passes.empty())
+        glFinish();
     current.passes.push_back(pass{slot, query(spareStamps)});
-    glFinish();
     glQueryCounter(current.passes.back().query, GL_TIMESTAMP);
     glFlush();
     flushesSent++;

@@ -60,6 +60,16 @@ bool modelIsClosed(int kind) {
     return kind >= 0 && kind < kModelKinds && kClosedModels[kind];
 }
 
+// How far each kind's unit model reaches from its origin, a little over its
+// farthest vertex: the sphere's vertices lie on the unit sphere, the torus's
+// tube of radius 0.2 runs round at 0.5, the square's corners lie sqrt 2 out,
+// and the teapot's farthest vertex, at the tip of its spout, 1.775 out.
+static const double kModelReach[kModelKinds] = {1.001, 1.78, 0.701, 1.415};
+
+double modelReach(int kind) {
+    return kind >= 0 && kind < kModelKinds ? kModelReach[kind] : 0.0;
+}
+
 // Draws the unit model of a kind from a display list made at its first use:
 // freeglut computes the teapot's and the torus's vertices anew at every call
 // and hands them over one by one, which costs more than drawing them.

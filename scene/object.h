@@ -50,6 +50,11 @@ void reorthonormalize(qel::Vector3dT<double> orient[3], const qel::Vector3dT<dou
 // its back faces shows, so culling them changes no pixel.
 bool modelIsClosed(int kind);
 
+// The radius of a ball about the origin that holds the whole unit model of a
+// kind (a model_mode value); 0 for a kind that draws nothing. A body holds
+// its model scaled by its radius, so it lies within radius * modelReach of pos.
+double modelReach(int kind);
+
 // The unit models of the four kinds.
 void drawSphere();
 void drawTeapot();

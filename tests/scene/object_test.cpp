@@ -301,6 +301,48 @@ TEST_F(BodyDrawing, EveryModelKindDrawsSomethingDifferent) {
     EXPECT_TRUE(lit(0.5, 0));
 }
 
+// Every vertex a body draws lies within radius * modelReach of its centre,
+// whatever its turn, and the reach is close: the farthest vertex comes within
+// a hundredth of it. The vertices come from the GL's feedback mode through an
+// orthographic view of -4..4 on every axis.
+TEST_F(BodyDrawing, EveryVertexLiesWithinTheModelsReach) {
+    drawObject o = makeBodies(1)[0]; // tilted and turned
+    o.pos = V3d(0.5, -0.25, 0.3);
+    o.radius = 0.8;
+    const double kSpan = 4;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-kSpan, kSpan, -kSpan, kSpan, -kSpan, kSpan);
+    glMatrixMode(GL_MODELVIEW);
+    std::vector<GLfloat> feedback(1 << 20);
+    for (int kind = 0; kind < name_count(model_mode_names); kind++) {
+        SCOPED_TRACE(::testing::Message() << "model kind " << kind);
+        model_mode = kind;
+        glFeedbackBuffer(GLsizei(feedback.size()), GL_3D, feedback.data());
+        glRenderMode(GL_FEEDBACK);
+        o.draw(world());
+        const int n = glRenderMode(GL_RENDER);
+        ASSERT_GT(n, 0);
+        double farthest = 0;
+        for (int i = 0; i < n;) {
+            const GLenum token = GLenum(feedback[i++]);
+            ASSERT_EQ(token, GLenum(GL_POLYGON_TOKEN));
+            const int vertices = int(feedback[i++]);
+            for (int k = 0; k < vertices; k++, i += 3) {
+                // Window x and y over 900 x 750 pixels, depth over 0..1 (near at +4).
+                const V3d p(feedback[i] / 900.0 * 2 * kSpan - kSpan,
+                            feedback[i + 1] / 750.0 * 2 * kSpan - kSpan,
+                            kSpan - feedback[i + 2] * 2 * kSpan);
+                farthest = std::max(farthest, qel::length(p - o.pos));
+            }
+        }
+        EXPECT_LE(farthest, o.radius * modelReach(kind));
+        EXPECT_GT(farthest, 0.99 * o.radius * modelReach(kind));
+    }
+    for (int kind : {-1, name_count(model_mode_names)})
+        EXPECT_EQ(modelReach(kind), 0.0);
+}
+
 TEST_F(BodyDrawing, UnknownModelKindDrawsNothingAndKeepsTheMatrixStack) {
     drawObject o = restingBody();
     o.pos = V3d(0, 0, 0);

@@ -18,6 +18,7 @@
 #include "live/camera.h"
 #include "live/detail_boxes.h"
 #include "live/settings.h"
+#include "ogl/allocator.h"
 #include "ogl/check.h"
 #include "scene/world.h"
 #include "shadows/method.h"
@@ -122,6 +123,7 @@ static void addExploreSections(exploreWindow& explore) {
 }
 
 int umbrarium_start(int* argc, char** argv) {
+    oglKeepFreedMemory();
     glutInitWindowSize(kStartWindowWidth, kStartWindowHeight);
     glutInit(argc, argv);
     glutInitDisplayMode(50); // GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL

@@ -34,6 +34,7 @@ struct passAverages {
     int frames = 0;
     double frameMs = 0;         // the timer query around the whole frame, summed
     std::vector<double> slotMs; // by slot (frameTimings::slot)
+    std::vector<int> slotMarks; // by slot: how often it was marked, summed
 
     void add(const oglPassTimer::frameResult& r);
     // The average of one slot, or of the frame; 0 without frames.
@@ -43,6 +44,8 @@ struct passAverages {
     double pass(framePass p, int panes) const;
     // The average of a pane's passes summed: what the pane costs, as its label shows.
     double pane(int pane) const;
+    // The marks per frame of a pass, over the same panes.
+    double marks(framePass p, int panes) const;
     double frame() const;
 };
 
@@ -88,6 +91,8 @@ public:
     void resetTotals() { total = passAverages(); }
     // Takes in the frames answered so far, without waiting.
     void takeAnswered();
+    // The flushes the timer's marks have sent since the program started.
+    long flushes() const { return timer.flushes(); }
     // The panes' techniques of the frames being averaged.
     const std::vector<int>& panes() const { return paneTechniques; }
 

@@ -53,6 +53,10 @@ void oglPassTimer::beginFrame() {
     current = frameQueries();
     current.startSeconds = wallSeconds();
     current.whole = query(spareElapsed);
+    // The work before the frame is done first, so that the frame's query
+    // starts in the batch of its first stamp (mark): a wait between the two
+    // would count in the frame and in none of its passes.
+    glFinish();
     glBeginQuery(GL_TIME_ELAPSED, current.whole);
 }
 
@@ -64,10 +68,13 @@ void oglPassTimer::beginFrame() {
 void oglPassTimer::mark(int slot) {
     if (!timing)
         return;
+    // The first stamp follows the frame's start with no work between them.
+    if (!current.passes.empty())
+        glFinish();
     current.passes.push_back(pass{slot, query(spareStamps)});
-    glFinish();
     glQueryCounter(current.passes.back().query, GL_TIMESTAMP);
     glFlush();
+    flushesSent++;
 }
 
 void oglPassTimer::endFrame() {
@@ -80,6 +87,7 @@ void oglPassTimer::endFrame() {
     // sent on, so that the answer comes whatever follows.
     glEndQuery(GL_TIME_ELAPSED);
     glFlush();
+    flushesSent++;
     inFlight.push_back(current);
     current = frameQueries();
     timing = false;
@@ -118,8 +126,11 @@ std::vector<oglPassTimer::frameResult> oglPassTimer::collect() {
         frameResult r;
         for (size_t k = 0; k < f.passes.size(); k++) {
             const size_t slot = size_t(f.passes[k].slot);
-            if (slot >= r.passMs.size())
+            if (slot >= r.passMs.size()) {
                 r.passMs.resize(slot + 1, 0.0);
+                r.passMarks.resize(slot + 1, 0);
+            }
+            r.passMarks[slot]++;
             if (stamps[k + 1] > stamps[k])
                 r.passMs[slot] += double(stamps[k + 1] - stamps[k]) * kMsPerNs;
         }

@@ -31,9 +31,10 @@ class oglPassTimer {
 public:
     // One answered frame: the GL time of every pass, in milliseconds, by the
     // slot its mark named (0 for a slot without a pass; a slot marked twice
-    // adds up), and of the frame.
+    // adds up), how often each slot was marked, and the frame's GL time.
     struct frameResult {
         std::vector<double> passMs;
+        std::vector<int> passMarks;
         double frameMs = 0;
     };
 
@@ -64,6 +65,10 @@ public:
     size_t unanswered() const { return inFlight.size(); }
     // Frames answered but dropped for an impossible answer, since construction.
     int dropped() const { return droppedFrames; }
+    // The flushes the marks and frame ends have sent, since construction:
+    // each costs the driver a batch of its own, which is part of what the
+    // passes around it are timed at.
+    long flushes() const { return flushesSent; }
 
 private:
     struct pass {
@@ -81,6 +86,7 @@ private:
     frameQueries current;
     bool timing = false; // between beginFrame and endFrame of a timed frame
     int droppedFrames = 0;
+    long flushesSent = 0;
     // Query objects for reuse, by kind: a query object keeps the target it
     // was first used with.
     std::vector<unsigned int> spareElapsed, spareStamps;

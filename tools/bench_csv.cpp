@@ -59,12 +59,19 @@ std::vector<csvColumn> benchCsvColumns() {
         {"spread_percent",
          [](row, figures f) { return f.cutOff ? std::string() : number("%.1f", f.spread * 100); }},
     };
-    // The GL time of every pass, then of the whole frame, by timer queries.
+    // What every pass adds to the frame, the rest of the frame, a flush's
+    // cost and the whole frame's GL time, by timer queries (bench.cpp).
     for (int pass = 0; pass < kFramePassCount; pass++)
         columns.push_back({columnName(frame_pass_names[pass]) + "_ms", [pass](row, figures f) {
                                return f.hasPasses ? number("%.3f", f.passMs[size_t(pass)])
                                                   : std::string();
                            }});
+    columns.push_back({"swap_and_own_work_ms", [](row, figures f) {
+                           return f.hasPasses ? number("%.3f", f.outsideMs) : std::string();
+                       }});
+    columns.push_back({"flush_ms", [](row, figures f) {
+                           return f.hasPasses ? number("%.3f", f.flushMs) : std::string();
+                       }});
     columns.push_back({"gl_frame_ms", [](row, figures f) {
                            return f.hasPasses ? number("%.3f", f.glMs) : std::string();
                        }});

@@ -184,9 +184,13 @@ rowFigures figuresOf(const std::vector<benchRow>& rows, const benchRow& row) {
         f.hasRatio = true;
         f.ratio = median(ratios);
     }
-    if (!row.blockPassMs.empty() && row.blockPassMs.size() == row.blockGlMs.size()) {
+    if (!row.blockPassMs.empty() && row.blockPassMs.size() == row.blockGlMs.size() &&
+        row.blockFlushMs.size() == row.blockGlMs.size() &&
+        row.blockOutsideMs.size() == row.blockGlMs.size()) {
         f.hasPasses = true;
         f.passMs = columnMedians(row.blockPassMs);
+        f.outsideMs = median(row.blockOutsideMs);
+        f.flushMs = median(row.blockFlushMs);
         f.glMs = median(row.blockGlMs);
     }
     if (!row.blockPaneMs.empty()) {

@@ -210,12 +210,17 @@ TEST(BenchRows, FiguresAreMediansAndRatiosOfTheSameRound) {
                            std::vector<double>(kFramePassCount, 2.0)};
     rows[3].blockPassMs[1][pass_shadow_work] = 0.5;
     rows[3].blockGlMs = {4, 9, 5};
+    rows[3].blockOutsideMs = {0.5, 1.5, 1};
+    EXPECT_FALSE(figuresOf(rows, rows[3]).hasPasses) << "a round without its flush cost";
+    rows[3].blockFlushMs = {0.25, 0.75, 0.5};
     const rowFigures passes = figuresOf(rows, rows[3]);
     ASSERT_TRUE(passes.hasPasses);
     ASSERT_EQ(passes.passMs.size(), size_t(kFramePassCount));
     EXPECT_DOUBLE_EQ(passes.passMs[pass_scene], 2);
     EXPECT_DOUBLE_EQ(passes.passMs[pass_shadow_work], 1);
     EXPECT_DOUBLE_EQ(passes.glMs, 5);
+    EXPECT_DOUBLE_EQ(passes.outsideMs, 1);
+    EXPECT_DOUBLE_EQ(passes.flushMs, 0.5);
 }
 
 // The CSV's lines split at commas outside quotes, quotes kept.
@@ -247,6 +252,8 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
     for (std::vector<double>& block : rows[0].blockPassMs)
         block[pass_scene] = 1.25;
     rows[0].blockGlMs = {2, 3, 4};
+    rows[0].blockOutsideMs = {0.5, 0.5, 0.5};
+    rows[0].blockFlushMs = {0.25, 0.25, 0.25};
     benchRow& cut = rows[rows.size() - 1];
     cut.blockMs.clear();
     cut.cutOffMs = 1234.5;
@@ -273,6 +280,8 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
                                              "darkening_or_lit_pass_ms",
                                              "strip_ms",
                                              "explore_window_ms",
+                                             "swap_and_own_work_ms",
+                                             "flush_ms",
                                              "gl_frame_ms",
                                              "note",
                                              "\"pass, \"\"lit\"\"\""};
@@ -282,21 +291,23 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
         const benchRow& r = rows[i - 1];
         EXPECT_EQ(lines[i][0], shadow_mode_names[r.technique]);
         EXPECT_EQ(lines[i][2], std::to_string(r.bodies));
-        EXPECT_EQ(lines[i][17], r.bodies == 20 ? "\"a,b\"" : "c");
+        EXPECT_EQ(lines[i][19], r.bodies == 20 ? "\"a,b\"" : "c");
     }
     EXPECT_EQ(lines[1][9], "0.000") << "clear";
     EXPECT_EQ(lines[1][10], "1.250") << "lit scene";
-    EXPECT_EQ(lines[1][15], "3.000") << "the whole frame";
+    EXPECT_EQ(lines[1][15], "0.500") << "the swap and the program's own work";
+    EXPECT_EQ(lines[1][16], "0.250") << "a flush";
+    EXPECT_EQ(lines[1][17], "3.000") << "the whole frame";
     // No pass timed: empty pass cells.
     EXPECT_EQ(lines[2], (std::vector<std::string>{"Decal", "Sphere", "20", "320", "240", "10.000",
                                                   "100.00", "2.000", "60.0", "", "", "", "", "", "",
-                                                  "", "", "\"a,b\""}));
+                                                  "", "", "", "", "\"a,b\""}));
     const std::vector<std::string>& last = lines.back();
     EXPECT_EQ(last[5], "1234.5");
     EXPECT_EQ(last[6], "");
     EXPECT_EQ(last[7], "");
     EXPECT_EQ(last[8], "");
-    EXPECT_NE(last[16].find("cut off"), std::string::npos) << last[16];
+    EXPECT_NE(last[18].find("cut off"), std::string::npos) << last[18];
 }
 
 TEST(BenchRows, TheMapLabRowsFollowTheStandardOnesAgainstTheirOwnNone) {

@@ -9,6 +9,15 @@
 #include <cctype>
 #include <string>
 
+// The light leaning 30 degrees from overhead toward the back left, as in the
+// gallery: the shadows fall forward and to the right.
+static viewSetup leaningLight() {
+    viewSetup v;
+    v.lightTilt = 30;
+    v.lightTurn = 120;
+    return v;
+}
+
 // Each scenario's set-up names only the fields it changes from the start view.
 const scenario kScenarios[] = {
     {"eye-inside", "Eye inside a shadow volume",
@@ -50,10 +59,8 @@ const scenario kScenarios[] = {
      "wide, blurred at their edges; the right one's 512 x 512 texels give round shadows. Set "
      "\"Resolution:\" to \"High\" and the two panes match.",
      [] {
-         viewSetup v;
+         viewSetup v = leaningLight();
          v.technique = kTechniqueMaps;
-         v.lightTilt = 30;
-         v.lightTurn = 120;
          v.eye = {0.9f, -0.9f, 1.0f};
          v.yaw = 20;
          v.pitch = -50;
@@ -70,10 +77,8 @@ const scenario kScenarios[] = {
      "lies across its edge the edge texels are repeated outward as a streak. Pick \"Shadow "
      "Volumes\" to see every shadow.",
      [] {
-         viewSetup v;
+         viewSetup v = leaningLight();
          v.technique = kTechniqueMaps;
-         v.lightTilt = 30;
-         v.lightTurn = 120;
          v.eye = {0.3f, -3.5f, 5.0f};
          v.pitch = -55;
          v.steps = 300;
@@ -85,10 +90,8 @@ const scenario kScenarios[] = {
      "out darker. Pick \"Projected (stencil)\" for even shadows, then tick \"Show double-shadow "
      "locations\": the pixels counted exactly twice stay bright.",
      [] {
-         viewSetup v;
+         viewSetup v = leaningLight();
          v.technique = kTechniqueProjected;
-         v.lightTilt = 30;
-         v.lightTurn = 120;
          v.eye = {0.5f, -1.0f, 2.0f};
          v.pitch = -60;
          return v;

@@ -39,7 +39,7 @@ enum resolutionIndex : int { kResolutionHigh, kResolutionMed, kResolutionLow };
 enum modelIndex : int { kModelSphere, kModelTeapot, kModelTorus, kModelPlane };
 enum animationIndex : int { kAnimationOff, kAnimationFast, kAnimationSlow };
 
-// The technique shown at start-up; every other integer setting starts at 0.
+// The technique shown at start-up.
 constexpr int kStartShadowMode = kTechniqueVolumes;
 
 // The "Compare:" list of the Explore window (app/compare.h).

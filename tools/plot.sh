@@ -16,7 +16,7 @@ fail() {
     exit "${2:-1}"
 }
 
-# Wide enough for the legend beside the plot, and the README's width.
+# Wide enough for the legend beside the plot, and the width of the pictures in docs/.
 image=900x560
 if [ "${1:-}" = --image ]; then
     [ $# -ge 2 ] || fail "--image needs a size WxH" 2

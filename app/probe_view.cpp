@@ -33,6 +33,9 @@ struct probeState {
     int x = 0, y = 0;        // window pixel, from the top left
     std::vector<float> viewKey; // what the last reading was taken of
     std::vector<std::string> lines;
+    probeFacts facts;
+    bool read = false;          // facts and lines hold a reading
+    int readings = 0;           // taken since start-up
     int sectionFrame = -1;      // the ImGui frame the section was last shown in
     const shadowMaps* maps = nullptr;
 };
@@ -97,12 +100,21 @@ void probe_pick(int x, int y) {
     s.y = y;
     s.viewKey.clear();
     s.lines.clear();
+    s.read = false;
     glutPostRedisplay();
+}
+
+void probe_arm() {
+    state().armed = true;
+}
+
+int probe_reading_count() {
+    return state().readings;
 }
 
 void probe_clear() {
     probeState& s = state();
-    s.picked = s.armed = false;
+    s.picked = s.armed = s.read = false;
     s.viewKey.clear();
     s.lines.clear();
     glutPostRedisplay();
@@ -110,6 +122,10 @@ void probe_clear() {
 
 const std::vector<std::string>& probe_lines() {
     return state().lines;
+}
+
+const probeFacts* probe_facts() {
+    return state().read ? &state().facts : nullptr;
 }
 
 void probe_use_maps(const shadowMaps* maps) {
@@ -144,11 +160,13 @@ void probe_pane(drawWorld& world, int index) {
     oglCheck("reading the probed pixel");
 
     syncExactScene(world);
-    probeFacts facts = probePixel(world, exact_scene(), p, s.x - p.x, row - p.y, r);
-    facts.windowX = s.x;
-    facts.windowY = s.y;
-    facts.pane = index;
-    s.lines = probeLines(facts);
+    s.facts = probePixel(world, exact_scene(), p, s.x - p.x, row - p.y, r);
+    s.facts.windowX = s.x;
+    s.facts.windowY = s.y;
+    s.facts.pane = index;
+    s.lines = probeLines(s.facts);
+    s.read = true;
+    s.readings++;
 }
 
 void probe_draw_cross() {
@@ -220,7 +238,7 @@ void add_probe_section() {
             probeState& s = state();
             s.sectionFrame = ImGui::GetFrameCount();
             if (ImGui::Button("Pick a pixel"))
-                s.armed = true;
+                probe_arm();
             ImGui::SameLine();
             if (ImGui::Button("Clear"))
                 probe_clear();

@@ -10,16 +10,24 @@
 
 class drawWorld;
 class shadowMaps;
+struct probeFacts;
 
 // Whether a pixel is picked: then every frame is drawn pane by pane, and
 // probe_pane looks at each pane just drawn.
 bool probe_active();
 // Picks window pixel (x, y), counted from the window's top left; disarms.
 void probe_pick(int x, int y);
+// Arms the probe: the next press in a pane picks its pixel ("Pick a pixel").
+void probe_arm();
 // Drops the pick and its readout.
 void probe_clear();
 // The readout of the last reading: the probe's lines, empty before one.
 const std::vector<std::string>& probe_lines();
+
+// The facts of the last reading, null before one.
+const probeFacts* probe_facts();
+// How many readings the GL has given since start-up.
+int probe_reading_count();
 
 // The shadow-map technique whose map a "Shadow Maps" pane's reading reads.
 void probe_use_maps(const shadowMaps* maps);

@@ -220,7 +220,7 @@ probeFacts probePixel(const drawWorld& world, const exactScene& reference, const
             n = n * -1.0f;
         f.dotNL = std::max(0.0f, qel::dot(n, L));
         const V3f base = f.surface == probe_ground
-                             ? V3f(kGroundGrey, kGroundGrey, kGroundGrey)
+                             ? V3f(kGroundReflectance, kGroundReflectance, kGroundReflectance)
                              : V3f(world.objects[size_t(hit.body)].color);
         f.litColour = base * (kAmbientShare + kDiffuseShare * f.dotNL);
         exactScene::surface blocker;

@@ -27,10 +27,10 @@ constexpr double kFallAreaHalfWidth = 1.5;
 
 // The lighting program's terms: a colour shows kAmbientShare of itself
 // wherever it is, and kDiffuseShare more times N.L where the light reaches
-// it (the programs' GLSL spells the same numbers). The ground is this grey.
+// it (the programs' GLSL spells the same numbers). The ground is this grey (each channel).
 constexpr float kAmbientShare = 0.1f;
 constexpr float kDiffuseShare = 0.8f;
-constexpr float kGroundGrey = 0.6f;
+constexpr float kGroundReflectance = 0.6f;
 
 // The program's animation clock: GLUT's elapsed time, in seconds.
 double elapsedSeconds();

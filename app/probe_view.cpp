@@ -174,12 +174,22 @@ void probe_draw_cross() {
     if (!s.picked)
         return;
     const int w = glutGet(GLUT_WINDOW_WIDTH), h = glutGet(GLUT_WINDOW_HEIGHT);
+    const int row = glRow();
+    const viewPane* pane = nullptr;
+    for (const viewPane& p : frame_panes)
+        if (s.x >= p.x && s.x < p.x + p.width && row >= p.y && row < p.y + p.height)
+            pane = &p;
+    if (!pane)
+        return;
     GLhandleARB program = glGetHandleARB(GL_PROGRAM_OBJECT_ARB);
     glUseProgramObjectARB(0);
-    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_CURRENT_BIT | GL_LINE_BIT |
+                 GL_SCISSOR_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
-    glDisable(GL_SCISSOR_TEST);
+    // The cross stays in its pane.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(pane->x, pane->y, pane->width, pane->height);
     glDisable(GL_STENCIL_TEST);
     glViewport(0, 0, w, h);
     glMatrixMode(GL_PROJECTION);
@@ -191,7 +201,7 @@ void probe_draw_cross() {
     glLoadIdentity();
     glColor4fv(kCrossColour);
     // Through the pixel's centre.
-    const float cx = float(s.x) + 0.5f, cy = float(glRow()) + 0.5f;
+    const float cx = float(s.x) + 0.5f, cy = float(row) + 0.5f;
     glBegin(GL_LINES);
     for (int sign : {-1, 1}) {
         glVertex2f(cx + float(sign * kCrossGap), cy);

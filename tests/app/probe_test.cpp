@@ -10,6 +10,8 @@
 // taken again while the view stays still.
 #include "support/app_fixture.h"
 
+#include "app/section_text.h"
+
 #include "app/camera.h"
 #include "app/compare.h"
 #include "app/display.h"
@@ -185,6 +187,13 @@ TEST_F(Probe, TheArmedClickPicksAndTurnsNoCamera) {
     ASSERT_NE(probe_facts(), nullptr);
     EXPECT_EQ(probe_facts()->windowX, 300);
     EXPECT_EQ(probe_facts()->windowY, 200);
+    // The cross's arms, clear of the pixel itself.
+    const int row = glutGet(GLUT_WINDOW_HEIGHT) - 1 - 200;
+    for (const RGBA& arm : {framePixel(304, row), framePixel(300, row + 4)}) {
+        EXPECT_EQ(arm.r, 255);
+        EXPECT_EQ(arm.g, 255);
+        EXPECT_EQ(arm.b, 0);
+    }
     EXPECT_EQ(camera_orient.back.x, before.back.x);
     EXPECT_EQ(camera_orient.back.z, before.back.z);
     strip_master.mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 200);
@@ -192,6 +201,40 @@ TEST_F(Probe, TheArmedClickPicksAndTurnsNoCamera) {
     strip_master.mouse(GLUT_LEFT_BUTTON, GLUT_UP, 340, 240);
     EXPECT_NE(camera_orient.back.x, before.back.x);
     EXPECT_EQ(probe_facts()->windowX, 300); // a plain press picks nothing
+}
+
+const exploreWindow::section& probeSection() {
+    for (const exploreWindow::section& s : strip_master.explore.sections)
+        if (s.title == "Probe")
+            return s;
+    ADD_FAILURE() << "no Probe section";
+    return strip_master.explore.sections.front();
+}
+
+// With the "Probe" section showing, Ctrl+click picks directly and the section
+// shows the readout; with the Explore window closed the same Ctrl+press turns
+// the camera and picks nothing. The section starts closed.
+TEST_F(Probe, CtrlClickPicksWhileTheSectionShows) {
+    EXPECT_FALSE(probeSection().startOpen);
+    strip_master.explore.open = false;
+    renderFrame(1);
+    const cameraFrame before = camera_orient;
+    strip_master.mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 200, 300, GLUT_ACTIVE_CTRL);
+    strip_master.motion(240, 340);
+    strip_master.mouse(GLUT_LEFT_BUTTON, GLUT_UP, 240, 340, GLUT_ACTIVE_CTRL);
+    EXPECT_FALSE(probe_active());
+    EXPECT_NE(camera_orient.back.x, before.back.x);
+
+    strip_master.explore.open = true;
+    renderFrame(1);
+    textOf(probeSection()); // the section drawn under its open header
+    strip_master.mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 200, 300, GLUT_ACTIVE_CTRL);
+    strip_master.mouse(GLUT_LEFT_BUTTON, GLUT_UP, 200, 300, GLUT_ACTIVE_CTRL);
+    renderFrame(1);
+    ASSERT_TRUE(probe_active());
+    ASSERT_FALSE(probe_lines().empty());
+    EXPECT_NE(textOf(probeSection()).find(probe_lines()[0]), std::string::npos);
+    strip_master.explore.open = false;
 }
 
 // A reading is taken when the pick or the view changes, never again while

@@ -18,6 +18,8 @@
 #include <GL/freeglut.h>
 #include <imgui.h>
 
+#include <algorithm>
+
 namespace {
 
 // The cross's arms reach this many pixels from the picked pixel, and leave
@@ -173,7 +175,6 @@ void probe_draw_cross() {
     const probeState& s = state();
     if (!s.picked)
         return;
-    const int w = glutGet(GLUT_WINDOW_WIDTH), h = glutGet(GLUT_WINDOW_HEIGHT);
     const int row = glRow();
     const viewPane* pane = nullptr;
     for (const viewPane& p : frame_panes)
@@ -181,41 +182,27 @@ void probe_draw_cross() {
             pane = &p;
     if (!pane)
         return;
-    GLhandleARB program = glGetHandleARB(GL_PROGRAM_OBJECT_ARB);
-    glUseProgramObjectARB(0);
-    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_CURRENT_BIT | GL_LINE_BIT |
-                 GL_SCISSOR_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_2D);
-    // The cross stays in its pane.
+    // Each arm a one-pixel-wide rectangle cleared to the cross's colour,
+    // cut to the pane: no matrices, no program, no depth or stencil touched.
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT | GL_ENABLE_BIT);
+    glClearColor(kCrossColour[0], kCrossColour[1], kCrossColour[2], kCrossColour[3]);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(pane->x, pane->y, pane->width, pane->height);
-    glDisable(GL_STENCIL_TEST);
-    glViewport(0, 0, w, h);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, w, 0, h, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glColor4fv(kCrossColour);
-    // Through the pixel's centre.
-    const float cx = float(s.x) + 0.5f, cy = float(row) + 0.5f;
-    glBegin(GL_LINES);
+    auto arm = [&](int x0, int y0, int x1, int y1) { // inclusive corners
+        x0 = std::max(x0, pane->x);
+        y0 = std::max(y0, pane->y);
+        x1 = std::min(x1, pane->x + pane->width - 1);
+        y1 = std::min(y1, pane->y + pane->height - 1);
+        if (x0 > x1 || y0 > y1)
+            return;
+        glScissor(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
     for (int sign : {-1, 1}) {
-        glVertex2f(cx + float(sign * kCrossGap), cy);
-        glVertex2f(cx + float(sign * kCrossReach), cy);
-        glVertex2f(cx, cy + float(sign * kCrossGap));
-        glVertex2f(cx, cy + float(sign * kCrossReach));
+        const int nearEnd = sign * kCrossGap, farEnd = sign * kCrossReach;
+        arm(s.x + std::min(nearEnd, farEnd), row, s.x + std::max(nearEnd, farEnd), row);
+        arm(s.x, row + std::min(nearEnd, farEnd), s.x, row + std::max(nearEnd, farEnd));
     }
-    glEnd();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
     glPopAttrib();
-    glUseProgramObjectARB(program);
     oglCheck("drawing the probe's cross");
 }
 

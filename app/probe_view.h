@@ -36,8 +36,8 @@ void probe_use_maps(const shadowMaps* maps);
 // last reading, and makes the readout. Puts the read buffer's pixel storage
 // and the texture binding back.
 void probe_pane(drawWorld& world, int index);
-// The small cross over the picked pixel, drawn over the finished panes with
-// the fixed-function pipeline; every state it changes is put back.
+// The small cross over the picked pixel, drawn over the finished panes and
+// kept to its pane; every state it changes is put back.
 void probe_draw_cross();
 
 // The 3D view's press and drag, ahead of the camera's: a press while the

@@ -41,8 +41,8 @@ std::string bodyName(int body) {
 }
 
 // Where the line from + t direction crosses triangle (a, b, c): t, if it does.
-bool crossTriangle(const V3f& from, const V3f& direction, const V3f& a, const V3f& b,
-                   const V3f& c, float* t) {
+bool crossTriangle(const V3f& from, const V3f& direction, const V3f& a, const V3f& b, const V3f& c,
+                   float* t) {
     const V3f e1 = b - a, e2 = c - a;
     const V3f p = qel::cross(direction, e2);
     const float det = qel::dot(e1, p);
@@ -92,8 +92,9 @@ std::vector<probeCrossing> prismCrossings(const shadowPrism& prism, int body, co
         face(r[0], r[k], r[k + 1]);
         face(e[0], e[k], e[k + 1]);
     }
-    std::sort(out.begin(), out.end(),
-              [](const probeCrossing& a, const probeCrossing& b) { return a.distance < b.distance; });
+    std::sort(out.begin(), out.end(), [](const probeCrossing& a, const probeCrossing& b) {
+        return a.distance < b.distance;
+    });
     return out;
 }
 
@@ -246,8 +247,7 @@ probeFacts probePixel(const drawWorld& world, const exactScene& reference, const
             for (size_t b = 0; b < world.objects.size(); b++) {
                 const drawObject& o = world.objects[b];
                 // Where the blob's quad lies, as the technique places it.
-                const qel::Vector4dT<float> c =
-                    (V3f(o.pos) * world.modelMat) * world.flatten;
+                const qel::Vector4dT<float> c = (V3f(o.pos) * world.modelMat) * world.flatten;
                 const double half = blobHalfSide(o);
                 const double dx = f.point.x - c.x, dy = f.point.y - c.y;
                 if (std::fabs(dx) > half || std::fabs(dy) > half)
@@ -285,11 +285,10 @@ void mapLines(const probeFacts& f, std::vector<std::string>* out) {
                                     "texel %d,%d",
                                     f.clampedX, f.clampedY));
     const float below = f.mapCoords.z - f.stored;
-    out->push_back(format("map depth stored %.5f, the point %.5f: %s", f.stored, f.mapCoords.z,
-                          below > 0 ? format("stored %.5f below it, a bias above that lifts it",
-                                             below)
-                                          .c_str()
-                                    : "the point lies at or before the stored depth"));
+    out->push_back(
+        format("map depth stored %.5f, the point %.5f: %s", f.stored, f.mapCoords.z,
+               below > 0 ? format("stored %.5f below it, a bias above that lifts it", below).c_str()
+                         : "the point lies at or before the stored depth"));
     out->push_back(format("bias constant %.5f, slope %.2f (in the stored depth)", f.constantBias,
                           f.slopeBias));
     out->push_back(format("map depth 3 x 3, top row first: %.5f %.5f %.5f / %.5f %.5f %.5f / "
@@ -308,8 +307,8 @@ void volumeLines(const probeFacts& f, std::vector<std::string>* out) {
                           f.backFacesSkipped ? ", back faces skipped" : ""));
     for (const probeCrossing& c : f.crossings)
         out->push_back(format("prism of body %d %s (%s face) %.3f along the ray, %s", c.body,
-                              c.front ? "entered" : "left", c.front ? "front" : "back",
-                              c.distance, c.counted ? "counted" : "not counted"));
+                              c.front ? "entered" : "left", c.front ? "front" : "back", c.distance,
+                              c.counted ? "counted" : "not counted"));
     for (int body : f.eyeInside)
         out->push_back(format(f.depthFail ? "count %d: the prism of body %d you stand in is "
                                             "counted behind the surface"
@@ -325,13 +324,12 @@ void layerLines(const probeFacts& f, std::vector<std::string>* out) {
     std::string bodies;
     for (const auto& [body, n] : perBody)
         bodies += format("%s body %d x%d", bodies.empty() ? ":" : ",", body, n);
-    out->push_back(format("layers %d%s", int(f.layers.size()),
-                          f.surface == probe_ground ? bodies.c_str()
-                                                    : ": only the ground receives them"));
+    out->push_back(
+        format("layers %d%s", int(f.layers.size()),
+               f.surface == probe_ground ? bodies.c_str() : ": only the ground receives them"));
     if (f.technique == kTechniqueProjectedStencil)
         out->push_back(format("stencil count %d: %s", f.stencil,
-                              f.stencil > 0 ? "the darkening went through once"
-                                            : "no darkening"));
+                              f.stencil > 0 ? "the darkening went through once" : "no darkening"));
     else if (f.layers.size() > 1)
         out->push_back(format("no stencil: each of the %d layers blended in, darker where they "
                               "overlap",
@@ -347,14 +345,13 @@ std::vector<std::string> probeLines(const probeFacts& f) {
                          f.shadowed ? "shadowed" : "lit"));
     if (f.surface == probe_sky)
         return out;
-    out.push_back(format("surface %s (%s) at %.3f, %.3f, %.3f, N.L %.3f",
-                         surfaceWord(f).c_str(),
+    out.push_back(format("surface %s (%s) at %.3f, %.3f, %.3f, N.L %.3f", surfaceWord(f).c_str(),
                          f.surface == probe_body ? model_mode_names[model_mode] : "plane",
                          f.point.x, f.point.y, f.point.z, f.dotNL));
     out.push_back(format("lit colour %d,%d,%d, shown %d,%d,%d", int(f.litColour.x * 255 + 0.5f),
                          int(f.litColour.y * 255 + 0.5f), int(f.litColour.z * 255 + 0.5f),
                          f.shown[0], f.shown[1], f.shown[2]));
-    out.push_back(!f.shadowed     ? std::string("truth lit: the ray toward the light leaves the scene")
+    out.push_back(!f.shadowed ? std::string("truth lit: the ray toward the light leaves the scene")
                   : f.dotNL <= 0 ? std::string("truth shadowed: the surface turns from the light")
                                  : "truth shadowed: the ray toward the light meets " +
                                        bodyName(f.occluder) + " first");
@@ -372,8 +369,8 @@ std::vector<std::string> probeLines(const probeFacts& f) {
     case kTechniqueDecal: {
         std::string blobs = format("blobs %d", int(f.blobs.size()));
         for (size_t i = 0; i < f.blobs.size(); i++)
-            blobs += format("%s body %d leaves %.2f of the light", i ? "," : ":",
-                            f.blobs[i].first, f.blobs[i].second);
+            blobs += format("%s body %d leaves %.2f of the light", i ? "," : ":", f.blobs[i].first,
+                            f.blobs[i].second);
         out.push_back(blobs);
         break;
     }

@@ -18,11 +18,11 @@ class exactScene;
 
 // What the GL holds at the probed pixel after its pane is drawn.
 struct probeReadings {
-    qel::mat4 clipFromWorld;               // the pane's camera (the modelview at the identity)
-    unsigned char colour[3] = {0, 0, 0};   // the colour shown
-    int stencil = 0;                       // the stencil buffer's value
-    std::vector<float> map;                // a "Shadow Maps" pane's map, rows bottom first
-    int mapSize = 0;                       // its texels square; 0 without one
+    qel::mat4 clipFromWorld;             // the pane's camera (the modelview at the identity)
+    unsigned char colour[3] = {0, 0, 0}; // the colour shown
+    int stencil = 0;                     // the stencil buffer's value
+    std::vector<float> map;              // a "Shadow Maps" pane's map, rows bottom first
+    int mapSize = 0;                     // its texels square; 0 without one
 };
 
 // What the probed pixel shows.
@@ -58,8 +58,8 @@ struct probeFacts {
     float dotNL = 0;                 // its side toward the light, clamped at 0
     qel::Vector3dT<float> litColour; // what the lighting gives it unshadowed, 0..1
     unsigned char shown[3] = {0, 0, 0};
-    bool shadowed = false;           // the exact reference's truth
-    int occluder = -1;               // the body the shadow ray hits first; -1 for the ground
+    bool shadowed = false; // the exact reference's truth
+    int occluder = -1;     // the body the shadow ray hits first; -1 for the ground
 
     int stencil = 0; // the stencil read at the pixel
 
@@ -68,19 +68,19 @@ struct probeFacts {
     int texelX = 0, texelY = 0;      // the texel the point falls in
     bool outsideMap = false;
     int clampedX = 0, clampedY = 0; // the texel read in its place under "Edge texels"
-    int outsideRule = 0;          // map_lab.outside in force
+    int outsideRule = 0;            // map_lab.outside in force
     float constantBias = 0, slopeBias = 0;
-    float stored = 0;             // the stored depth at the texel (1 in a lit border)
-    std::vector<float> around;    // the 3 x 3 stored depths about it, rows bottom first
-    std::vector<probeTap> taps;   // the filter's comparisons
-    float filtered = 0;           // their weighted result, 1 lit
+    float stored = 0;           // the stored depth at the texel (1 in a lit border)
+    std::vector<float> around;  // the 3 x 3 stored depths about it, rows bottom first
+    std::vector<probeTap> taps; // the filter's comparisons
+    float filtered = 0;         // their weighted result, 1 lit
 
     // "Shadow Volumes".
     bool depthFail = false;
     bool backFacesSkipped = false;
-    int count = 0;                       // the count the method makes from the crossings
+    int count = 0; // the count the method makes from the crossings
     std::vector<probeCrossing> crossings;
-    std::vector<int> eyeInside;          // bodies whose prism holds the eye
+    std::vector<int> eyeInside; // bodies whose prism holds the eye
 
     // "Projected": one layer per body surface the point's ray toward the light crosses.
     std::vector<int> layers;

@@ -29,16 +29,16 @@ constexpr int kCrossGap = 2;
 const float kCrossColour[4] = {1, 1, 0, 1};
 
 struct probeState {
-    bool armed = false;  // the next press in a pane picks
+    bool armed = false; // the next press in a pane picks
     bool picked = false;
-    bool swallowing = false; // the press that picked is held: its drag and release are ours
-    int x = 0, y = 0;        // window pixel, from the top left
+    bool swallowing = false;    // the press that picked is held: its drag and release are ours
+    int x = 0, y = 0;           // window pixel, from the top left
     std::vector<float> viewKey; // what the last reading was taken of
     std::vector<std::string> lines;
     probeFacts facts;
-    bool read = false;          // facts and lines hold a reading
-    int readings = 0;           // taken since start-up
-    int sectionFrame = -1;      // the ImGui frame the section was last shown in
+    bool read = false;     // facts and lines hold a reading
+    int readings = 0;      // taken since start-up
+    int sectionFrame = -1; // the ImGui frame the section was last shown in
     const shadowMaps* maps = nullptr;
 };
 
@@ -58,10 +58,10 @@ int glRow() {
 std::vector<float> viewKey(const drawWorld& world, int index, const float* camera) {
     const viewPane& p = frame_panes[size_t(index)];
     std::vector<float> key(camera, camera + 16);
-    for (int v : {index, p.x, p.y, p.width, p.height, p.technique, int(p.stripSwitches),
-                  p.resolution, shadow_detail1, shadow_detail2, shadow_detail3, model_mode,
-                  state().x, state().y, map_lab.outside, map_lab.filter, map_lab.mapSize,
-                  int(map_lab.showDepth)})
+    for (int v :
+         {index, p.x, p.y, p.width, p.height, p.technique, int(p.stripSwitches), p.resolution,
+          shadow_detail1, shadow_detail2, shadow_detail3, model_mode, state().x, state().y,
+          map_lab.outside, map_lab.filter, map_lab.mapSize, int(map_lab.showDepth)})
         key.push_back(float(v));
     key.insert(key.end(), {map_lab.bias, map_lab.slopeBias, world.lightDir.x, world.lightDir.y,
                            world.lightDir.z});
@@ -209,8 +209,8 @@ void probe_draw_cross() {
 bool probe_mouse(int, int state_, int x, int y) {
     probeState& s = state();
     if (state_ == GLUT_DOWN) {
-        const bool sectionShown = strip_master.explore.open &&
-                                  s.sectionFrame >= ImGui::GetFrameCount() - 1;
+        const bool sectionShown =
+            strip_master.explore.open && s.sectionFrame >= ImGui::GetFrameCount() - 1;
         const bool ctrl = (strip_master.viewModifiers & GLUT_ACTIVE_CTRL) != 0;
         if (!s.armed && !(ctrl && sectionShown))
             return false;

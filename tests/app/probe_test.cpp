@@ -111,8 +111,7 @@ TEST_F(Probe, TheFactsExplainThePixel) {
              EXPECT_EQ(f.count, 0);
              EXPECT_EQ(f.stencil, f.count); // what the GL counted, against the prisms
              ASSERT_FALSE(f.eyeInside.empty());
-             EXPECT_TRUE(anyLine("count 0: the prism of body " +
-                                 std::to_string(f.eyeInside[0]) +
+             EXPECT_TRUE(anyLine("count 0: the prism of body " + std::to_string(f.eyeInside[0]) +
                                  " you stand in was never entered"));
              EXPECT_TRUE(anyLine("stencil count 0 (depth-pass"));
          }},
@@ -143,35 +142,35 @@ TEST_F(Probe, TheFactsExplainThePixel) {
              EXPECT_EQ(f.filtered, 1.0f);
              EXPECT_TRUE(f.clampedX != f.texelX || f.clampedY != f.texelY);
              EXPECT_TRUE(anyLine("outside the map: \"Edge texels\", clamped to the edge texel " +
-                                 std::to_string(f.clampedX) + "," +
-                                 std::to_string(f.clampedY)));
+                                 std::to_string(f.clampedX) + "," + std::to_string(f.clampedY)));
          }},
     };
     // Each case on its own, so that one failed assertion skips no other case.
-    for (const probeCase& c : cases) [&] {
-        SCOPED_TRACE(c.what);
-        applyView(c.view);
-        probe_pick(c.x, c.y);
-        renderFrame(1);
-        const probeFacts* f = probe_facts();
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->pane, c.pane);
-        EXPECT_EQ(f->technique, c.technique);
-        ASSERT_FALSE(probe_lines().empty());
-        EXPECT_EQ(probe_lines()[0].rfind("probe " + std::to_string(c.x) + "," +
-                                             std::to_string(c.y) + ": " +
-                                             pane_technique_name(c.technique) + ", ",
-                                         0),
-                  0u);
-        // The pixel read is the presented one, and the row a read one off
-        // in y would take shows another colour, so this case can tell them.
-        const int row = glutGet(GLUT_WINDOW_HEIGHT) - 1 - c.y;
-        const RGBA shown = framePixel(c.x, row), above = framePixel(c.x, row + 1);
-        EXPECT_EQ((std::vector<int>{f->shown[0], f->shown[1], f->shown[2]}),
-                  (std::vector<int>{shown.r, shown.g, shown.b}));
-        EXPECT_FALSE(above.r == shown.r && above.g == shown.g && above.b == shown.b);
-        c.explains(*f);
-    }();
+    for (const probeCase& c : cases)
+        [&] {
+            SCOPED_TRACE(c.what);
+            applyView(c.view);
+            probe_pick(c.x, c.y);
+            renderFrame(1);
+            const probeFacts* f = probe_facts();
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->pane, c.pane);
+            EXPECT_EQ(f->technique, c.technique);
+            ASSERT_FALSE(probe_lines().empty());
+            EXPECT_EQ(probe_lines()[0].rfind("probe " + std::to_string(c.x) + "," +
+                                                 std::to_string(c.y) + ": " +
+                                                 pane_technique_name(c.technique) + ", ",
+                                             0),
+                      0u);
+            // The pixel read is the presented one, and the row a read one off
+            // in y would take shows another colour, so this case can tell them.
+            const int row = glutGet(GLUT_WINDOW_HEIGHT) - 1 - c.y;
+            const RGBA shown = framePixel(c.x, row), above = framePixel(c.x, row + 1);
+            EXPECT_EQ((std::vector<int>{f->shown[0], f->shown[1], f->shown[2]}),
+                      (std::vector<int>{shown.r, shown.g, shown.b}));
+            EXPECT_FALSE(above.r == shown.r && above.g == shown.g && above.b == shown.b);
+            c.explains(*f);
+        }();
 }
 
 // The armed probe takes the next press in a pane: it picks that pixel, and

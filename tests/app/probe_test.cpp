@@ -2,7 +2,8 @@
 // the facts that explain that pixel: a stripe of shadow acne at bias 0, the
 // ground an eye inside the prisms sees lit under depth-pass counting, the
 // double-dark squashed layers without the stencil and the single darkening
-// with it, and a lit pixel outside the shadow map under "Edge texels". Each
+// with it, a lit pixel outside the shadow map under "Edge texels", and two
+// decal blobs over one pixel. Each
 // case checks the probe's pane and technique, and that the colour it read is
 // the presented frame's at that pixel where the row an off-by-one read would
 // take differs; the probe's lines use the words the snapshot tool prints.
@@ -143,6 +144,16 @@ TEST_F(Probe, TheFactsExplainThePixel) {
              EXPECT_TRUE(f.clampedX != f.texelX || f.clampedY != f.texelY);
              EXPECT_TRUE(anyLine("outside the map: \"Edge texels\", clamped to the edge texel " +
                                  std::to_string(f.clampedX) + "," + std::to_string(f.clampedY)));
+         }},
+        {"decal: two blobs over the ground, their shares multiplied", scenarioView("decal-high"),
+         284, 319, 0, kTechniqueDecal,
+         [](const probeFacts& f) {
+             EXPECT_EQ(f.surface, probe_ground);
+             ASSERT_EQ(f.blobs.size(), 2u);
+             // The blob texture's texels and mipmaps blur the shares a little.
+             const double leaves = f.blobs[0].second * f.blobs[1].second;
+             EXPECT_NEAR(f.shown[0], f.litColour.x * 255 * leaves, 0.05 * f.litColour.x * 255);
+             EXPECT_TRUE(anyLine("blobs 2: body "));
          }},
     };
     // Each case on its own, so that one failed assertion skips no other case.

@@ -11,6 +11,7 @@
 #include "qel/vector.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class drawWorld;

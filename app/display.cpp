@@ -10,6 +10,7 @@
 #include "app/help.h"
 #include "app/lab_sections.h"
 #include "app/pacing.h"
+#include "app/probe_view.h"
 #include "app/reset_section.h"
 #include "app/scenarios.h"
 #include "app/techniques.h"
@@ -33,6 +34,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+namespace {
+
+// The probe reads its pixel before the accuracy measure paints over the pane.
+void probeThenMeasure(drawWorld& world, int pane) {
+    probe_pane(world, pane);
+    measure_pane(world, pane);
+}
+
+// The 3D view's pointer: the probe's picking press first, else the camera's.
+void viewMouse(int button, int state, int x, int y) {
+    if (!probe_mouse(button, state, x, y))
+        camera_mouse(button, state, x, y);
+}
+void viewMotion(int x, int y) {
+    if (!probe_motion())
+        camera_motion(x, y);
+}
+
+} // namespace
 
 void main_display() {
     shadowMethod* const* shadows = technique_objects();
@@ -63,15 +84,21 @@ void main_display() {
     // The accuracy figures, while anything shows them, are measured pane by
     // pane as each is drawn.
     const bool measured = begin_accuracy_frame(frame_panes.size());
-    if (compare_mode == compare_off && !measured) {
+    // A picked pixel is read right after its pane is drawn.
+    const bool probing = probe_active();
+    if (compare_mode == compare_off && !measured && !probing) {
         frame_timings.beginPass(0, pass_scene);
         mainObject->draw(*shadows[shadow_mode]);
     } else {
         drawPanes(
             *mainObject, shadows, frame_panes,
             [](int pane) { frame_timings.beginPass(pane, pass_scene); },
-            measured ? measure_pane : nullptr);
+            measured && probing ? probeThenMeasure
+            : measured          ? measure_pane
+            : probing           ? probe_pane
+                                : nullptr);
     }
+    probe_draw_cross();
     Check("Done drawing");
     // The strip is part of the window's picture, so it goes over every frame.
     // Its pass starts before its widgets are laid out: the GL waits
@@ -111,7 +138,8 @@ void requireWindowBuffers(int stencilBits, int depthBits) {
 // The Explore window's sections, top to bottom in the order a user needs
 // them: what is what, the comparisons and their costs, the prepared views and
 // the way back, then the shadow lab's settings, then the figures against the
-// exact shadow. A new section takes its place in this list.
+// exact shadow and the probe that says why a pixel looks as it does. A new
+// section takes its place in this list.
 static void addExploreSections(exploreWindow& explore) {
     addHelpSection(explore);
     addCompareSection(explore);
@@ -120,6 +148,7 @@ static void addExploreSections(exploreWindow& explore) {
     addResetSection(explore);
     addLabSections(explore); // "Shadow map", "Shadow volumes"
     addAccuracySection(explore);
+    addProbeSection(explore);
 }
 
 int umbrarium_start(int* argc, char** argv) {
@@ -155,7 +184,7 @@ int umbrarium_start(int* argc, char** argv) {
     // The camera has registered its pointer and key callbacks; the strip now
     // takes them over and hands the camera what is not ImGui's, the keys
     // through the camera's key callback with r for resetting everything.
-    strip_master.route_input(camera_mouse, camera_motion, main_keyboard, camera_keyboardUp);
+    strip_master.route_input(viewMouse, viewMotion, main_keyboard, camera_keyboardUp);
     addExploreSections(strip_master.explore);
     camera = kStartEye;
     return window;

@@ -77,13 +77,14 @@ TEST_F(Startup, LiveSettingsHoldTheirStartValues) {
 
 TEST_F(Startup, TheExploreSectionsStandInTheOrderAUserNeedsThem) {
     // What is what, the comparisons and their costs, the prepared views and
-    // the way back, the shadow lab, the figures against the exact shadow.
+    // the way back, the shadow lab, the figures against the exact shadow and
+    // the probe.
     const struct {
         const char* title;
         bool startOpen;
-    } expected[] = {{"Help", false},           {"Compare", true},  {"Timings", true},
-                    {"Scenarios", true},       {"Reset", true},    {"Shadow map", false},
-                    {"Shadow volumes", false}, {"Accuracy", false}};
+    } expected[] = {{"Help", false},           {"Compare", true},   {"Timings", true},
+                    {"Scenarios", true},       {"Reset", true},     {"Shadow map", false},
+                    {"Shadow volumes", false}, {"Accuracy", false}, {"Probe", false}};
     const auto& sections = strip_master.explore.sections;
     ASSERT_EQ(sections.size(), std::size(expected));
     for (size_t i = 0; i < sections.size(); i++) {

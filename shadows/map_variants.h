@@ -19,6 +19,13 @@ struct shadowMapLab;
 // the change of depth across one texel of a steep facet at the largest map.
 constexpr float kSelfDepthBand = 0.004f;
 
+// The plain lit pass's declarations and lighting (maps.cpp), around the
+// variants' own shadow term: the declarations open a fragment source, the
+// lighting closes its main() after the variant has set its float shadow
+// (0 shadowed, 1 lit).
+extern const char* const kLitDeclarations;
+extern const char* const kLitLighting;
+
 // The fragment source that averages (2 radius + 1)^2 comparisons one texel apart.
 std::string pcfFragmentSource(int radius);
 // The false-colour fragment source of the depth-comparison view, in the

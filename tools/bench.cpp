@@ -397,6 +397,8 @@ int main(int argc, char** argv) {
         }
         appendMapLabRows(&rows, program);
     }
+    for (benchRow& r : rows)
+        r.mapLab.lightSize = run.lightSize;
 
     if (run.scaling())
         std::printf("Umbrarium frame benchmark: bodies %s in windows of %s, ",

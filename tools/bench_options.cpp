@@ -1,6 +1,8 @@
 // Reading and checking the frame benchmark's options (bench_options.h).
 #include "tools/bench_options.h"
 
+#include "shadows/lab.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -144,6 +146,17 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
          "shadow in one still view; the rows that no other beats in both are marked "
          "(tools/plot_sweep.sh)",
          setsFlag(&s->sweep)},
+        {"--light-size", nullptr, "DEG",
+         "the light's angular diameter for every row, 0 to " + formatNumber(kMaxLightSize) +
+             " (default 0); softens PCSS and the moment maps, and with --accuracy or --sweep "
+             "scores every row against the soft reference",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             double size = 0;
+             if (!in.number(o, {0, kMaxLightSize}, " degrees", &size, e))
+                 return false;
+             s->lightSize = float(size);
+             return true;
+         }},
         {"--csv", nullptr, "FILE", "also write the table as CSV",
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.fileName(o, &s->csv, e);
@@ -188,7 +201,7 @@ std::string benchUsage(const char* tool) {
     std::ostringstream out;
     out << "usage: " << tool
         << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--map-lab] [--accuracy]\n"
-        << "       [--sweep] [--csv FILE]\n"
+        << "       [--sweep] [--light-size DEG] [--csv FILE]\n"
         << "Times the program's frames (main_display + glFinish) in its own window\n"
         << "for each shadow technique with spheres, then for each other model kind under\n"
         << "\"None\", \"Shadow Volumes\" and \"Shadow Maps\", and prints milliseconds per\n"

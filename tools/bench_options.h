@@ -37,6 +37,10 @@ struct benchSettings {
     // technique, and "Shadow Maps" at every map size, filter and bias of
     // the sweep, each timed and then measured against the exact shadow.
     bool sweep = false;
+    // The light's angular diameter in degrees for every row (the shadow
+    // lab's "Light size"); above 0 the accuracy figures are against the
+    // soft reference.
+    float lightSize = 0;
 
     bool scaling() const { return !bodies.empty() || !sizes.empty(); }
 };

@@ -88,8 +88,8 @@ bool inAPane(const viewSetup& view, int technique) {
 }
 
 // The shadow map's lab options: each changes only a "Shadow Maps" pane.
-const char* const kMapLabOptions[] = {"--bias", "--slope-bias", "--outside", "--filter",
-                                      "--map-size"};
+const char* const kMapLabOptions[] = {"--bias",     "--slope-bias", "--outside",
+                                      "--filter",   "--map-size",   "--bleeding-reduction"};
 
 // What an option of the techniques' own needs, by their names in the list.
 std::string needsInAPane(int technique) {
@@ -125,6 +125,8 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
                    "map";
     }
     const bool maps = inAPane(s.view, kTechniqueMaps);
+    if (given.has("--bleeding-reduction") && s.view.mapLab.filter != kFilterVsm)
+        return "--bleeding-reduction needs --filter vsm";
     for (const char* option : kMapLabOptions)
         if (given.has(option) && !maps)
             return std::string(option) + " " + needsMaps();
@@ -274,6 +276,28 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
         {"--filter", nullptr, "KEY", listOf(map_filter_keys) + " (default linear)",
          [&v](optionReader& in, const std::string& o, std::string* e) {
              return in.choice(o, map_filter_names, map_filter_keys, &v.mapLab.filter, e);
+         }},
+        {"--light-size", nullptr, "DEG",
+         "the light's angular diameter, 0 to " + formatNumber(kMaxLightSize) +
+             " (default 0, a point-like light); softens PCSS and the moment maps, and makes "
+             "--accuracy's reference soft",
+         [&v](optionReader& in, const std::string& o, std::string* e) {
+             double size = 0;
+             if (!in.number(o, {0, kMaxLightSize}, " degrees", &size, e))
+                 return false;
+             v.mapLab.lightSize = float(size);
+             return true;
+         }},
+        {"--bleeding-reduction", nullptr, "X",
+         "VSM's light-bleeding reduction, 0 to " + formatNumber(kMaxBleedingReduction) +
+             " (default " + formatNumber(kStartBleedingReduction) +
+             "); with --filter vsm, or --scenario light-bleeding",
+         [&v](optionReader& in, const std::string& o, std::string* e) {
+             double x = 0;
+             if (!in.number(o, {0, kMaxBleedingReduction}, "", &x, e))
+                 return false;
+             v.mapLab.bleedingReduction = float(x);
+             return true;
          }},
         {"--map-size", nullptr, "N",
          listOf(kMapSizeKeys) +

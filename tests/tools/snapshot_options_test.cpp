@@ -144,6 +144,11 @@ TEST(SnapshotOptions, EveryLabOptionLandsInItsSetting) {
     } filters[] = {{"linear", kFilterLinear},
                    {"nearest", kFilterNearest},
                    {"pcf3", kFilterPcf3},
+                   {"pcss", kFilterPcss},
+                   {"vsm", kFilterVsm},
+                   {"esm", kFilterEsm},
+                   {"msm", kFilterMsm},
+                   {"Moment (4)", kFilterMsm},
                    {"Hardware linear", kFilterLinear}};
     for (const auto& f : filters) {
         snapshotSettings t;
@@ -151,6 +156,19 @@ TEST(SnapshotOptions, EveryLabOptionLandsInItsSetting) {
                   parseOutcome::render);
         EXPECT_EQ(t.view.mapLab.filter, f.filter) << f.key;
     }
+    snapshotSettings soft;
+    ASSERT_EQ(parse({"--technique", "maps", "--filter", "vsm", "--light-size", "3",
+                     "--bleeding-reduction", "0.5", "-o", "a.png"},
+                    &soft)
+                  .what,
+              parseOutcome::render);
+    EXPECT_FLOAT_EQ(soft.view.mapLab.lightSize, 3);
+    EXPECT_FLOAT_EQ(soft.view.mapLab.bleedingReduction, 0.5f);
+    // The light's size makes the reference soft whatever the technique.
+    snapshotSettings volumes;
+    ASSERT_EQ(parse({"--light-size", "2", "--accuracy", "-o", "a.png"}, &volumes).what,
+              parseOutcome::render);
+    EXPECT_FLOAT_EQ(volumes.view.mapLab.lightSize, 2);
 }
 
 TEST(SnapshotOptions, TechniquesByShortNameOrByTheirListEntry) {
@@ -240,7 +258,14 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--slope-bias", "-1", "--output", "a.png"}, "--slope-bias: -1 is out of range (0 to 8)"},
         {{"--outside", "wrap", "--output", "a.png"}, "--outside: unknown value 'wrap' (edge, lit)"},
         {{"--filter", "pcf7", "--output", "a.png"},
-         "--filter: unknown value 'pcf7' (linear, nearest, pcf3, pcf5)"},
+         "--filter: unknown value 'pcf7' (linear, nearest, pcf3, pcf5, pcss, vsm, esm, msm)"},
+        {{"--light-size", "11", "--output", "a.png"},
+         "--light-size: 11 is out of range (0 to 10 degrees)"},
+        {{"--technique", "maps", "--bleeding-reduction", "0.5", "--output", "a.png"},
+         "--bleeding-reduction needs --filter vsm"},
+        {{"--technique", "maps", "--filter", "vsm", "--bleeding-reduction", "0.95", "--output",
+          "a.png"},
+         "--bleeding-reduction: 0.95 is out of range (0 to 0.9)"},
         {{"--map-size", "4096", "--output", "a.png"},
          "--map-size: unknown value '4096' (1024, 2048)"},
         {{"--overlay", "grid", "--output", "a.png"},

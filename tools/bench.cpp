@@ -134,6 +134,8 @@ viewSetup sweepView(const benchRow& r) {
 // the timing (the view leaves the animation off and the light turned).
 void measureRows(std::vector<benchRow>* rows) {
     accuracy_requested = true;
+    const int perFrame = soft_samples_per_frame;
+    soft_samples_per_frame = soft_samples;
     for (benchRow& r : *rows) {
         applyView(sweepView(r));
         frame();
@@ -141,6 +143,7 @@ void measureRows(std::vector<benchRow>* rows) {
         for (const paneAccuracy& p : pane_accuracy)
             r.accuracy.add(p.figures);
     }
+    soft_samples_per_frame = perFrame;
     accuracy_requested = false;
 }
 
@@ -399,6 +402,9 @@ int main(int argc, char** argv) {
     }
     for (benchRow& r : rows)
         r.mapLab.lightSize = run.lightSize;
+    // Moving rows add the program's samples a frame; the sweep's still
+    // views take all of them in their one measured frame (measureRows).
+    soft_samples = run.samples;
 
     if (run.scaling())
         std::printf("Umbrarium frame benchmark: bodies %s in windows of %s, ",

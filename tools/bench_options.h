@@ -5,6 +5,7 @@
 // window opens.
 #pragma once
 
+#include "reference/soft.h"
 #include "tools/option_reader.h"
 
 #include <string>
@@ -41,6 +42,7 @@ struct benchSettings {
     // lab's "Light size"); above 0 the accuracy figures are against the
     // soft reference.
     float lightSize = 0;
+    int samples = kSoftSamples; // the soft reference's rays a pixel
 
     bool scaling() const { return !bodies.empty() || !sizes.empty(); }
 };

@@ -14,6 +14,7 @@
 #include "tools/files.h"
 #include "tools/png.h"
 #include "harness/session.h"
+#include "shadows/soft_filters.h"
 #include "tools/snapshot_options.h"
 
 #include "app/accuracy.h"
@@ -112,9 +113,17 @@ int main(int argc, char** argv) {
     }
     const viewSetup& view =
         settings.scenario >= 0 ? kScenarios[settings.scenario].view : settings.view;
+    const std::string filterRefused = filterRefusal(view.mapLab.filter);
+    if (!filterRefused.empty())
+        return fail(kTool,
+                    std::string("--filter ") + map_filter_keys[view.mapLab.filter] +
+                        ": not available here, " + filterRefused,
+                    1);
     applyView(view);
     accuracy_requested = settings.accuracy;
     accuracy_show_errors = settings.showErrors;
+    // The one measured picture has the soft reference's every sample.
+    soft_samples = soft_samples_per_frame = settings.samples;
 
     std::vector<unsigned char> pixels;
     const int frames = settings.frames               ? settings.frames

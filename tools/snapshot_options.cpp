@@ -73,7 +73,8 @@ std::string scenarioKeys() {
 // shows; every other one sets part of the view.
 bool setsTheView(const std::string& option) {
     return option != "--output" && option != "--scenario" && option != "--list-scenarios" &&
-           option != "--frames" && option != "--accuracy" && option != "--show-errors";
+           option != "--frames" && option != "--accuracy" && option != "--show-errors" &&
+           option != "--samples";
 }
 
 // True when a pane of the view draws technique. Which techniques the panes
@@ -112,6 +113,9 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
         for (const std::string& option : given.names)
             if (setsTheView(option))
                 return "--scenario sets the whole view; it takes no " + option;
+    const viewSetup& shown = s.scenario >= 0 ? kScenarios[s.scenario].view : s.view;
+    if (given.has("--samples") && (shown.mapLab.lightSize == 0 || !(s.accuracy || s.showErrors)))
+        return "--samples needs --light-size above 0 and --accuracy or --show-errors";
     const bool side = s.view.compare == compare_side_by_side;
     if (given.has("--against") && !side)
         return "--against needs --compare side";
@@ -333,7 +337,17 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
          setsFlag(&s->accuracy), false,
          "Against the exact shadow (rays traced through the same scene):"},
         {"--show-errors", nullptr, nullptr,
-         "the error picture: false shadow red, missed shadow blue", setsFlag(&s->showErrors)},
+         "the error picture: false shadow red, missed shadow blue; with --light-size the "
+         "difference from the soft reference, too dark red, too light blue",
+         setsFlag(&s->showErrors)},
+        {"--samples", nullptr, "N",
+         "the soft reference's rays a pixel over the light's disc, 1 to " +
+             std::to_string(kMaxSoftSamples) + " (default " + std::to_string(kSoftSamples) +
+             ", within about 1/256 of converged); with --light-size and --accuracy or "
+             "--show-errors",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             return in.count(o, 1, kMaxSoftSamples, &s->samples, e);
+         }},
         helpOption(),
     };
 }

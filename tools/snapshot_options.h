@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/view_setup.h"
+#include "reference/soft.h"
 #include "tools/option_reader.h"
 
 #include <string>
@@ -18,6 +19,7 @@ struct snapshotSettings {
     int frames = 0;             // frames drawn, the last one the picture; 0: the default
     bool accuracy = false;      // print each pane's accuracy against the exact shadow
     bool showErrors = false;    // the error picture instead of the panes' own
+    int samples = kSoftSamples; // the soft reference's rays a pixel, with a light size
 };
 
 // Frames drawn by default before the picture of a single view: the first

@@ -24,6 +24,33 @@ static viewSetup setup(int technique, double lightTilt, double lightTurn, qel::V
     return v;
 }
 
+// The light sizes of the soft scenarios: 3 degrees, the gallery's, softens
+// the shadows without washing out the smallest bodies'; 6 makes the far
+// shadows of the contact scenario wide enough to tell from the near ones at
+// a glance.
+constexpr float kSoftGalleryLightSize = 3;
+constexpr float kContactLightSize = 6;
+
+// A set-up with the shadow lab's "Lit" outside the map: the streak of the
+// edge texels would cross the view.
+static viewSetup outsideLit(viewSetup v) {
+    v.mapLab.outside = kOutsideLit;
+    return v;
+}
+
+// A set-up with VSM's light-bleeding reduction off, the halos at their full.
+static viewSetup bleeding(viewSetup v) {
+    v.mapLab.bleedingReduction = 0;
+    return v;
+}
+
+// A set-up with the shadow lab's filter and light size.
+static viewSetup filtered(viewSetup v, int filter, float lightSize) {
+    v.mapLab.filter = filter;
+    v.mapLab.lightSize = lightSize;
+    return v;
+}
+
 // A set-up shown side by side with the technique against on the right, its
 // shadow map at the resolution against (by default the strip's).
 static viewSetup beside(viewSetup v, int against,
@@ -78,6 +105,26 @@ const scenario kScenarios[] = {
      "ones, and no body darkens another. On the right the high bodies' shadows fall on the "
      "bodies below them.",
      beside(setup(kTechniqueDecal, 0, 0, {0.5f, -0.6f, 2.8f}, 0, -60), kTechniqueVolumes)},
+    {"light-bleeding", "Light bleeding (VSM)",
+     "\"Shadow Maps\" with the \"VSM\" filter under a light 3 degrees across, looking down on "
+     "the shadows of the hanging bodies, many of them stacked along the light. Where a high "
+     "body's blurred shadow edge crosses a lower body's shadow, the blur mixes the two depths, "
+     "the variance is large and Chebyshev's bound lights the ground inside the lower shadow: "
+     "pale halos within the dark patches. \"Light-bleeding reduction\" is at 0 here; raise it "
+     "to 0.5 (the \"Shadow map\" section) and the halos go dark, at the price of harder "
+     "penumbrae. The Accuracy section counts the halos as missed shadow against the soft "
+     "reference.",
+     bleeding(filtered(setup(kTechniqueMaps, 0, 0, {0.0f, -1.3f, 1.6f}, 0, -55), kFilterVsm,
+                       kSoftGalleryLightSize))},
+    {"contact-hardening", "Contact hardening (PCSS)",
+     "\"Shadow Maps\" with the \"PCSS\" filter under a light 6 degrees across, half a second "
+     "into the fall: some bodies are down on the ground, others still high above it. The "
+     "blocker search finds each shadow's caster near or far, so the shadows of the bodies on "
+     "the ground are sharp at their contacts and those of the high bodies in front are wide "
+     "and soft. Pick \"PCF 5 x 5\" (the \"Shadow map\" section): every edge gets the same "
+     "blur of two texels, near the contacts and far from them alike.",
+     outsideLit(filtered(setup(kTechniqueMaps, 40, 150, {0.2f, -1.9f, 1.3f}, 0, -32, 50),
+                         kFilterPcss, kContactLightSize))},
 };
 const int kScenarioCount = int(sizeof kScenarios / sizeof kScenarios[0]);
 

@@ -101,6 +101,7 @@ accuracyFigures classifySoftPixels(const std::vector<std::uint8_t>& technique,
         figures.scored++;
         figures.absError += std::fabs(difference);
         figures.squaredError += double(difference) * double(difference);
+        figures.tooLight += difference > 0 ? difference : 0;
         if (classes)
             (*classes)[i] = k;
         if (differences)

@@ -37,6 +37,7 @@ struct accuracyFigures {
     bool soft = false;
     long scored = 0;
     double absError = 0, squaredError = 0;
+    double tooLight = 0; // the sum of the differences where the technique is lighter: its leaks
 
     // Adds another view's counts, as of one view.
     void add(const accuracyFigures& o) {
@@ -48,6 +49,7 @@ struct accuracyFigures {
         scored += o.scored;
         absError += o.absError;
         squaredError += o.squaredError;
+        tooLight += o.tooLight;
     }
 
     double falsePercent() const { return percent(falseShadow); }
@@ -57,6 +59,8 @@ struct accuracyFigures {
     // The mean absolute difference of visibility, and its root mean square.
     double meanError() const { return scored > 0 ? absError / double(scored) : 0; }
     double rmse() const { return scored > 0 ? std::sqrt(squaredError / double(scored)) : 0; }
+    // The mean light the technique lets through beyond the reference's.
+    double meanTooLight() const { return scored > 0 ? tooLight / double(scored) : 0; }
 
 private:
     double percent(long n) const { return facing > 0 ? 100.0 * double(n) / double(facing) : 0; }

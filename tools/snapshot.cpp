@@ -111,8 +111,9 @@ int main(int argc, char** argv) {
                             ": not available here, " + refusal,
                         1);
     }
-    const viewSetup& view =
-        settings.scenario >= 0 ? kScenarios[settings.scenario].view : settings.view;
+    viewSetup view = settings.scenario >= 0 ? kScenarios[settings.scenario].view : settings.view;
+    if (settings.bleedingReductionGiven)
+        view.mapLab.bleedingReduction = settings.view.mapLab.bleedingReduction;
     const std::string filterRefused = filterRefusal(view.mapLab.filter);
     if (!filterRefused.empty())
         return fail(kTool,

@@ -7,6 +7,7 @@
 #include "scene/world.h"
 #include "tools/option_reader.h"
 
+#include <cmath>
 #include <iterator>
 #include <sstream>
 
@@ -109,11 +110,17 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
         for (const std::string& option : given.names)
             if (option != "--list-scenarios")
                 return "--list-scenarios renders nothing; it takes no " + option;
+    const viewSetup& shown = s.scenario >= 0 ? kScenarios[s.scenario].view : s.view;
+    // A scenario's note may ask for a change of the VSM's light-bleeding
+    // reduction, the one part of its view it takes.
+    const bool vsm = shown.mapLab.filter == kFilterVsm;
     if (s.scenario >= 0)
         for (const std::string& option : given.names)
-            if (setsTheView(option))
+            if (setsTheView(option) && !(option == "--bleeding-reduction" && vsm))
                 return "--scenario sets the whole view; it takes no " + option;
-    const viewSetup& shown = s.scenario >= 0 ? kScenarios[s.scenario].view : s.view;
+    if (given.has("--bleeding-reduction") && !vsm)
+        return s.scenario >= 0 ? "--bleeding-reduction needs a scenario with VSM (light-bleeding)"
+                               : "--bleeding-reduction needs --filter vsm";
     if (given.has("--samples") && (shown.mapLab.lightSize == 0 || !(s.accuracy || s.showErrors)))
         return "--samples needs --light-size above 0 and --accuracy or --show-errors";
     const bool side = s.view.compare == compare_side_by_side;
@@ -128,9 +135,7 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
             return "--against-resolution does nothing with --map-size, which sizes every pane's "
                    "map";
     }
-    const bool maps = inAPane(s.view, kTechniqueMaps);
-    if (given.has("--bleeding-reduction") && s.view.mapLab.filter != kFilterVsm)
-        return "--bleeding-reduction needs --filter vsm";
+    const bool maps = inAPane(shown, kTechniqueMaps);
     for (const char* option : kMapLabOptions)
         if (given.has(option) && !maps)
             return std::string(option) + " " + needsMaps();
@@ -297,8 +302,10 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
              " (default " + formatNumber(kStartBleedingReduction) +
              "); with --filter vsm, or --scenario light-bleeding",
          [&v](optionReader& in, const std::string& o, std::string* e) {
+             // The float's decimal, 0.9, not its binary value just below it.
+             const double largest = std::round(double(kMaxBleedingReduction) * 1000) / 1000;
              double x = 0;
-             if (!in.number(o, {0, kMaxBleedingReduction}, "", &x, e))
+             if (!in.number(o, {0, largest}, "", &x, e))
                  return false;
              v.mapLab.bleedingReduction = float(x);
              return true;
@@ -364,6 +371,7 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
     if (result.what != parseOutcome::render)
         return result;
     result.message = idleOption(*s, given, overlays);
+    s->bleedingReductionGiven = given.has("--bleeding-reduction");
     if (result.message.empty() && s->output.empty() && !s->listScenarios)
         result.message = "no output file: name the PNG to write with --output FILE";
     if (!result.message.empty())

@@ -20,6 +20,9 @@ struct snapshotSettings {
     bool accuracy = false;      // print each pane's accuracy against the exact shadow
     bool showErrors = false;    // the error picture instead of the panes' own
     int samples = kSoftSamples; // the soft reference's rays a pixel, with a light size
+    // --bleeding-reduction was given: with a scenario, it replaces the
+    // scenario's own (view.mapLab.bleedingReduction holds it).
+    bool bleedingReductionGiven = false;
 };
 
 // Frames drawn by default before the picture of a single view: the first

@@ -180,6 +180,7 @@ TEST(SoftScore, VisibilityFromThePicturesAgainstTheReference) {
     EXPECT_EQ(f.scored, 5);
     EXPECT_NEAR(f.meanError(), (0.75 + 0.5) / 5, 1e-6);
     EXPECT_NEAR(f.rmse(), std::sqrt((0.75 * 0.75 + 0.5 * 0.5) / 5), 1e-6);
+    EXPECT_NEAR(f.meanTooLight(), 0.5 / 5, 1e-6);
     EXPECT_EQ(f.falseShadow, 1);
     EXPECT_EQ(f.missed, 1);
     EXPECT_EQ(accuracyLine("PCSS", f).rfind("PCSS: mean error 0.250, rmse 0.403, wrong 40.00 %", 0),

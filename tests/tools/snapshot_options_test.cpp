@@ -156,6 +156,14 @@ TEST(SnapshotOptions, EveryLabOptionLandsInItsSetting) {
                   parseOutcome::render);
         EXPECT_EQ(t.view.mapLab.filter, f.filter) << f.key;
     }
+    // The light-bleeding scenario's note asks for another reduction.
+    snapshotSettings bleeding;
+    ASSERT_EQ(parse({"--scenario", "light-bleeding", "--bleeding-reduction", "0.9", "-o", "a.png"},
+                    &bleeding)
+                  .what,
+              parseOutcome::render);
+    EXPECT_TRUE(bleeding.bleedingReductionGiven);
+    EXPECT_FLOAT_EQ(bleeding.view.mapLab.bleedingReduction, 0.9f);
     snapshotSettings soft;
     ASSERT_EQ(parse({"--technique", "maps", "--filter", "vsm", "--light-size", "3",
                      "--bleeding-reduction", "0.5", "-o", "a.png"},
@@ -249,7 +257,9 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--steps", "10"}, "no output file: name the PNG to write with --output FILE"},
         {{"--scenario", "nowhere", "--output", "a.png"},
          "--scenario: unknown scenario 'nowhere' (eye-inside, grazing-light, low-map, "
-         "outside-map, planar-layers, decal-high)"},
+         "outside-map, planar-layers, decal-high, light-bleeding, contact-hardening)"},
+        {{"--scenario", "low-map", "--bleeding-reduction", "0.5", "--output", "a.png"},
+         "--scenario sets the whole view; it takes no --bleeding-reduction"},
         {{"--scenario", "low-map", "--steps", "3", "--output", "a.png"},
          "--scenario sets the whole view; it takes no --steps"},
         {{"--technique", "maps", "--scenario", "low-map", "--output", "a.png"},

@@ -149,11 +149,15 @@ void measureRows(std::vector<benchRow>* rows) {
 
 // The sweep's table: each row's cost and its figures, the rows no other
 // beats in both marked.
-void printSweepTable(const std::vector<benchRow>& rows) {
-    std::printf("| row                                            | ms/frame |    fps | false %% | "
-                "missed %% | wrong %% | unbeaten |\n");
-    std::printf("|------------------------------------------------|---------:|-------:|--------:|"
-                "---------:|--------:|----------|\n");
+// Against a soft reference, each row's mean visibility error and RMSE come
+// first.
+void printSweepTable(const std::vector<benchRow>& rows, bool soft) {
+    std::printf("| row                                            | ms/frame |    fps |%s false %% | "
+                "missed %% | wrong %% | unbeaten |\n",
+                soft ? " mean error |  rmse |" : "");
+    std::printf("|------------------------------------------------|---------:|-------:|%s--------:|"
+                "---------:|--------:|----------|\n",
+                soft ? "-----------:|------:|" : "");
     for (const benchRow& r : rows) {
         const rowFigures f = figuresOf(rows, r);
         std::printf("| %-46s |", sweepLabel(r).c_str());
@@ -161,6 +165,8 @@ void printSweepTable(const std::vector<benchRow>& rows) {
             std::printf("  cut off |      - |");
         else
             std::printf(" %8.2f | %6.1f |", f.ms, f.fps);
+        if (soft)
+            std::printf(" %10.3f | %5.3f |", r.accuracy.meanError(), r.accuracy.rmse());
         std::printf(" %7.2f | %8.2f | %7.2f | %-8s |\n", r.accuracy.falsePercent(),
                     r.accuracy.missedPercent(), r.accuracy.wrongPercent(),
                     r.unbeaten ? "yes" : "");
@@ -424,7 +430,7 @@ int main(int argc, char** argv) {
     if (run.sweep) {
         measureRows(&rows);
         markUnbeaten(&rows);
-        printSweepTable(rows);
+        printSweepTable(rows, run.lightSize > 0);
     } else {
         printTable(rows, standard, run.scaling(), frame_timings.supported(), run.accuracy);
     }

@@ -15,6 +15,7 @@
 #include "app/camera.h"
 #include "app/detail_boxes.h"
 #include "app/settings.h"
+#include "ogl/allocator.h"
 #include "ogl/check.h"
 #include "reference/exact.h"
 #include "scene/world.h"
@@ -147,6 +148,7 @@ void requireWindowBuffers(int stencilBits, int depthBits) {
 }
 
 int umbrarium_start(int* argc, char** argv) {
+    oglKeepFreedMemory();
     glutInitWindowSize(kStartWindowWidth, kStartWindowHeight);
     glutInit(argc, argv);
     glutInitDisplayMode(50); // GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL

@@ -76,7 +76,9 @@ void timingsRow(const char* name, const std::vector<double>& ms, bool measured) 
 }
 
 void timingsSection() {
-    const double frameMs = strip_master.panel->meter.frameTime * 1000;
+    // What the strip's readout shows in ms: the frame's own time, the wait
+    // for the display's pace left out.
+    const double frameMs = strip_master.panel->meter.workTime * 1000;
     if (!frame_timings.supported()) {
         ImGui::TextUnformatted("This driver has no GL timer queries (ARB_timer_query):");
         ImGui::TextUnformatted("no figures per pass.");
@@ -143,10 +145,7 @@ double paneMs(int pane) {
     const passAverages& shown = frame_timings.shown();
     if (shown.frames == 0 || size_t(pane) >= frame_timings.panes().size())
         return 0;
-    double ms = 0;
-    for (framePass pass : kPanePasses)
-        ms += shown.slot(frameTimings::slot(pane, pass));
-    return ms;
+    return shown.pane(pane);
 }
 
 // The label that fits `room` pixels: the whole label, else the name without

@@ -22,10 +22,14 @@ static double nowSeconds() {
 }
 
 void passAverages::add(const oglPassTimer::frameResult& r) {
-    if (slotMs.size() < r.passMs.size())
+    if (slotMs.size() < r.passMs.size()) {
         slotMs.resize(r.passMs.size(), 0.0);
-    for (size_t i = 0; i < r.passMs.size(); i++)
+        slotMarks.resize(r.passMs.size(), 0);
+    }
+    for (size_t i = 0; i < r.passMs.size(); i++) {
         slotMs[i] += r.passMs[i];
+        slotMarks[i] += r.passMarks[i];
+    }
     frameMs += r.frameMs;
     frames++;
 }
@@ -34,12 +38,33 @@ double passAverages::slot(int s) const {
     return frames && size_t(s) < slotMs.size() ? slotMs[size_t(s)] / frames : 0.0;
 }
 
-double passAverages::pass(framePass p, int panes) const {
+// A pass's figure summed over the slots it has in the first panes panes
+// (a frame-wide pass: its own slot).
+template <typename SlotFigure>
+static double overPanes(framePass p, int panes, SlotFigure figure) {
     for (framePass framewide : kFrameWidePasses)
         if (p == framewide)
-            return slot(frameTimings::slot(0, p));
-    double ms = 0;
+            return figure(frameTimings::slot(0, p));
+    double sum = 0;
     for (int pane = 0; pane < panes; pane++)
+        sum += figure(frameTimings::slot(pane, p));
+    return sum;
+}
+
+double passAverages::pass(framePass p, int panes) const {
+    return overPanes(p, panes, [this](int s) { return slot(s); });
+}
+
+double passAverages::marks(framePass p, int panes) const {
+    return overPanes(p, panes, [this](int s) {
+        return frames && size_t(s) < slotMarks.size() ? double(slotMarks[size_t(s)]) / frames
+                                                       : 0.0;
+    });
+}
+
+double passAverages::pane(int pane) const {
+    double ms = 0;
+    for (framePass p : kPanePasses)
         ms += slot(frameTimings::slot(pane, p));
     return ms;
 }

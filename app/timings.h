@@ -36,6 +36,7 @@ struct passAverages {
     int frames = 0;
     double frameMs = 0;         // the timer query around the whole frame, summed
     std::vector<double> slotMs; // by slot (frameTimings::slot)
+    std::vector<int> slotMarks; // by slot: how often it was marked, summed
 
     void add(const oglPassTimer::frameResult& r);
     // The average of one slot, or of the frame; 0 without frames.
@@ -43,15 +44,20 @@ struct passAverages {
     // The average of a pass summed over the first panes panes (a frame-wide
     // pass: its own).
     double pass(framePass p, int panes) const;
+    // The average of a pane's passes summed: what the pane costs, as its label shows.
+    double pane(int pane) const;
+    // The marks per frame of a pass, over the same panes.
+    double marks(framePass p, int panes) const;
     double frame() const;
 };
 
-// How finely a frame is timed. Every mark costs: Mesa's llvmpipe has to
-// send the work before it on at once (oglPassTimer::mark), which in "All six"
-// doubles the frame. So the pane labels alone get a mark per pane, and only
-// the Timings section, with the Explore window open, gets every pass; and
-// of the program's frames only one in kSampleEvery is timed, which still
-// gives a second's average a dozen frames and more.
+// How finely a frame is timed. Every mark costs: it waits for the GL to
+// finish the work before it (oglPassTimer::mark), so that each pass is
+// charged with its own work alone, and there the program's thread and the
+// driver's no longer overlap. So the pane labels alone get a mark per pane,
+// and only the Timings section, with the Explore window open, gets every
+// pass; and of the program's frames only one in kSampleEvery is timed, which
+// still gives a second's average a dozen frames and more.
 enum class timingDetail {
     none,
     panes,  // a pass per pane (counted as its lit scene) and the strip after them
@@ -85,6 +91,8 @@ public:
     void resetTotals() { total = passAverages(); }
     // Takes in the frames answered so far, without waiting.
     void takeAnswered();
+    // The flushes the timer's marks have sent since the program started.
+    long flushes() const { return timer.flushes(); }
     // The panes' techniques of the frames being averaged.
     const std::vector<int>& panes() const { return paneTechniques; }
 

@@ -53,29 +53,41 @@ void oglPassTimer::beginFrame() {
     current = frameQueries();
     current.startSeconds = wallSeconds();
     current.whole = query(spareElapsed);
+    // The work before the frame is done first, so that the frame's query
+    // starts in the batch of its first stamp (mark): a wait between the two
+    // would count in the frame and in none of its passes.
+    glFinish();
     glBeginQuery(GL_TIME_ELAPSED, current.whole);
 }
 
+// Every stamp is taken once the work before it is done (timer.h): the finish
+// ends the previous pass where its own work ends, and the flush sends the
+// stamp on alone, so that a driver that gathers commands until a flush and
+// stamps a batch as it runs it (Mesa's llvmpipe) takes it now, not once the
+// next pass's work has run too.
 void oglPassTimer::mark(int slot) {
     if (!timing)
         return;
+    // The first stamp follows the frame's start with no work between them.
+    if (!current.passes.empty())
+        glFinish();
     current.passes.push_back(pass{slot, query(spareStamps)});
     glQueryCounter(current.passes.back().query, GL_TIMESTAMP);
-    // The stamp and the work before it are sent on at once: a driver that
-    // gathers commands until a flush and stamps a batch as it finishes it
-    // (Mesa's llvmpipe) would otherwise stamp this pass's start with the
-    // time the passes after it take.
     glFlush();
+    flushesSent++;
 }
 
 void oglPassTimer::endFrame() {
     if (!timing)
         return;
     current.end = query(spareStamps);
+    glFinish();
     glQueryCounter(current.end, GL_TIMESTAMP);
+    // In the same batch as the last stamp, so that the frame ends with it;
+    // sent on, so that the answer comes whatever follows.
     glEndQuery(GL_TIME_ELAPSED);
-    // Sent on, so that the answer comes whatever follows.
     glFlush();
+    flushesSent++;
     inFlight.push_back(current);
     current = frameQueries();
     timing = false;
@@ -114,8 +126,11 @@ std::vector<oglPassTimer::frameResult> oglPassTimer::collect() {
         frameResult r;
         for (size_t k = 0; k < f.passes.size(); k++) {
             const size_t slot = size_t(f.passes[k].slot);
-            if (slot >= r.passMs.size())
+            if (slot >= r.passMs.size()) {
                 r.passMs.resize(slot + 1, 0.0);
+                r.passMarks.resize(slot + 1, 0);
+            }
+            r.passMarks[slot]++;
             if (stamps[k + 1] > stamps[k])
                 r.passMs[slot] += double(stamps[k + 1] - stamps[k]) * kMsPerNs;
         }

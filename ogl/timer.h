@@ -6,6 +6,17 @@
 // its result available, so the program never waits for the GL. While too
 // many frames are still unanswered, new frames go untimed instead.
 //
+// A timed frame settles at every mark: the GL first finishes all the work
+// sent before it (glFinish), then takes the stamp at once. Mesa's llvmpipe
+// takes a stamp when its rasteriser threads reach it, not when it was sent,
+// and runs a pass while the program's thread is already sending the next; a
+// pass's stamps would then bracket whatever the threads happen to run
+// meanwhile: the first pane of a split view would be charged with work of
+// the ones after it, and identical passes would read over four times apart.
+// Settled, a pass costs its own work alone, sent and run, and identical
+// passes read alike. Only timed frames pay for it (the program's and the
+// driver's threads no longer overlap there), so the caller times few of them.
+//
 // Mesa's llvmpipe now and then answers a time-elapsed query with the clock's
 // reading itself (minutes) when a frame is cut into many flushed batches;
 // a frame whose answer is longer than the wall-clock time from its start to
@@ -20,9 +31,10 @@ class oglPassTimer {
 public:
     // One answered frame: the GL time of every pass, in milliseconds, by the
     // slot its mark named (0 for a slot without a pass; a slot marked twice
-    // adds up), and of the frame.
+    // adds up), how often each slot was marked, and the frame's GL time.
     struct frameResult {
         std::vector<double> passMs;
+        std::vector<int> passMarks;
         double frameMs = 0;
     };
 
@@ -42,9 +54,10 @@ public:
     // pass starts with the first mark.
     void beginFrame();
     // Ends the running pass, if any, and starts the pass of slot (>= 0):
-    // from here on the GL's work counts toward it.
+    // from here on the GL's work counts toward it. In a timed frame it waits
+    // for the GL to finish the work sent so far.
     void mark(int slot);
-    // Ends the running pass and the frame.
+    // Ends the running pass (waiting for its work, as mark) and the frame.
     void endFrame();
     // The frames answered since the last call, oldest first, without waiting.
     std::vector<frameResult> collect();
@@ -52,6 +65,10 @@ public:
     size_t unanswered() const { return inFlight.size(); }
     // Frames answered but dropped for an impossible answer, since construction.
     int dropped() const { return droppedFrames; }
+    // The flushes the marks and frame ends have sent, since construction:
+    // each costs the driver a batch of its own, which is part of what the
+    // passes around it are timed at.
+    long flushes() const { return flushesSent; }
 
 private:
     struct pass {
@@ -69,6 +86,7 @@ private:
     frameQueries current;
     bool timing = false; // between beginFrame and endFrame of a timed frame
     int droppedFrames = 0;
+    long flushesSent = 0;
     // Query objects for reuse, by kind: a query object keeps the target it
     // was first used with.
     std::vector<unsigned int> spareElapsed, spareStamps;

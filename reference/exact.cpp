@@ -5,7 +5,6 @@
 #include "app/settings.h"
 #include "ogl/check.h"
 #include "scene/world.h"
-#include "shadows/darkening.h"
 #include "shadows/lab.h"
 #include "shadows/projected.h"
 
@@ -236,7 +235,7 @@ void exactShadows::draw(const drawWorld& world) {
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_NOTEQUAL, 0, 255);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    screenQuadWithin(qel::pixelRect{v[0], v[1], v[2], v[3]}, kShadowAlpha);
+    screenQuad(kShadowAlpha);
     glDisable(GL_STENCIL_TEST);
     oglCheck("exact shadows");
 }

@@ -10,15 +10,12 @@
 
 #include "app/settings.h"
 #include "ogl/program.h"
-#include "qel/window_box.h"
 #include "scene/object.h"
 #include "scene/world.h"
-#include "shadows/darkening.h"
 #include "shadows/lab.h"
 #include "shadows/overdraw.h"
 
 #include <GL/glew.h>
-#include <cmath>
 
 void projectedShadows::draw(const drawWorld& world) {
     set_shadow_detail_names("", "", "Enable depth writes");
@@ -69,19 +66,6 @@ void projectedStencilShadows::draw(const drawWorld& world) {
     stencilSquish(world, world.flatten);
 }
 
-// The pixels the squashed bodies can cover: each body lies in the ball of
-// its model's reach about its centre, so in the cube around that ball, and
-// the flattening (affine) and the camera keep the squashed body inside the
-// squashed cube, convex like it, which the box takes as a hull.
-static qel::pixelRect squashedArea(const drawWorld& world, const qel::mat4& m) {
-    // drawObjects replaces the modelview with modelMat; m goes after it.
-    qel::windowBox box = currentViewBox(world.modelMat * m);
-    const double reach = modelReach(model_mode);
-    for (const drawObject& o : world.objects)
-        box.addCube(o.pos, std::fabs(o.radius) * reach);
-    return box.pixels();
-}
-
 void projectedStencilShadows::stencilSquish(const drawWorld& world, const qel::mat4& m) {
     if (!stencilClear) {
         glClearStencil(0);
@@ -98,15 +82,11 @@ void projectedStencilShadows::stencilSquish(const drawWorld& world, const qel::m
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
     if (!shadow_detail2) {
-        // Darken every counted pixel once, within the squashed bodies' box
-        // outside which nothing was counted; or, to show where exactly two
-        // layers met, everything but those, over the whole viewport.
+        // Darken every counted pixel once; or, to show where exactly two
+        // layers met, everything but those.
         glStencilFunc(GL_NOTEQUAL, shadow_detail1 ? 2 : 0, 255);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        if (shadow_detail1)
-            screenQuad(kShadowAlpha);
-        else
-            screenQuadWithin(squashedArea(world, m), kShadowAlpha);
+        screenQuad(kShadowAlpha);
     }
     glDisable(GL_STENCIL_TEST);
 

@@ -10,7 +10,6 @@
 
 #include "app/settings.h"
 #include "scene/world.h"
-#include "shadows/darkening.h"
 #include "shadows/lab.h"
 #include "shadows/overdraw.h"
 #include "shadows/projected.h"
@@ -104,8 +103,6 @@ void shadowVolumes::draw(const drawWorld& world) {
 // (depth writes and colour on, GL_LESS, stencil test off); it leaves the
 // fixed-function pipeline in force, and the current colour, stencil function
 // and operations as it last set them, which nothing downstream relies on.
-// The darkening covers only the prisms' box on the screen, where the count
-// can differ from 0; its scissor is put back as it was.
 void shadowVolumes::drawShadows(const drawWorld& world, const V3f& L) {
     bool showVolumes = shadow_detail1 != 0;
     bool depthFail = shadow_detail2 != 0;
@@ -122,10 +119,6 @@ void shadowVolumes::drawShadows(const drawWorld& world, const V3f& L) {
         glColor4f(1, 1, 0, 0.2f);
     else
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    // The prisms drawn below, as the camera sees them: no pixel outside
-    // their box can be counted.
-    counted.emplace(currentViewBox(currentModelview()));
-
     // The incrementing pass comes first in both methods, so that GL_DECR's
     // clamp at 0 never eats a count that the other pass would have made.
     if (depthFail) {
@@ -148,9 +141,8 @@ void shadowVolumes::drawShadows(const drawWorld& world, const V3f& L) {
     if (!showVolumes) {
         glStencilFunc(GL_NOTEQUAL, 0, 255);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        screenQuadWithin(counted->pixels(), kShadowAlpha);
+        screenQuad(kShadowAlpha);
     }
-    counted.reset();
     glDisable(GL_STENCIL_TEST);
     glDepthMask(GL_TRUE);
 }
@@ -197,8 +189,6 @@ void shadowVolumes::drawSilhouettes(const drawWorld& world, const V3f& L, unsign
             volume_counts.silhouettePoints += int(rim.size());
             volume_counts.triangles += int(2 * rim.size() - 2);
         }
-        if (counted)
-            counted->addHull(rim, extruded);
 
         // The loop closes, so the strip closes the side wall.
         glBegin(GL_TRIANGLE_STRIP);

@@ -7,11 +7,9 @@
 #pragma once
 
 #include "qel/vector.h"
-#include "qel/window_box.h"
 
 #include "shadows/method.h"
 
-#include <optional>
 
 class shadowVolumes : public shadowMethod {
 public:
@@ -27,7 +25,4 @@ private:
     // Set by draw for the drawShadows it calls: the stencil is known to hold
     // 0 everywhere already, so drawShadows need not clear it.
     bool stencilClear = false;
-    // Set by drawShadows while it counts: the prisms drawSilhouettes draws
-    // meanwhile grow it, and the darkening stays inside its pixels.
-    std::optional<qel::windowBox> counted;
 };

@@ -68,8 +68,73 @@ void frame() {
     glFinish();
 }
 
+// The passes of one block of a row, after its own frames (rowMs each, with
+// ownFlushes flushes of the program's own timing), where the driver has
+// timer queries.
+//
+// Every mark of a pass flushes the driver's batch (oglPassTimer::mark), and
+// each flush costs a batch of its own, which lands in the pass it ends: so
+// a pass timed apart reads more than it adds to the row's frame, the more
+// so the smaller it is. The cost of one flush is measured in the block: the
+// frames with every pass timed take longer than the row's own by that cost
+// for every flush they send beyond the row's. Each pass is given its GL
+// time less that cost for every mark it had; what the frame spends outside
+// the passes' GL time (the swap, the program's own work on the processor
+// and its own timing's flushes) makes the column of its own.
+void timePasses(benchRow* r, int warmup, double rowMs, double ownFlushes) {
+    // Timing every pass costs the frame (timings.h), so the row's frames
+    // are timed as the program times them, and these frames follow. They
+    // start again from the row's bodies, warmed up alike, so that they draw
+    // the moments of the fall the row's frames drew; the last warm-up frame
+    // is timed, which starts the averages over for the view's every pass.
+    mainObject->objects = makeBodies(r->bodies);
+    for (int i = 1; i < warmup; i++) {
+        pumpEvents();
+        frame();
+    }
+    frame_timings.forced = true;
+    pumpEvents();
+    frame();
+    frame_timings.takeAnswered();
+    frame_timings.resetTotals();
+    const long flushesFrom = frame_timings.flushes();
+    const blockTiming timed = timeBlock(
+        frame, [] { pumpEvents(); }, 0, kPassFrames, kFrameLimitMs);
+    const double flushes = double(frame_timings.flushes() - flushesFrom) / kPassFrames;
+    frame_timings.forced = false;
+    // Every frame ended with glFinish, so the last one is answered too.
+    frame_timings.takeAnswered();
+    const passAverages& passes = frame_timings.totals();
+    if (passes.frames == 0 || timed.cutOff || flushes <= ownFlushes)
+        return;
+    const double flushMs = (timed.ms - rowMs) / (flushes - ownFlushes);
+    const int panes = int(frame_timings.panes().size());
+    std::vector<double> ms;
+    double marks = 0;
+    for (int pass = 0; pass < kFramePassCount; pass++) {
+        const double passMarks = passes.marks(framePass(pass), panes);
+        ms.push_back(passes.pass(framePass(pass), panes) - flushMs * passMarks);
+        marks += passMarks;
+    }
+    r->blockPassMs.push_back(ms);
+    r->blockGlMs.push_back(passes.frame());
+    r->blockFlushMs.push_back(flushMs);
+    if (r->compare == compare_all_six) {
+        // Every technique has one pane there.
+        std::vector<double> paneMs(size_t(panes), 0.0);
+        for (int pane = 0; pane < panes; pane++)
+            paneMs[size_t(frame_timings.panes()[size_t(pane)])] = passes.pane(pane);
+        r->blockPaneMs.push_back(paneMs);
+    }
+    // The timed frames' wall clock outside their GL time, less the flushes
+    // no pass was charged with, plus the program's own timing's flushes,
+    // which the row's frames pay.
+    r->blockOutsideMs.push_back(timed.ms - passes.frame() - flushMs * (flushes - marks) +
+                                flushMs * ownFlushes);
+}
+
 // One block of a row: its settings, fresh bodies, warm-up, timed frames,
-// and the GL time of their passes where the driver has timer queries.
+// and the parts of the frame where the driver has timer queries.
 void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
     shadow_mode = r->technique;
     shadowmap_res = r->resolution;
@@ -81,8 +146,15 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
     model_anim = kAnimationFast;
     mainObject->objects = makeBodies(r->bodies);
     accuracy_show_errors = accuracy;
+    // The flushes sent so far after each frame, to count the timed ones'.
+    std::vector<long> flushesAfter;
+    const long flushesBefore = frame_timings.flushes();
     const blockTiming t = timeBlock(
-        frame, [] { pumpEvents(); }, warmup, frames, kFrameLimitMs);
+        [&] {
+            frame();
+            flushesAfter.push_back(frame_timings.flushes());
+        },
+        [] { pumpEvents(); }, warmup, frames, kFrameLimitMs);
     if (t.cutOff) {
         r->cutOffMs = t.ms;
         return;
@@ -90,30 +162,10 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
     r->blockMs.push_back(t.ms);
     for (const paneAccuracy& p : pane_accuracy)
         r->accuracy.add(p.figures);
-    if (!frame_timings.supported())
+    if (!frame_timings.supported() || frames == 0)
         return;
-    // The passes apart: timing every pass costs the frame (timings.h), so
-    // the frames above are timed as the program times them, and these
-    // frames, every pass timed, follow.
-    frame_timings.forced = true;
-    frame();
-    frame_timings.takeAnswered();
-    frame_timings.resetTotals();
-    for (int i = 0; i < kPassFrames; i++) {
-        pumpEvents();
-        frame();
-    }
-    // Every frame ended with glFinish, so the last one is answered too.
-    frame_timings.takeAnswered();
-    frame_timings.forced = false;
-    const passAverages& passes = frame_timings.totals();
-    if (passes.frames == 0)
-        return;
-    std::vector<double> ms;
-    for (int pass = 0; pass < kFramePassCount; pass++)
-        ms.push_back(passes.pass(framePass(pass), int(frame_timings.panes().size())));
-    r->blockPassMs.push_back(ms);
-    r->blockGlMs.push_back(passes.frame());
+    const long timedFrom = warmup > 0 ? flushesAfter[size_t(warmup - 1)] : flushesBefore;
+    timePasses(r, warmup, t.ms, double(flushesAfter.back() - timedFrom) / frames);
 }
 
 // The still view a sweep's row is measured in against the exact shadow: the
@@ -237,8 +289,8 @@ void passColumns(std::string* head, std::string* rule) {
         *head += text;
         *rule += "--------:|";
     }
-    *head += " GL frame |";
-    *rule += "---------:|";
+    *head += " swap+own |   flush | GL frame |";
+    *rule += "---------:|--------:|---------:|";
 }
 
 // The tables' columns after the passes: with accuracy, the error figures.
@@ -267,7 +319,7 @@ void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool pas
     if (passes && f.hasPasses) {
         for (double ms : f.passMs)
             std::printf(" %7.2f |", ms);
-        std::printf(" %8.2f |", f.glMs);
+        std::printf(" %8.2f | %7.2f | %8.2f |", f.outsideMs, f.flushMs, f.glMs);
     }
     if (accuracy)
         std::printf(" %7.2f | %8.2f | %7.2f |", r.accuracy.falsePercent(),
@@ -441,6 +493,9 @@ int main(int argc, char** argv) {
         printWorstRatio(rows, standard);
     if (!run.csv.empty()) {
         std::vector<csvColumn> columns = benchCsvColumns();
+        // The standard rows hold "All six"; a scaling run has no split view.
+        if (!run.scaling() && !run.sweep)
+            appendPaneColumns(&columns);
         if (run.mapLab || run.sweep)
             appendMapLabColumns(&columns);
         if (run.sweep)

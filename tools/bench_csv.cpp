@@ -3,6 +3,7 @@
 
 #include "app/settings.h"
 #include "tools/bench_timing.h"
+#include "tools/technique_keys.h"
 
 #include <cctype>
 #include <cstdio>
@@ -58,12 +59,19 @@ std::vector<csvColumn> benchCsvColumns() {
         {"spread_percent",
          [](row, figures f) { return f.cutOff ? std::string() : number("%.1f", f.spread * 100); }},
     };
-    // The GL time of every pass, then of the whole frame, by timer queries.
+    // What every pass adds to the frame, the rest of the frame, a flush's
+    // cost and the whole frame's GL time, by timer queries (bench.cpp).
     for (int pass = 0; pass < kFramePassCount; pass++)
         columns.push_back({columnName(frame_pass_names[pass]) + "_ms", [pass](row, figures f) {
                                return f.hasPasses ? number("%.3f", f.passMs[size_t(pass)])
                                                   : std::string();
                            }});
+    columns.push_back({"swap_and_own_work_ms", [](row, figures f) {
+                           return f.hasPasses ? number("%.3f", f.outsideMs) : std::string();
+                       }});
+    columns.push_back({"flush_ms", [](row, figures f) {
+                           return f.hasPasses ? number("%.3f", f.flushMs) : std::string();
+                       }});
     columns.push_back({"gl_frame_ms", [](row, figures f) {
                            return f.hasPasses ? number("%.3f", f.glMs) : std::string();
                        }});
@@ -122,6 +130,16 @@ void appendSweepColumns(std::vector<csvColumn>* columns) {
     columns->push_back({"label", [](row r, figures) { return sweepLabel(r); }});
     columns->push_back(
         {"unbeaten", [](row r, figures) { return std::string(r.unbeaten ? "yes" : ""); }});
+}
+
+void appendPaneColumns(std::vector<csvColumn>* columns) {
+    const char* const* keys = strip_technique_keys();
+    for (size_t technique = 0; keys[technique]; technique++)
+        columns->push_back({std::string("pane_") + keys[technique] + "_ms",
+                            [technique](const benchRow&, const rowFigures& f) {
+                                return f.hasPanes ? number("%.3f", f.paneMs[technique])
+                                                  : std::string();
+                            }});
 }
 
 std::string benchCsv(const std::vector<benchRow>& rows, const std::vector<csvColumn>& columns) {

@@ -34,5 +34,9 @@ void appendAccuracyColumns(std::vector<csvColumn>* columns);
 // plot (sweepLabel) and whether no other row beats it ("yes" or "").
 void appendSweepColumns(std::vector<csvColumn>* columns);
 
+// Appends a column per technique, pane_<key>_ms (the key as technique_keys
+// has it): the GL time of its pane in "All six" (empty for other rows).
+void appendPaneColumns(std::vector<csvColumn>* columns);
+
 // The header and one line per row, each cell from its column.
 std::string benchCsv(const std::vector<benchRow>& rows, const std::vector<csvColumn>& columns);

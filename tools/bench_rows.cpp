@@ -16,6 +16,18 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The median of each column over the rounds' lists of figures, all as long.
+std::vector<double> columnMedians(const std::vector<std::vector<double>>& blocks) {
+    std::vector<double> medians;
+    for (size_t column = 0; column < blocks.front().size(); column++) {
+        std::vector<double> ms;
+        for (const std::vector<double>& block : blocks)
+            ms.push_back(block[column]);
+        medians.push_back(median(ms));
+    }
+    return medians;
+}
+
 // A row with the start settings of everything the arguments do not name.
 benchRow rowOf(int technique, int model, int bodies, windowSize window, int none) {
     benchRow r{};
@@ -177,15 +189,18 @@ rowFigures figuresOf(const std::vector<benchRow>& rows, const benchRow& row) {
         f.hasRatio = true;
         f.ratio = median(ratios);
     }
-    if (!row.blockPassMs.empty() && row.blockPassMs.size() == row.blockGlMs.size()) {
+    if (!row.blockPassMs.empty() && row.blockPassMs.size() == row.blockGlMs.size() &&
+        row.blockFlushMs.size() == row.blockGlMs.size() &&
+        row.blockOutsideMs.size() == row.blockGlMs.size()) {
         f.hasPasses = true;
-        for (int pass = 0; pass < kFramePassCount; pass++) {
-            std::vector<double> ms;
-            for (const std::vector<double>& block : row.blockPassMs)
-                ms.push_back(block[size_t(pass)]);
-            f.passMs.push_back(median(ms));
-        }
+        f.passMs = columnMedians(row.blockPassMs);
+        f.outsideMs = median(row.blockOutsideMs);
+        f.flushMs = median(row.blockFlushMs);
         f.glMs = median(row.blockGlMs);
+    }
+    if (!row.blockPaneMs.empty()) {
+        f.hasPanes = true;
+        f.paneMs = columnMedians(row.blockPaneMs);
     }
     return f;
 }

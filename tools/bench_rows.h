@@ -24,11 +24,18 @@ struct benchRow {
     // The view split into panes (compare_mode); technique is the strip's,
     // and "Side by side" sets it against kStartAgainst.
     int compare = compare_off;
-    // The GL time of each pass (by framePass, summed over the panes) per
-    // frame, one list per round, and of the whole frame; empty where the
-    // driver has no timer queries.
+    // What each pass (by framePass, summed over the panes) adds to a frame,
+    // its GL time less the measured cost of its marks' flushes, one list
+    // per round; the GL time of the whole frame with every pass timed; the
+    // measured cost of one flush; and the frame's time outside its passes
+    // (the swap and the program's own work). Empty where the driver has no
+    // timer queries.
     std::vector<std::vector<double>> blockPassMs;
-    std::vector<double> blockGlMs;
+    std::vector<double> blockGlMs, blockFlushMs, blockOutsideMs;
+    // "All six": the GL time of each technique's pane (all its passes, the
+    // figure its label shows) per frame, by technique, one list per round;
+    // empty elsewhere and where the driver has no timer queries.
+    std::vector<std::vector<double>> blockPaneMs;
     int resolution = kResolutionHigh; // the strip's "Resolution:" entry
     shadowMapLab mapLab;              // the shadow lab's settings, at their start values
     // With --accuracy: the pixels of every pane, summed over the last frame
@@ -87,10 +94,17 @@ struct rowFigures {
     bool hasRatio = false;
     double ratio = 0;  // median over the rounds of the block's ratio to its "None" block
     double spread = 0; // fastest to slowest block, as a fraction of ms
-    // The median over the rounds of each pass's GL time, and of the whole
-    // frame's; only with hasPasses.
+    // The median over the rounds of each pass's share of the frame, of the
+    // frame's time outside the passes, of a flush's cost and of the whole
+    // frame's GL time; only with hasPasses.
     bool hasPasses = false;
     std::vector<double> passMs; // by framePass
+    double outsideMs = 0;       // the swap and the program's own work
+    double flushMs = 0;         // one flush of the driver's batch
     double glMs = 0;
+    // The median over the rounds of each technique's pane, by technique;
+    // only with hasPanes ("All six", its passes timed).
+    bool hasPanes = false;
+    std::vector<double> paneMs;
 };
 rowFigures figuresOf(const std::vector<benchRow>& rows, const benchRow& row);

@@ -11,10 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 me=plot.sh
-fail() {
-    echo "$me: $1" >&2
-    exit "${2:-1}"
-}
+. "$root/tools/fail.sh"
 
 # Wide enough for the legend beside the plot, and the README's width.
 image=900x560

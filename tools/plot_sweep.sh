@@ -12,10 +12,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 me=plot_sweep.sh
-fail() {
-    echo "$me: $1" >&2
-    exit "${2:-1}"
-}
+. "$root/tools/fail.sh"
 [ $# -ge 1 ] && [ $# -le 2 ] || fail "usage: tools/plot_sweep.sh CSV [PNG]" 2
 csv=$1
 png=${2:-$root/docs/images/accuracy-sweep.png}

@@ -6,27 +6,13 @@
 #include "app/settings.h"
 #include "scene/world.h"
 #include "tools/option_reader.h"
+#include "tools/technique_keys.h"
 
 #include <cmath>
 #include <iterator>
 #include <sstream>
 
 namespace {
-
-// Short names of the techniques a pane can show, in the order of
-// against_names(): the strip's six, then the exact shadow, which only
-// --against takes.
-const char* const kTechniqueKeys[] = {"none", "decal", "projected", "projected-stencil",
-                                      "volumes", "maps", "exact", nullptr};
-static_assert(std::size(kTechniqueKeys) == kPaneTechniqueCount + 1, "one key per technique");
-
-// The strip's techniques alone, for --technique: kTechniqueKeys without the exact shadow.
-const char* const* stripTechniqueKeys() {
-    static const char* keys[kTechniqueExact + 1] = {};
-    for (int i = 0; i < kTechniqueExact; i++)
-        keys[i] = kTechniqueKeys[i];
-    return keys;
-}
 
 // Short names of the compare modes, in the order of compare_mode_names.
 const char* const kCompareKeys[] = {"off", "side", "all", nullptr};
@@ -216,9 +202,9 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
              return in.count(o, kSingleViewFrames, kMaxFrames, &s->frames, e);
          }},
         {"--technique", nullptr, "NAME",
-         listOf(stripTechniqueKeys()) + ", or the list's own name (default volumes)",
+         listOf(strip_technique_keys()) + ", or the list's own name (default volumes)",
          [&v](optionReader& in, const std::string& o, std::string* e) {
-             return in.choice(o, shadow_mode_names, stripTechniqueKeys(), &v.technique, e);
+             return in.choice(o, shadow_mode_names, strip_technique_keys(), &v.technique, e);
          }},
         {"--detail1", nullptr, nullptr, "tick the technique's first detail switch", detail(0)},
         {"--detail2", nullptr, nullptr, "tick its second", detail(1)},
@@ -262,7 +248,7 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
          "the right pane of --compare side: a technique as above, or exact (the ray-traced "
          "shadow; default maps)",
          [&v](optionReader& in, const std::string& o, std::string* e) {
-             return in.choice(o, against_names(), kTechniqueKeys, &v.against, e);
+             return in.choice(o, against_names(), technique_keys, &v.against, e);
          }},
         {"--against-resolution", nullptr, "NAME",
          "the right pane's shadow-map resolution, with --against maps: " +

@@ -65,7 +65,7 @@ public:
     void route_input(mouseFunc viewMouse, motionFunc viewMotion, keyFunc viewKey,
                      keyFunc viewKeyUp);
     // Draws the strip over the current frame (the part that stays the same
-    // from its cached picture, strip_cache.h) and leaves the GL state as it found it.
+    // from its cached picture, strip_picture.h) and leaves the GL state as it found it.
     void draw();
 
     // The routing, called by the GLUT callbacks below; modifiers are GLUT's

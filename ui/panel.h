@@ -15,7 +15,7 @@
 
 #include "ui/explore.h"
 #include "ui/frame_rate.h"
-#include "ui/strip_cache.h"
+#include "ui/strip_picture.h"
 
 #include <functional>
 #include <string>
@@ -55,7 +55,7 @@ public:
     windowRect exploreButton;            // where that button was last drawn; empty if not
     windowRect readoutArea;              // where the readout was last drawn; empty if not
     std::string tooltipShown;            // the tooltip of the last frame; empty if none
-    stripCache cache;                    // the strip's picture up to the readout
+    stripPicture cache;                  // the strip's picture up to the readout
     // The help shown while the pointer rests on the "Explore" button, as a control's tooltip.
     std::function<std::string()> exploreTooltip;
 

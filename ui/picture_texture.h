@@ -1,5 +1,6 @@
-// A rectangle of the window kept in a texture, for the strip's cached
-// pictures: llvmpipe pays per tiny triangle and per blended pixel, so a
+// A rectangle of the window kept in a texture, the store of both cached
+// pictures (the strip's part, strip_picture.h, and a ball's,
+// ball_picture.h): llvmpipe pays per tiny triangle and per blended pixel, so a
 // picture that stays the same from frame to frame is cheaper put back than
 // painted again. Both steps are ImGui draw-list callbacks (with the
 // pictureTexture as their data), so they run at their own place in the

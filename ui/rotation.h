@@ -6,7 +6,7 @@
 
 #include "ui/arcball.h"
 #include "ui/panel.h"
-#include "ui/picture_cache.h"
+#include "ui/ball_picture.h"
 
 #include <string>
 
@@ -24,7 +24,7 @@ public:
     void draw() override;
 
 private:
-    stripPictureCache picture; // the ball as last painted
+    ballPicture picture; // the ball as last painted
 
     // The ball as a shaded disc with its turned equators and its pole marked.
     void paint(bool active) const;

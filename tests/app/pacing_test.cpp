@@ -2,8 +2,10 @@
 // its own: once paced, every later frame of the process is. Where the GLX
 // offers no swap interval (this Xvfb), frames come at most 60 a second, the
 // wait comes before the frame's clear, and the strip's readout shows the
-// frame's own work without the wait.
+// frame's own work without the wait, as the Timings section's frame time does.
 #include "support/app_fixture.h"
+
+#include "section_text.h"
 
 #include "app/pacing.h"
 #include "app/settings.h"
@@ -11,6 +13,8 @@
 #include "ui/panel.h"
 
 #include <chrono>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -18,6 +22,22 @@ using testClock = std::chrono::steady_clock;
 
 double secondsSince(testClock::time_point start) {
     return std::chrono::duration<double>(testClock::now() - start).count();
+}
+
+// The figure on the Timings section's "Frame time" line, in ms; -1 without one.
+double timingsFrameMs() {
+    for (const exploreWindow::section& s : strip_master.explore.sections) {
+        if (s.title != "Timings")
+            continue;
+        const std::string text = textOf(s);
+        const size_t line = text.find("Frame time");
+        const size_t colon = text.find(':', line);
+        double ms = -1;
+        if (line != std::string::npos && colon != std::string::npos)
+            std::sscanf(text.c_str() + colon + 1, "%lf", &ms);
+        return ms;
+    }
+    return -1;
 }
 
 // The pace with no swap interval, frames a second.
@@ -66,4 +86,8 @@ TEST_F(Pacing, FramesKeepTheDisplaysPaceAndTheReadoutLeavesTheWaitOut) {
         EXPECT_LT(meter.workTime, 0.75 / kPacedRate)
             << unpacedFrame * 1000 << " ms unpaced, " << meter.frameTime * 1000 << " ms a frame";
     }
+    // The Timings section's frame time is the readout's figure, the wait
+    // left out too (to the hundredth of a ms it shows).
+    EXPECT_NEAR(timingsFrameMs(), meter.workTime * 1000, 0.005)
+        << meter.frameTime * 1000 << " ms a frame with the wait";
 }

@@ -134,6 +134,9 @@ TEST_F(Timings, EveryPaneHasItsPassesAndTheyAddUpToTheWholeFrame) {
             for (framePass pass : kFrameWidePasses)
                 sum += t.slot(frameTimings::slot(0, pass));
             EXPECT_GT(t.slot(frameTimings::slot(0, pass_strip)), 0);
+            // One mark a frame for every pane's lit scene and for the strip.
+            EXPECT_DOUBLE_EQ(t.marks(pass_scene, int(c.panes)), double(c.panes));
+            EXPECT_DOUBLE_EQ(t.marks(pass_strip, int(c.panes)), 1.0);
             gaps.push_back(std::abs(sum - t.frame()) - kRoundingShare * t.frame());
         }
         std::nth_element(gaps.begin(), gaps.begin() + kRuns / 2, gaps.end());

@@ -3,6 +3,7 @@
 
 #include "app/display.h"
 #include "harness/driver.h"
+#include "ogl/allocator.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -25,6 +26,7 @@ int ensureTestWindow() {
     static int argc = 1;
     static char name[] = "umbrarium-test";
     static char* argv[] = {name, nullptr};
+    oglKeepFreedMemory();
     glutInitWindowSize(kWidth, kHeight);
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);

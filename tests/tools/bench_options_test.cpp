@@ -1,11 +1,12 @@
 // The frame benchmark without GL: its options (every bad list, number or
 // repeated option named in one line, every option of the usage read), the rows a scaling run
 // crosses and the shadow lab's rows, the figures made from their blocks, the CSV they are written
-// as, and the cut-off of a row whose frame is over the limit.
+// as (with the panes of "All six"), and the cut-off of a row whose frame is over the limit.
 #include "tools/bench_csv.h"
 #include "tools/bench_options.h"
 #include "tools/bench_rows.h"
 #include "tools/bench_timing.h"
+#include "tools/snapshot_options.h"
 
 #include "app/settings.h"
 #include "scene/world.h"
@@ -208,12 +209,17 @@ TEST(BenchRows, FiguresAreMediansAndRatiosOfTheSameRound) {
                            std::vector<double>(kFramePassCount, 2.0)};
     rows[3].blockPassMs[1][pass_shadow_work] = 0.5;
     rows[3].blockGlMs = {4, 9, 5};
+    rows[3].blockOutsideMs = {0.5, 1.5, 1};
+    EXPECT_FALSE(figuresOf(rows, rows[3]).hasPasses) << "a round without its flush cost";
+    rows[3].blockFlushMs = {0.25, 0.75, 0.5};
     const rowFigures passes = figuresOf(rows, rows[3]);
     ASSERT_TRUE(passes.hasPasses);
     ASSERT_EQ(passes.passMs.size(), size_t(kFramePassCount));
     EXPECT_DOUBLE_EQ(passes.passMs[pass_scene], 2);
     EXPECT_DOUBLE_EQ(passes.passMs[pass_shadow_work], 1);
     EXPECT_DOUBLE_EQ(passes.glMs, 5);
+    EXPECT_DOUBLE_EQ(passes.outsideMs, 1);
+    EXPECT_DOUBLE_EQ(passes.flushMs, 0.5);
 }
 
 // The CSV's lines split at commas outside quotes, quotes kept.
@@ -245,6 +251,8 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
     for (std::vector<double>& block : rows[0].blockPassMs)
         block[pass_scene] = 1.25;
     rows[0].blockGlMs = {2, 3, 4};
+    rows[0].blockOutsideMs = {0.5, 0.5, 0.5};
+    rows[0].blockFlushMs = {0.25, 0.25, 0.25};
     benchRow& cut = rows[rows.size() - 1];
     cut.blockMs.clear();
     cut.cutOffMs = 1234.5;
@@ -271,6 +279,8 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
                                              "darkening_or_lit_pass_ms",
                                              "strip_ms",
                                              "explore_window_ms",
+                                             "swap_and_own_work_ms",
+                                             "flush_ms",
                                              "gl_frame_ms",
                                              "note",
                                              "\"pass, \"\"lit\"\"\""};
@@ -280,21 +290,23 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
         const benchRow& r = rows[i - 1];
         EXPECT_EQ(lines[i][0], shadow_mode_names[r.technique]);
         EXPECT_EQ(lines[i][2], std::to_string(r.bodies));
-        EXPECT_EQ(lines[i][17], r.bodies == 20 ? "\"a,b\"" : "c");
+        EXPECT_EQ(lines[i][19], r.bodies == 20 ? "\"a,b\"" : "c");
     }
     EXPECT_EQ(lines[1][9], "0.000") << "clear";
     EXPECT_EQ(lines[1][10], "1.250") << "lit scene";
-    EXPECT_EQ(lines[1][15], "3.000") << "the whole frame";
+    EXPECT_EQ(lines[1][15], "0.500") << "the swap and the program's own work";
+    EXPECT_EQ(lines[1][16], "0.250") << "a flush";
+    EXPECT_EQ(lines[1][17], "3.000") << "the whole frame";
     // No pass timed: empty pass cells.
     EXPECT_EQ(lines[2], (std::vector<std::string>{"Decal", "Sphere", "20", "320", "240", "10.000",
                                                   "100.00", "2.000", "60.0", "", "", "", "", "", "",
-                                                  "", "", "\"a,b\""}));
+                                                  "", "", "", "", "\"a,b\""}));
     const std::vector<std::string>& last = lines.back();
     EXPECT_EQ(last[5], "1234.5");
     EXPECT_EQ(last[6], "");
     EXPECT_EQ(last[7], "");
     EXPECT_EQ(last[8], "");
-    EXPECT_NE(last[16].find("cut off"), std::string::npos) << last[16];
+    EXPECT_NE(last[18].find("cut off"), std::string::npos) << last[18];
 }
 
 TEST(BenchRows, TheMapLabRowsFollowTheStandardOnesAgainstTheirOwnNone) {
@@ -335,6 +347,56 @@ TEST(BenchRows, TheMapLabRowsFollowTheStandardOnesAgainstTheirOwnNone) {
     EXPECT_EQ(lines[standard.size() + 1].back(), "") << "None has no map";
     EXPECT_EQ(lines.back()[columns.size() - 2], "Hardware linear");
     EXPECT_EQ(lines.back().back(), "2048");
+}
+
+TEST(BenchCsv, AllSixHasEachPanesFigureInAColumnNamedByTheSnapshotToolsKey) {
+    std::vector<benchRow> rows = standardRows({900, 750});
+    const int techniques = name_count(shadow_mode_names);
+    benchRow* six = nullptr;
+    for (benchRow& r : rows) {
+        r.blockMs = {4, 5, 6};
+        if (r.compare == compare_all_six)
+            six = &r;
+    }
+    ASSERT_NE(six, nullptr);
+    // Three rounds; technique t's pane costs t + 1, then 3 (t + 1), then 2 (t + 1) ms.
+    for (double scale : {1.0, 3.0, 2.0}) {
+        std::vector<double> panes;
+        for (int t = 0; t < techniques; t++)
+            panes.push_back(scale * (t + 1));
+        six->blockPaneMs.push_back(panes);
+    }
+    const rowFigures f = figuresOf(rows, *six);
+    ASSERT_TRUE(f.hasPanes);
+    ASSERT_EQ(f.paneMs.size(), size_t(techniques));
+
+    std::vector<csvColumn> columns = benchCsvColumns();
+    const size_t first = columns.size();
+    appendPaneColumns(&columns);
+    ASSERT_EQ(columns.size(), first + size_t(techniques));
+    const std::vector<std::vector<std::string>> lines = csvCells(benchCsv(rows, columns));
+    ASSERT_EQ(lines.size(), rows.size() + 1);
+    const std::string prefix = "pane_", suffix = "_ms";
+    for (int t = 0; t < techniques; t++) {
+        SCOPED_TRACE(shadow_mode_names[t]);
+        const std::string& name = lines[0][first + size_t(t)];
+        ASSERT_EQ(name.substr(0, prefix.size()), prefix) << name;
+        ASSERT_EQ(name.substr(name.size() - suffix.size()), suffix) << name;
+        // The key between them picks this technique on the snapshot tool's command line.
+        const std::string key =
+            name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        snapshotSettings picked;
+        const std::vector<const char*> args = {"umbrarium_snapshot", "--technique", key.c_str(),
+                                               "--output", "out.png"};
+        const parseOutcome parsed = parseSnapshotOptions(int(args.size()), args.data(), &picked);
+        EXPECT_EQ(parsed.what, parseOutcome::render) << name << ": " << parsed.message;
+        EXPECT_EQ(picked.view.technique, t) << name;
+        EXPECT_DOUBLE_EQ(f.paneMs[size_t(t)], 2.0 * (t + 1)) << "the median round";
+        for (size_t i = 0; i < rows.size(); i++)
+            EXPECT_EQ(lines[i + 1][first + size_t(t)],
+                      &rows[i] == six ? std::to_string(2 * (t + 1)) + ".000" : "")
+                << rowName(rows[i]) << ", " << model_mode_names[rows[i].model];
+    }
 }
 
 TEST(BenchTiming, ARowIsCutOffAtTheFirstFrameOverTheLimitNotWaitedFor) {

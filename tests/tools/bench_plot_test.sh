@@ -1,21 +1,17 @@
 #!/usr/bin/env bash
 # The benchmark's scaling run and the plot tool, end to end: a short run of
 # two body counts in two windows writes a CSV with one timed row for every
-# technique in every combination, and the plot tool draws both plots from it
-# as PNGs of the asked size, with every technique's line inside the plot; and
-# a CSV that cannot be written at the end (a full device) fails the run with a
-# line that says so after the figures are printed.
+# technique in every combination, whose passes and rest add up to the frame,
+# and the plot tool draws both plots from it as PNGs of the asked size, with
+# every technique's line inside the plot; and a CSV that cannot be written at
+# the end (a full device) fails the run with a line that says so after the
+# figures are printed.
 # Usage: bench_plot_test.sh <umbrarium_bench> <tools/plot.sh>
 set -uo pipefail
 
 bench=$1
 plot=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/scratch.sh"
 [ -n "${DISPLAY:-}" ] || fail "needs an X display: run under xvfb-run -a -s '-screen 0 1280x1024x24'"
 
 counts=(2 30)
@@ -45,6 +41,26 @@ for n in "${counts[@]}"; do
             fail "$n bodies in $s: techniques timed: $(tr '\n' ';' <<<"$combination")"
     done
 done
+
+# The passes' columns and the frame's rest add up to the frame's time: the
+# rows' median within a quarter (a short run's blocks, beside the other
+# tests, move a few rows apart, so a row alone only within a factor of two
+# and a half; leaving out swap+own breaks the quarter).
+sums=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
+    { sum = $col["swap_and_own_work_ms"]
+      for (name in col) if (name ~ /_ms$/ && name !~ /^pane_/ && name != "flush_ms" &&
+                            name != "gl_frame_ms" && name != "swap_and_own_work_ms") sum += $col[name]
+      printf "%.3f %s %s %s\n", sum / $col["ms_per_frame"], $1, $3, $4 }' "$work/run.csv" | sort -n)
+[ -n "$sums" ] || fail "no row has its passes timed"
+while read -r ratio what; do
+    awk -v r="$ratio" 'BEGIN { exit !(r >= 0.4 && r <= 2.5) }' ||
+        fail "the passes and the rest add up to $ratio of the frame in $what:
+$(cat "$work/bench.out")"
+done <<<"$sums"
+median=$(awk '{ r[NR] = $1 } END { print (NR % 2) ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2 }' <<<"$sums")
+awk -v r="$median" 'BEGIN { exit !(r >= 0.75 && r <= 1.25) }' ||
+    fail "the passes and the rest add up to a median $median of the frame:
+$(cat "$work/bench.out")"
 
 # The run's own figures can bring two lines together, or one under the
 # legend, when the machine is busy; the lines are looked for in a plot of the

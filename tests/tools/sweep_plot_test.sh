@@ -9,12 +9,7 @@ set -uo pipefail
 
 plot=$1
 csv=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/scratch.sh"
 
 out=$("$plot" "$csv" "$work/sweep.png" 2>&1) || fail "the plot failed: $out"
 size=$(identify -format '%wx%h' "$work/sweep.png") || fail "no PNG: $out"

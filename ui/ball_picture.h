@@ -1,6 +1,8 @@
-// A cached picture of one control of the strip, for a control whose
-// painting costs far more than its picture: a rotation ball is thousands of
-// tiny triangles that change only while it turns. The first paint is
+// A rotation ball's cached picture (of the strip's three picture classes,
+// the one for a single control; strip_picture.h holds the strip's whole
+// part up to its readout, picture_texture.h the texture both keep theirs
+// in): a ball's painting costs far more than its picture, thousands of tiny
+// triangles that change only while it turns. The first paint is
 // followed by a copy of the finished rectangle into a texture
 // (picture_texture.h); while the control's key (whatever its picture
 // depends on) stays the same, later frames put that texture back instead of
@@ -15,7 +17,7 @@
 
 #include <vector>
 
-class stripPictureCache {
+class ballPicture {
 public:
     // True when the texture holds the picture painted for this key.
     bool holds(const std::vector<float>& key) const { return picture.filled() && key == held; }

@@ -1,6 +1,6 @@
-// The strip's cached part (strip_cache.h): the mark, the comparison with
+// The strip's cached part (strip_picture.h): the mark, the comparison with
 // the held part, and the list's commands swapped for the put-back picture.
-#include "ui/strip_cache.h"
+#include "ui/strip_picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +73,7 @@ bool samePoint(ImVec2 a, ImVec2 b) {
 
 } // namespace
 
-void stripCache::mark(ImDrawList* list_, ImVec2 lo_, ImVec2 hi_) {
+void stripPicture::mark(ImDrawList* list_, ImVec2 lo_, ImVec2 hi_) {
     list_->AddCallback(partEnds, this);
     // AddCallback leaves a fresh command after the callback's own.
     list = list_;
@@ -84,7 +84,7 @@ void stripCache::mark(ImDrawList* list_, ImVec2 lo_, ImVec2 hi_) {
     hi = hi_;
 }
 
-bool stripCache::markIntact() const {
+bool stripPicture::markIntact() const {
     if (markCommand < 0 || markCommand >= list->CmdBuffer.Size)
         return false;
     const ImDrawCmd& m = list->CmdBuffer[markCommand];
@@ -92,7 +92,7 @@ bool stripCache::markIntact() const {
            int(m.IdxOffset) == indices && vertices <= list->VtxBuffer.Size;
 }
 
-bool stripCache::matchesHeld(const ImDrawData& data) const {
+bool stripPicture::matchesHeld(const ImDrawData& data) const {
     if (!samePoint(data.DisplayPos, held.displayPos) ||
         !samePoint(data.DisplaySize, held.displaySize) ||
         !samePoint(data.FramebufferScale, held.scale) || !samePoint(lo, held.lo) ||
@@ -111,7 +111,7 @@ bool stripCache::matchesHeld(const ImDrawData& data) const {
     return true;
 }
 
-bool stripCache::findOutside(const ImDrawData& data) {
+bool stripPicture::findOutside(const ImDrawData& data) {
     outside.clear();
     if (!samePoint(data.DisplayPos, ImVec2(0, 0)) ||
         !samePoint(data.FramebufferScale, ImVec2(1, 1)))
@@ -153,7 +153,7 @@ bool stripCache::findOutside(const ImDrawData& data) {
     return true;
 }
 
-void stripCache::hold(const ImDrawData& data) {
+void stripPicture::hold(const ImDrawData& data) {
     held.displayPos = data.DisplayPos;
     held.displaySize = data.DisplaySize;
     held.scale = data.FramebufferScale;
@@ -164,7 +164,7 @@ void stripCache::hold(const ImDrawData& data) {
     held.commands.assign(list->CmdBuffer.Data, list->CmdBuffer.Data + markCommand);
 }
 
-void stripCache::putBackInstead() {
+void stripPicture::putBackInstead() {
     ImVector<ImDrawCmd>& commands = list->CmdBuffer;
     std::vector<ImDrawCmd> after(commands.Data + markCommand + 1, commands.Data + commands.Size);
     ImDrawCmd back = commands[markCommand];
@@ -180,7 +180,7 @@ void stripCache::putBackInstead() {
         commands.push_back(c);
 }
 
-void stripCache::substitute(const ImDrawData& data) {
+void stripPicture::substitute(const ImDrawData& data) {
     putBackLast = false;
     if (!list) {
         picture.forget();

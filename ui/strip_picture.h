@@ -1,4 +1,5 @@
-// The strip's own cached picture: everything the strip window draws up to
+// The strip's own cached picture (beside a ball's, ball_picture.h, which it
+// may hold inside it; both keep theirs in a picture_texture.h): everything the strip window draws up to
 // its frame readout, which changes every frame (its timings), is the same
 // frame after frame while nobody touches the strip. At a mark placed in the
 // strip's draw list where that part ends, the part is compared, after
@@ -21,7 +22,7 @@
 //   (the window border's anti-aliased fringe reaches one row above); a
 //   callback whose clip rectangle leaves the rectangle stops the cache;
 // - a callback's effect is the same for the same command: the rotation
-//   balls' pictures (picture_cache.h) are copied in only while the part is
+//   balls' pictures (ball_picture.h) are copied in only while the part is
 //   painted, and every frame whose part is painted replaces or drops the
 //   held picture, so a held part that puts a ball's picture back still has
 //   that picture inside it;
@@ -35,7 +36,7 @@
 
 #include <vector>
 
-class stripCache {
+class stripPicture {
 public:
     bool enabled = true;      // off: the part is painted every frame
     bool putBackLast = false; // the last frame put the picture back instead of painting

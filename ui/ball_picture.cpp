@@ -1,13 +1,13 @@
-// The strip's cached control pictures (picture_cache.h).
-#include "ui/picture_cache.h"
+// A rotation ball's cached picture (ball_picture.h).
+#include "ui/ball_picture.h"
 
-void stripPictureCache::capture(ImDrawList* list, ImVec2 lo, ImVec2 hi,
+void ballPicture::capture(ImDrawList* list, ImVec2 lo, ImVec2 hi,
                                 const std::vector<float>& key) {
     picture.place(lo, hi);
     held = key;
     list->AddCallback(pictureTexture::copyIn, &picture);
 }
 
-void stripPictureCache::show(ImDrawList* list) {
+void ballPicture::show(ImDrawList* list) {
     list->AddCallback(pictureTexture::putBack, &picture);
 }

@@ -4,7 +4,7 @@
 // rectangle that changes every frame. Put back, each frame must equal the
 // same frame painted without the cache; a part with a callback clipped
 // outside the rectangle is never put back.
-#include "ui/strip_cache.h"
+#include "ui/strip_picture.h"
 
 #include "support/gl_window.h"
 
@@ -33,7 +33,7 @@ struct frameInput {
 class StripCache : public GLTest {
 protected:
     ImGuiContext* context = nullptr;
-    stripCache cache;
+    stripPicture cache;
 
     void SetUp() override {
         GLTest::SetUp();

@@ -21,8 +21,11 @@ constexpr int kPcssTapRadius = 3;
 // The moment maps' blur takes (2 R + 1) taps each way. R is this many texels
 // at light size 0 (the blur that VSM needs to filter at all: a single texel
 // has no variance), grown by the penumbra a caster halfway up the map's box
-// throws on the ground, and capped at kMaxMomentBlur so that the two blur
-// passes stay below the depth pass's cost at the largest map.
+// throws on the ground, and capped at kMaxMomentBlur: 17 taps a pass, whose
+// two passes over a 512-texel map cost about 10 ms a frame on the software
+// rasteriser (the benchmark's --map-lab rows at a light size of 3 degrees),
+// five times the depth pass; wider would wash out the smallest bodies'
+// shadows at the small maps anyway.
 constexpr int kMinMomentBlur = 1;
 constexpr int kMaxMomentBlur = 8;
 constexpr float kMomentBlurDepth = 0.5f;

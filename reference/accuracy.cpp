@@ -18,6 +18,20 @@ constexpr int kDimPercent = 40;
 // any dimmed pixel, from which the two ends' colours stand apart.
 constexpr float kRampMiddle = 160;
 
+// Counts pixel i, facing the light, in its class from whether it is shown
+// and truly shadowed, and records the class when classes are kept.
+void countClass(bool shown, bool shadow, size_t i, accuracyFigures* figures,
+                std::vector<std::uint8_t>* classes) {
+    const pixelClass k = shown ? (shadow ? class_shadowed : class_false_shadow)
+                               : (shadow ? class_missed : class_lit);
+    figures->facing++;
+    figures->trulyShadowed += shadow;
+    figures->falseShadow += k == class_false_shadow;
+    figures->missed += k == class_missed;
+    if (classes)
+        (*classes)[i] = k;
+}
+
 } // namespace
 
 accuracyFigures classifyPixels(const std::vector<std::uint8_t>& technique,
@@ -38,15 +52,7 @@ accuracyFigures classifyPixels(const std::vector<std::uint8_t>& technique,
         for (int c = 0; c < kChannels; c++)
             darkening += int(none[i * kChannels + size_t(c)]) -
                          int(technique[i * kChannels + size_t(c)]);
-        const bool shown = darkening > kShadowedDarkening;
-        const pixelClass k = shown ? (shadow ? class_shadowed : class_false_shadow)
-                                   : (shadow ? class_missed : class_lit);
-        figures.facing++;
-        figures.trulyShadowed += shadow;
-        figures.falseShadow += k == class_false_shadow;
-        figures.missed += k == class_missed;
-        if (classes)
-            (*classes)[i] = k;
+        countClass(darkening > kShadowedDarkening, shadow, i, &figures, classes);
     }
     return figures;
 }
@@ -90,20 +96,11 @@ accuracyFigures classifySoftPixels(const std::vector<std::uint8_t>& technique,
         float shown = 1.0f - float(brightness(none, i) - brightness(technique, i)) / float(range);
         shown = shown < 0 ? 0 : shown > 1 ? 1 : shown;
         const float difference = shown - reference[i];
-        const bool shadowShown = shown < kHardVisibility;
-        const bool shadow = reference[i] < kHardVisibility;
-        const pixelClass k = shadowShown ? (shadow ? class_shadowed : class_false_shadow)
-                                         : (shadow ? class_missed : class_lit);
-        figures.facing++;
-        figures.trulyShadowed += shadow;
-        figures.falseShadow += k == class_false_shadow;
-        figures.missed += k == class_missed;
+        countClass(shown < kHardVisibility, reference[i] < kHardVisibility, i, &figures, classes);
         figures.scored++;
         figures.absError += std::fabs(difference);
         figures.squaredError += double(difference) * double(difference);
         figures.tooLight += difference > 0 ? difference : 0;
-        if (classes)
-            (*classes)[i] = k;
         if (differences)
             (*differences)[i] = difference;
     }

@@ -335,12 +335,7 @@ void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
     glDisable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    // The blur's quad is in clip coordinates already (kBlurVertex): no matrices.
     // The depths read as they are, one texel at a time.
     glBindTexture(GL_TEXTURE_2D, depthTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
@@ -350,10 +345,6 @@ void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     blurPass(*programs.fromDepth, depthTexture, across, 1, 0, radius);
     blurPass(*programs.fromMoments, across.texture, up, 0, 1, radius);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
     glPopAttrib();
     glUseProgramObjectARB(program);
     oglFramebuffer::bind(saved);

@@ -8,7 +8,6 @@
 #include "tools/option_reader.h"
 #include "tools/technique_keys.h"
 
-#include <cmath>
 #include <iterator>
 #include <sstream>
 
@@ -154,10 +153,13 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
             return in.number(o, r, " degrees", out, e);
         };
     };
-    auto labBias = [](double max, float* out) {
-        return [max, out](optionReader& in, const std::string& o, std::string* e) {
+    // A lab setting held as a float, 0 to its largest: that float's decimal
+    // (0.9, not its binary value just below), so that the largest is allowed.
+    auto labFloat = [](float max, const char* unit, float* out) {
+        const double largest = std::stod(formatNumber(double(max)));
+        return [largest, unit, out](optionReader& in, const std::string& o, std::string* e) {
             double b = 0;
-            if (!in.number(o, {0, max}, "", &b, e))
+            if (!in.number(o, {0, largest}, unit, &b, e))
                 return false;
             *out = float(b);
             return true;
@@ -257,12 +259,12 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
         {"--bias", nullptr, "X",
          "shadow-map constant bias, 0 to " + formatNumber(kMaxDepthBias) +
              " of the map's depth (default " + formatNumber(kStartDepthBias) + ")",
-         labBias(kMaxDepthBias, &v.mapLab.bias), false,
+         labFloat(kMaxDepthBias, "", &v.mapLab.bias), false,
          "Shadow lab (the Explore window's settings; defaults as the program starts; each\n"
          "for a pane of the technique it belongs to):"},
         {"--slope-bias", nullptr, "X",
          "depth-pass polygon-offset factor, 0 to " + formatNumber(kMaxSlopeBias) + " (default 0)",
-         labBias(kMaxSlopeBias, &v.mapLab.slopeBias)},
+         labFloat(kMaxSlopeBias, "", &v.mapLab.slopeBias)},
         {"--outside", nullptr, "KEY",
          "outside the map: " + listOf(map_outside_keys) + " (default edge)",
          [&v](optionReader& in, const std::string& o, std::string* e) {
@@ -276,26 +278,12 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
          "the light's angular diameter, 0 to " + formatNumber(kMaxLightSize) +
              " (default 0, a point-like light); softens PCSS and the moment maps, and makes "
              "--accuracy's reference soft",
-         [&v](optionReader& in, const std::string& o, std::string* e) {
-             double size = 0;
-             if (!in.number(o, {0, kMaxLightSize}, " degrees", &size, e))
-                 return false;
-             v.mapLab.lightSize = float(size);
-             return true;
-         }},
+         labFloat(kMaxLightSize, " degrees", &v.mapLab.lightSize)},
         {"--bleeding-reduction", nullptr, "X",
          "VSM's light-bleeding reduction, 0 to " + formatNumber(kMaxBleedingReduction) +
              " (default " + formatNumber(kStartBleedingReduction) +
              "); with --filter vsm, or --scenario light-bleeding",
-         [&v](optionReader& in, const std::string& o, std::string* e) {
-             // The float's decimal, 0.9, not its binary value just below it.
-             const double largest = std::round(double(kMaxBleedingReduction) * 1000) / 1000;
-             double x = 0;
-             if (!in.number(o, {0, largest}, "", &x, e))
-                 return false;
-             v.mapLab.bleedingReduction = float(x);
-             return true;
-         }},
+         labFloat(kMaxBleedingReduction, "", &v.mapLab.bleedingReduction)},
         {"--map-size", nullptr, "N",
          listOf(kMapSizeKeys) +
              " texels, instead of --resolution in every pane (default: the resolution's)",

@@ -33,12 +33,17 @@ std::vector<V3f> lineAcrossShadow(float h) {
     return points;
 }
 
+// The ground and one sphere centred at height h above its middle.
+void sphereAbove(float h, exactScene* scene) {
+    scene->setGround(groundSquare(20));
+    scene->setMesh(0, unitSphere());
+    scene->setBodies(0, {placement(kRadius, V3f(0, 0, h))});
+}
+
 // The visibility along that line from samples rays a point.
 std::vector<float> visibilityAlong(float h, float lightSize, int samples) {
     exactScene scene;
-    scene.setGround(groundSquare(20));
-    scene.setMesh(0, unitSphere());
-    scene.setBodies(0, {placement(kRadius, V3f(0, 0, h))});
+    sphereAbove(h, &scene);
     const std::vector<V3f> points = lineAcrossShadow(h);
     const std::vector<std::uint8_t> truth(points.size(), truth_lit);
     softReference reference;
@@ -116,9 +121,7 @@ TEST(Progressive, ConvergesTowardManySamples) {
     const float h = 1.5f, size = 6;
     const std::vector<float> many = visibilityAlong(h, size, 4 * kSoftSamples);
     exactScene scene;
-    scene.setGround(groundSquare(20));
-    scene.setMesh(0, unitSphere());
-    scene.setBodies(0, {placement(kRadius, V3f(0, 0, h))});
+    sphereAbove(h, &scene);
     const std::vector<V3f> points = lineAcrossShadow(h);
     const std::vector<std::uint8_t> truth(points.size(), truth_lit);
     const softReference::key key{{h, size}};

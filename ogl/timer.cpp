@@ -53,11 +53,17 @@ void oglPassTimer::beginFrame() {
     current = frameQueries();
     current.startSeconds = wallSeconds();
     current.whole = query(spareElapsed);
-    // The work before the frame is done first, so that the frame's query
-    // starts in the batch of its first stamp (mark): a wait between the two
-    // would count in the frame and in none of its passes.
+}
+
+// The frame's query starts at its first stamp, after the same finish and in
+// the same batch: a wait between the two would count in the frame and in
+// none of its passes.
+void oglPassTimer::settle() {
     glFinish();
-    glBeginQuery(GL_TIME_ELAPSED, current.whole);
+    if (!current.started) {
+        glBeginQuery(GL_TIME_ELAPSED, current.whole);
+        current.started = true;
+    }
 }
 
 // Every stamp is taken once the work before it is done (timer.h): the finish
@@ -68,9 +74,7 @@ void oglPassTimer::beginFrame() {
 void oglPassTimer::mark(int slot) {
     if (!timing)
         return;
-    // The first stamp follows the frame's start with no work between them.
-    if (!current.passes.empty())
-        glFinish();
+    settle();
     current.passes.push_back(pass{slot, query(spareStamps)});
     glQueryCounter(current.passes.back().query, GL_TIMESTAMP);
     glFlush();
@@ -81,7 +85,7 @@ void oglPassTimer::endFrame() {
     if (!timing)
         return;
     current.end = query(spareStamps);
-    glFinish();
+    settle();
     glQueryCounter(current.end, GL_TIMESTAMP);
     // In the same batch as the last stamp, so that the frame ends with it;
     // sent on, so that the answer comes whatever follows.

@@ -1,7 +1,7 @@
 // GL timer queries (ARB_timer_query) for the passes of a frame. A frame is
 // cut into passes by marks, each a GL_TIMESTAMP query: a pass lasts from its
 // mark to the next. The whole frame is timed apart from them, by one
-// GL_TIME_ELAPSED query around it. The GL answers a
+// GL_TIME_ELAPSED query from its first mark to its end. The GL answers a
 // frame or two later; collect() reads only frames whose every query reports
 // its result available, so the program never waits for the GL. While too
 // many frames are still unanswered, new frames go untimed instead.
@@ -71,6 +71,10 @@ public:
     long flushes() const { return flushesSent; }
 
 private:
+    // Waits for the work sent so far; before the frame's first stamp, also
+    // starts its elapsed query.
+    void settle();
+
     struct pass {
         int slot;
         unsigned int query; // the timestamp of its start
@@ -80,6 +84,7 @@ private:
         unsigned int end = 0;    // the timestamp after the last pass
         unsigned int whole = 0;  // the time elapsed over the frame
         double startSeconds = 0; // wall clock at beginFrame
+        bool started = false;    // the elapsed query has begun (at the first stamp)
     };
 
     std::deque<frameQueries> inFlight;

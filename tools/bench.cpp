@@ -36,6 +36,7 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -113,7 +114,9 @@ void timePasses(benchRow* r, int warmup, double rowMs, double ownFlushes) {
     double marks = 0;
     for (int pass = 0; pass < kFramePassCount; pass++) {
         const double passMarks = passes.marks(framePass(pass), panes);
-        ms.push_back(passes.pass(framePass(pass), panes) - flushMs * passMarks);
+        // A pass that draws next to nothing (the maps' scene pass) can read a
+        // hair under its flushes' measured cost: it adds nothing, not less.
+        ms.push_back(std::max(0.0, passes.pass(framePass(pass), panes) - flushMs * passMarks));
         marks += passMarks;
     }
     r->blockPassMs.push_back(ms);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Renders the README's gallery into docs/images with umbrarium_snapshot: each
+# Renders the gallery (docs/gallery.md) into docs/images with umbrarium_snapshot: each
 # technique and each of its debug views from the start-up camera, and each of
 # the Explore window's scenarios: the whole
 # window at 900 x 750 and a 300 px thumbnail of it in docs/images/thumbs,

@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 me=plot.sh
 . "$root/tools/fail.sh"
 
-# Wide enough for the legend beside the plot, and the README's width.
+# Wide enough for the legend beside the plot, and the width of the pictures in docs/.
 image=900x560
 if [ "${1:-}" = --image ]; then
     [ $# -ge 2 ] || fail "--image needs a size WxH" 2

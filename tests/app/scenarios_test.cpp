@@ -4,7 +4,7 @@
 // layers darken in the steps the note names; choosing a scenario in the
 // Explore window sets the whole view, freezes the animation and shows the
 // note, and Reset leaves the scenario (its note goes) but not the animation
-// setting. The README's gallery quotes every note as the program shows it.
+// setting. The gallery page quotes every note as the program shows it.
 #include "support/app_fixture.h"
 
 #include "section_text.h"
@@ -229,15 +229,15 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
     strip_master.overlay = labels;
 }
 
-TEST_F(Scenarios, TheReadmesGalleryQuotesEachNameAndNote) {
-    std::ifstream file(UMBRARIUM_README);
-    ASSERT_TRUE(file) << "no " << UMBRARIUM_README;
-    std::stringstream readme;
-    readme << file.rdbuf();
+TEST_F(Scenarios, TheGalleryPageQuotesEachNameAndNote) {
+    std::ifstream file(UMBRARIUM_GALLERY);
+    ASSERT_TRUE(file) << "no " << UMBRARIUM_GALLERY;
+    std::stringstream gallery;
+    gallery << file.rdbuf();
     for (int i = 0; i < kScenarioCount; i++) {
         const std::string row = std::string("| **") + kScenarios[i].name + "**: " +
                                 kScenarios[i].note + " | ";
-        EXPECT_NE(readme.str().find(row), std::string::npos) << kScenarios[i].key;
+        EXPECT_NE(gallery.str().find(row), std::string::npos) << kScenarios[i].key;
     }
 }
 

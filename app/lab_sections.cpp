@@ -154,6 +154,8 @@ void shadowMapSection() {
         legendEntry(kBiasLitHue, "lit by the bias alone");
     }
     labCost(kTechniqueMaps);
+    if (momentMapInUse(map_lab))
+        ImGui::TextDisabled("The shadow work holds the depth pass and the moment map's blur.");
 }
 
 void shadowVolumesSection() {

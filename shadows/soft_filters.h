@@ -48,10 +48,9 @@ constexpr float kEsmExponent = 80.0f;
 // this share of the way toward those of depths spread evenly over 0..1
 // before Hamburger's bound is solved. Without it, a kernel of one depth
 // (variance 0) makes the moments' Hankel matrix singular and the bound
-// speckles; with too much, light leaks through every shadow. 3e-5, the
-// smallest of the biases Peters and Klein suggest, leaves no speckle in the
-// gallery's views with the moments in 32-bit floats, and Moment (4) there
-// misses the fewest shadow pixels of the moment maps.
+// speckles; with too much, light leaks through every shadow. 3e-5 leaves no
+// speckle in the gallery's views with the moments in 32-bit floats, and
+// Moment (4) there misses the fewest shadow pixels of the moment maps.
 constexpr float kMomentBias = 3e-5f;
 
 // True for the filters read from a blurred moment map: VSM, ESM, Moment (4).

@@ -9,6 +9,7 @@
 #include "app/help.h"
 #include "app/lab_sections.h"
 #include "app/pacing.h"
+#include "app/probe_view.h"
 #include "app/reset.h"
 #include "app/scenarios.h"
 #include "app/timings.h"
@@ -38,6 +39,26 @@
 
 drawWorld* mainObject = nullptr;
 
+namespace {
+
+// The probe reads its pixel before the accuracy measure paints over the pane.
+void probeThenMeasure(drawWorld& world, int pane) {
+    probe_pane(world, pane);
+    measure_pane(world, pane);
+}
+
+// The 3D view's pointer: the probe's picking press first, else the camera's.
+void viewMouse(int button, int state, int x, int y) {
+    if (!probe_mouse(button, state, x, y))
+        camera_mouse(button, state, x, y);
+}
+void viewMotion(int x, int y) {
+    if (!probe_motion())
+        camera_motion(x, y);
+}
+
+} // namespace
+
 void main_display() {
     // The table and its objects live until the process ends; made on the
     // heap and never destroyed, they stay reachable to the very end.
@@ -53,6 +74,7 @@ void main_display() {
         shadows.push_back(new projectedStencilShadows);
         shadows.push_back(new shadowVolumes);
         shadows.push_back(new shadowMaps);
+        probe_use_maps(static_cast<const shadowMaps*>(shadows.back()));
         shadows.push_back(new exactShadows);
     }
     Check("Entering display routine");
@@ -82,15 +104,21 @@ void main_display() {
     // The accuracy figures, while anything shows them, are measured pane by
     // pane as each is drawn.
     const bool measured = begin_accuracy_frame(frame_panes.size());
-    if (compare_mode == compare_off && !measured) {
+    // A picked pixel is read right after its pane is drawn.
+    const bool probing = probe_active();
+    if (compare_mode == compare_off && !measured && !probing) {
         frame_timings.beginPass(0, pass_scene);
         mainObject->draw(*shadows[shadow_mode]);
     } else {
         drawPanes(
             *mainObject, shadows.data(), frame_panes,
             [](int pane) { frame_timings.beginPass(pane, pass_scene); },
-            measured ? measure_pane : nullptr);
+            measured && probing ? probeThenMeasure
+            : measured          ? measure_pane
+            : probing           ? probe_pane
+                                : nullptr);
     }
+    probe_draw_cross();
     Check("Done drawing");
     // The strip is part of the window's picture, so it goes over every frame.
     // Its pass starts before its widgets are laid out: the GL waits
@@ -184,9 +212,10 @@ int umbrarium_start(int* argc, char** argv) {
     // The camera has registered its pointer and key callbacks; the strip now
     // takes them over and hands the camera what is not ImGui's, the keys
     // through the camera's key callback with r for resetting everything.
-    strip_master.route_input(camera_mouse, camera_motion, main_keyboard, camera_keyboardUp);
+    strip_master.route_input(viewMouse, viewMotion, main_keyboard, camera_keyboardUp);
     add_explore_sections();
     add_accuracy_section();
+    add_probe_section();
     camera = kStartEye;
     return window;
 }

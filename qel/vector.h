@@ -143,6 +143,13 @@ inline Vector4dT<float> operator*(const Vector3dT<float>& p, const mat4& m) {
     return Vector4dT<float>(p.x, p.y, p.z, 1.0f) * m;
 }
 
+// The point p times m, divided by its w (a w of 0 gives the origin).
+inline Vector3dT<float> transformPoint(const Vector3dT<float>& p, const mat4& m) {
+    const Vector4dT<float> h = p * m;
+    const float w = h.w != 0 ? 1.0f / h.w : 0.0f;
+    return Vector3dT<float>(h.x * w, h.y * w, h.z * w);
+}
+
 // The inverse of m, by cofactors in double precision (a camera's projection
 // spans near 0.1 to far 1000, which float cofactors would lose); the zero
 // matrix when m is singular.

@@ -22,13 +22,6 @@ void reportEmbreeError(void*, RTCError code, const char* message) {
     std::exit(1);
 }
 
-// The point (p, 1) * m with the perspective division.
-V3f transformPoint(const V3f& p, const qel::mat4& m) {
-    const qel::Vector4dT<float> h = p * m;
-    const float w = h.w != 0 ? 1.0f / h.w : 0.0f;
-    return V3f(h.x * w, h.y * w, h.z * w);
-}
-
 V3f corner(const triangleList& list, unsigned triangle, int k) {
     const float* c = &list[size_t(triangle) * 9 + size_t(k) * 3];
     return V3f(c[0], c[1], c[2]);
@@ -51,14 +44,14 @@ RTCRay ray(const V3f& from, const V3f& direction) {
     return r;
 }
 
-} // namespace
+// A crossing's next search starts this far past it, relative and absolute:
+// past the rounding of the hit's distance, far short of the thinnest body.
+constexpr float kCrossingStep = 1e-5f;
+// More crossings than any model gives along one ray (the teapot, the most
+// folded, a few dozen): a bound on the search, never reached by the scene.
+constexpr size_t kMaxCrossings = 1024;
 
-// The nearest surface along a ray: how far, and its triangle's normal in
-// world coordinates (not unit, either side).
-struct exactScene::surface {
-    float distance;
-    V3f normal;
-};
+} // namespace
 
 exactScene::exactScene() : device(rtcNewDevice(nullptr)), scene(nullptr) {
     if (!device) {
@@ -164,10 +157,16 @@ void exactScene::setBodies(int kind, const std::vector<qel::mat4>& objectToWorld
 }
 
 bool exactScene::nearest(const V3f& from, const V3f& direction, surface* hit) const {
+    return nearestBeyond(from, direction, 0, hit);
+}
+
+bool exactScene::nearestBeyond(const V3f& from, const V3f& direction, float tnear,
+                               surface* hit) const {
     RTCIntersectContext context;
     rtcInitIntersectContext(&context);
     RTCRayHit rh;
     rh.ray = ray(from, direction);
+    rh.ray.tnear = tnear;
     rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
     rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
     rtcIntersect1(scene, &context, &rh);
@@ -175,6 +174,7 @@ bool exactScene::nearest(const V3f& from, const V3f& direction, surface* hit) co
         return false;
     hit->distance = rh.ray.tfar;
     V3f a, b, c;
+    hit->body = kHitGround;
     if (rh.hit.instID[0] == RTC_INVALID_GEOMETRY_ID) {
         a = corner(ground, rh.hit.primID, 0);
         b = corner(ground, rh.hit.primID, 1);
@@ -183,13 +183,26 @@ bool exactScene::nearest(const V3f& from, const V3f& direction, surface* hit) co
         size_t body = 0;
         while (body + 1 < instanceIds.size() && instanceIds[body] != rh.hit.instID[0])
             body++;
+        hit->body = int(body);
         const triangleList& list = meshes[size_t(bodyKind)].triangles;
-        a = transformPoint(corner(list, rh.hit.primID, 0), bodies[body]);
-        b = transformPoint(corner(list, rh.hit.primID, 1), bodies[body]);
-        c = transformPoint(corner(list, rh.hit.primID, 2), bodies[body]);
+        a = qel::transformPoint(corner(list, rh.hit.primID, 0), bodies[body]);
+        b = qel::transformPoint(corner(list, rh.hit.primID, 1), bodies[body]);
+        c = qel::transformPoint(corner(list, rh.hit.primID, 2), bodies[body]);
     }
     hit->normal = qel::cross(b - a, c - a);
     return true;
+}
+
+std::vector<int> exactScene::bodyCrossings(const V3f& from, const V3f& direction) const {
+    std::vector<int> bodies;
+    surface hit;
+    float beyond = 0;
+    while (bodies.size() < kMaxCrossings && nearestBeyond(from, direction, beyond, &hit)) {
+        if (hit.body != kHitGround)
+            bodies.push_back(hit.body);
+        beyond = hit.distance * (1 + kCrossingStep) + kCrossingStep;
+    }
+    return bodies;
 }
 
 bool exactScene::blocked(const V3f& from, const V3f& direction) const {
@@ -220,9 +233,9 @@ void exactScene::trace(const traceView& view, const float* depth, const V3f& tow
                 // The pixel's centre in normalised device coordinates.
                 const float nx = (float(x) + 0.5f) / float(w) * 2 - 1;
                 const float ny = (float(y) + 0.5f) / float(h) * 2 - 1;
-                const V3f nearPoint = transformPoint(V3f(nx, ny, -1), worldFromClip);
-                const V3f farPoint = transformPoint(V3f(nx, ny, 1), worldFromClip);
-                const V3f seen = transformPoint(V3f(nx, ny, 2 * d - 1), worldFromClip);
+                const V3f nearPoint = qel::transformPoint(V3f(nx, ny, -1), worldFromClip);
+                const V3f farPoint = qel::transformPoint(V3f(nx, ny, 1), worldFromClip);
+                const V3f seen = qel::transformPoint(V3f(nx, ny, 2 * d - 1), worldFromClip);
                 const V3f direction = qel::normalize(farPoint - nearPoint);
                 // How far along the ray the depth buffer's surface lies.
                 const float depthDistance = qel::dot(seen - nearPoint, direction);

@@ -79,15 +79,31 @@ public:
     // Whether a ray from a point along a direction hits anything.
     bool blocked(const qel::Vector3dT<float>& from, const qel::Vector3dT<float>& direction) const;
 
+    // The nearest surface along a ray: how far, what it belongs to (a body's
+    // index in the order setBodies took them, or kHitGround) and its
+    // triangle's normal in world coordinates (not unit, either side).
+    struct surface {
+        float distance;
+        int body;
+        qel::Vector3dT<float> normal;
+    };
+    static constexpr int kHitGround = -1;
+    // The nearest surface along a ray from a point, if any.
+    bool nearest(const qel::Vector3dT<float>& from, const qel::Vector3dT<float>& direction,
+                 surface* hit) const;
+    // Every body surface the ray crosses, nearest first: one entry (the
+    // body's index) per triangle crossed, the ground left out.
+    std::vector<int> bodyCrossings(const qel::Vector3dT<float>& from,
+                                   const qel::Vector3dT<float>& direction) const;
+
 private:
+    // nearest, with the search starting tnear along the ray.
+    bool nearestBeyond(const qel::Vector3dT<float>& from, const qel::Vector3dT<float>& direction,
+                       float tnear, surface* hit) const;
     struct mesh {
         RTCSceneTy* scene = nullptr;
         triangleList triangles;
     };
-    struct surface;
-    // The nearest surface along a ray, if any.
-    bool nearest(const qel::Vector3dT<float>& from, const qel::Vector3dT<float>& direction,
-                 surface* hit) const;
     RTCGeometryTy* triangles(const triangleList& list) const;
 
     RTCDeviceTy* device;

@@ -187,7 +187,7 @@ void drawWorld::drawObjectsCulled(unsigned int awayFace) const {
 }
 
 void drawWorld::drawGround() const {
-    glColor3f(0.6f, 0.6f, 0.6f);
+    glColor3f(kGroundReflectance, kGroundReflectance, kGroundReflectance);
     glNormal3f(0, 0, 1);
     glDisable(GL_TEXTURE_2D);
     // One undivided quad from -20 to 21, counter-clockwise seen from above.

@@ -25,6 +25,13 @@ constexpr double kFarDistance = 1000.0;
 // four and a half seconds and come to rest 3 to 9 units out.
 constexpr double kFallAreaHalfWidth = 1.5;
 
+// The lighting program's terms: a colour shows kAmbientShare of itself
+// wherever it is, and kDiffuseShare more times N.L where the light reaches
+// it (the programs' GLSL spells the same numbers). The ground is this grey (each channel).
+constexpr float kAmbientShare = 0.1f;
+constexpr float kDiffuseShare = 0.8f;
+constexpr float kGroundReflectance = 0.6f;
+
 // The program's animation clock: GLUT's elapsed time, in seconds.
 double elapsedSeconds();
 

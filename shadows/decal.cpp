@@ -24,17 +24,24 @@ static const double kBlobDarkest = 0.2;
 // 0.68 radii and the rim at 1.36 radii from the blob centre.
 static const double kBlobScale = 1.7;
 
+double blobLuminance(double d) {
+    const double a = d < kBlobCore  ? 0.0
+                     : d > kBlobRim ? 1.0
+                                    : (d - kBlobCore) / (kBlobRim - kBlobCore);
+    return a * (1.0 - kBlobDarkest) + kBlobDarkest;
+}
+
+double blobHalfSide(const drawObject& object) {
+    return kBlobScale * object.radius;
+}
+
 void makeBlobBlock(unsigned char* block) {
     for (int i = 0; i < kBlobSize; i++)
         for (int j = 0; j < kBlobSize; j++) {
             double u = j / double(kBlobSize) - 0.5;
             double v = i / double(kBlobSize) - 0.5;
-            double d = std::sqrt(u * u + v * v);
-            double a = d < kBlobCore  ? 0.0
-                       : d > kBlobRim ? 1.0
-                                      : (d - kBlobCore) / (kBlobRim - kBlobCore);
             block[i * kBlobSize + j] =
-                static_cast<unsigned char>((a * (1.0 - kBlobDarkest) + kBlobDarkest) * 255);
+                static_cast<unsigned char>(blobLuminance(std::sqrt(u * u + v * v)) * 255);
         }
 }
 
@@ -72,7 +79,7 @@ void decalShadows::shadowObject(const drawWorld& world, const drawObject& object
         glEnd();
     }
 
-    double r = kBlobScale * object.radius;
+    double r = blobHalfSide(object);
     // Multiply the frame by the blob's luminance. No depth writes: blobs of
     // different bodies lie at the same height and must all pass GL_LESS, so
     // that overlaps multiply.

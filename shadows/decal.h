@@ -22,6 +22,11 @@ public:
 
 // Side of the square blob block, in texels.
 constexpr int kBlobSize = 32;
+// The blob's luminance, the share of light it leaves, at distance d from
+// its centre in texture units (the quad is 1 across).
+double blobLuminance(double d);
+// Half the side of a body's blob quad, in world units.
+double blobHalfSide(const drawObject& object);
 // Fills block (kBlobSize * kBlobSize bytes, row by row) with the blob's luminance.
 void makeBlobBlock(unsigned char* block);
 // The blob texture, made from makeBlobBlock.

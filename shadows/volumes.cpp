@@ -26,15 +26,7 @@ using V3f = qel::Vector3dT<float>;
 // where depth-fail counting needs it.
 static const float kExtrusion = 20.0f;
 
-namespace {
-
-// One body's prism: its silhouette loop and the loop moved kExtrusion away
-// from the light, point for point.
-struct prism {
-    std::vector<V3f> rim, extruded;
-};
-
-void prismOf(const drawWorld& world, const drawObject& object, const V3f& L, prism& out) {
+void prismOf(const drawWorld& world, const drawObject& object, const V3f& L, shadowPrism& out) {
     silhoutteAccum loop;
     object.getSilhouette(world, L, loop);
     out.rim.swap(loop.points);
@@ -44,12 +36,14 @@ void prismOf(const drawWorld& world, const drawObject& object, const V3f& L, pri
         out.extruded.push_back(p - away);
 }
 
+namespace {
+
 // The lab's line views, drawn depth-tested over the finished frame through
 // the fixed-function pipeline: the loops on the bodies, or every edge of the
 // prisms (both loops and the side edges between them).
 void drawVolumeLines(const drawWorld& world, const V3f& L, bool loops, bool prisms) {
     glUseProgramObjectARB(0);
-    prism p;
+    shadowPrism p;
     for (const drawObject& object : world.objects) {
         prismOf(world, object, L, p);
         if (loops) {
@@ -179,7 +173,7 @@ void shadowVolumes::drawSilhouettes(const drawWorld& world, const V3f& L, unsign
 
     // The first pass counts the prisms; a later one draws the same again.
     const bool firstPass = volume_counts.passes++ == 0;
-    prism p;
+    shadowPrism p;
     const std::vector<V3f>& rim = p.rim;
     const std::vector<V3f>& extruded = p.extruded;
     for (const drawObject& object : world.objects) {

@@ -10,6 +10,19 @@
 
 #include "shadows/method.h"
 
+#include <vector>
+
+class drawObject;
+class drawWorld;
+
+// One body's prism: its silhouette loop toward the light L and the loop moved
+// the extrusion's length away from the light, point for point.
+struct shadowPrism {
+    std::vector<qel::Vector3dT<float>> rim, extruded;
+};
+// The prism the volumes draw for a body.
+void prismOf(const drawWorld& world, const drawObject& object, const qel::Vector3dT<float>& L,
+             shadowPrism& out);
 
 class shadowVolumes : public shadowMethod {
 public:

@@ -84,6 +84,9 @@ for filter in linear nearest pcf3 pcf5; do
     shot "lab-filter-$filter" --technique maps --resolution Med --filter "$filter" \
         "${scene[@]}" "${ground[@]}"
 done
+# The probe on a stripe of acne at bias 0, its readout beside the picture.
+shot probe-acne --technique maps --bias 0 "${scene[@]}" "${near[@]}" --probe 395,500 \
+    >"$images/probe-acne.txt"
 shot lab-overdraw --technique volumes --overlay overdraw "${scene[@]}"
 shot lab-overdraw-projected --technique projected-stencil --overlay overdraw "${scene[@]}"
 shot lab-volume-lines --technique volumes --overlay loops --overlay prisms "${scene[@]}"

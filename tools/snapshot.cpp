@@ -20,6 +20,7 @@
 #include "app/accuracy.h"
 #include "app/compare.h"
 #include "app/display.h"
+#include "app/probe_view.h"
 #include "app/scenarios.h"
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
@@ -125,6 +126,8 @@ int main(int argc, char** argv) {
     accuracy_show_errors = settings.showErrors;
     // The one measured picture has the soft reference's every sample.
     soft_samples = soft_samples_per_frame = settings.samples;
+    if (settings.probe)
+        probe_pick(settings.probeX, settings.probeY);
 
     std::vector<unsigned char> pixels;
     const int frames = settings.frames               ? settings.frames
@@ -144,6 +147,13 @@ int main(int argc, char** argv) {
             std::printf("%s\n", accuracyLine(pane_technique_name(frame_panes[i].technique),
                                              pane_accuracy[i].figures)
                                     .c_str());
+    }
+
+    if (settings.probe) {
+        if (probe_lines().empty())
+            return fail(kTool, "the probe's pixel lies in no pane of the 3D view", 1);
+        for (const std::string& line : probe_lines())
+            std::printf("%s\n", line.c_str());
     }
 
     std::vector<unsigned char> png;

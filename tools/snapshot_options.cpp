@@ -60,7 +60,7 @@ std::string scenarioKeys() {
 bool setsTheView(const std::string& option) {
     return option != "--output" && option != "--scenario" && option != "--list-scenarios" &&
            option != "--frames" && option != "--accuracy" && option != "--show-errors" &&
-           option != "--samples";
+           option != "--samples" && option != "--probe";
 }
 
 // True when a pane of the view draws technique. Which techniques the panes
@@ -328,6 +328,33 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
              "--show-errors",
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.count(o, 1, kMaxSoftSamples, &s->samples, e);
+         }},
+        {"--probe", nullptr, "X,Y",
+         "after the picture, print the probe's readout of window pixel X,Y (from the top left, "
+         "within the " +
+             std::to_string(kStartWindowWidth) + " x " + std::to_string(kStartWindowHeight) +
+             " window): what decided its colour",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             std::string text;
+             if (!in.value(o, &text, e))
+                 return false;
+             const size_t comma = text.find(',');
+             long x = 0, y = 0;
+             if (comma == std::string::npos || !wholeNumber(text.substr(0, comma), &x) ||
+                 !wholeNumber(text.substr(comma + 1), &y)) {
+                 *e = o + ": '" + text + "' is not X,Y (two whole numbers)";
+                 return false;
+             }
+             if (x < 0 || y < 0 || x >= kStartWindowWidth || y >= kStartWindowHeight) {
+                 *e = o + " " + text + ": not in the window, X 0 to " +
+                      std::to_string(kStartWindowWidth - 1) + " and Y 0 to " +
+                      std::to_string(kStartWindowHeight - 1);
+                 return false;
+             }
+             s->probe = true;
+             s->probeX = int(x);
+             s->probeY = int(y);
+             return true;
          }},
         helpOption(),
     };

@@ -23,6 +23,8 @@ struct snapshotSettings {
     // --bleeding-reduction was given: with a scenario, it replaces the
     // scenario's own (view.mapLab.bleedingReduction holds it).
     bool bleedingReductionGiven = false;
+    bool probe = false;         // print the probe's readout of one window pixel
+    int probeX = 0, probeY = 0; // that pixel, from the window's top left
 };
 
 // Frames drawn by default before the picture of a single view: the first

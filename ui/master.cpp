@@ -167,6 +167,7 @@ void stripMaster::mouse(int button, int state, int x, int y, int modifiers) {
         pending.push_back(inputEvent{inputEvent::button, button, state, x, y, modifiers});
         glutPostRedisplay();
     } else if (viewMouse) {
+        viewModifiers = modifiers;
         viewMouse(button, state, x, y);
     }
 }

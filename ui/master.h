@@ -44,6 +44,7 @@ public:
     int window = 0;              // the main window it is docked in
     int width = 0, height = 0;   // the main window's size at the last layout
     exploreWindow explore;       // docked or floating; the strip's button shows it
+    int viewModifiers = 0;       // GLUT_ACTIVE_* bits of the press or release last handed to the 3D view
     // Called in every ImGui frame before the strip, to draw over the 3D view
     // behind every window; may be null.
     void (*overlay)() = nullptr;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -107,6 +109,15 @@ TEST(SnapshotOptions, EveryOptionLandsInItsField) {
         EXPECT_EQ(e.view.against, kTechniqueExact);
         EXPECT_TRUE(e.accuracy);
         EXPECT_TRUE(e.showErrors);
+    }
+    // The probe's pixel, the window's corners included, with a scenario too.
+    for (const auto& [text, x, y] : {std::tuple{"0,0", 0, 0}, std::tuple{"899,749", 899, 749}}) {
+        snapshotSettings p;
+        ASSERT_EQ(parse({"--scenario", "eye-inside", "--probe", text, "-o", "a.png"}, &p).what,
+                  parseOutcome::render);
+        EXPECT_TRUE(p.probe);
+        EXPECT_EQ(p.probeX, x);
+        EXPECT_EQ(p.probeY, y);
     }
     EXPECT_FALSE(s.accuracy);
     EXPECT_FALSE(s.showErrors);
@@ -246,6 +257,13 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--eye", "0,0,1e9", "--output", "a.png"},
          "--eye: 0,0,1e9 is out of range (each coordinate -500 to 500)"},
         {{"--steps", "-1", "--output", "a.png"}, "--steps: -1 is out of range (0 to 100000)"},
+        {{"--probe", "900,10", "--output", "a.png"},
+         "--probe 900,10: not in the window, X 0 to 899 and Y 0 to 749"},
+        {{"--probe", "10,-1", "--output", "a.png"},
+         "--probe 10,-1: not in the window, X 0 to 899 and Y 0 to 749"},
+        {{"--probe", "10", "--output", "a.png"}, "--probe: '10' is not X,Y (two whole numbers)"},
+        {{"--probe", "1.5,2", "--output", "a.png"},
+         "--probe: '1.5,2' is not X,Y (two whole numbers)"},
         {{"--compare", "four", "--output", "a.png"},
          "--compare: unknown value 'four' (off, side, all)"},
         {{"--compare", "side", "--against", "best", "--output", "a.png"},

@@ -329,6 +329,22 @@ TEST(SnapshotCommandLine, ListingTheScenariosPrintsTheirKeysOneALine) {
     EXPECT_EQ(r.err, "");
 }
 
+// --probe prints the probe's readout after the picture: the eye inside the
+// prisms, depth-pass counting 0 on ground the rays find shadowed.
+TEST(SnapshotCommandLine, TheProbePrintsWhyAPixelLooksAsItDoes) {
+    scratchDir dir;
+    runResult r = runSnapshot(
+        dir, {"--scenario", "eye-inside", "--probe", "751,213", "-o", dir.file("p.png")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("probe 751,213: Shadow Volumes, ground, truth shadowed\n", 0), 0u)
+        << r.out;
+    for (const char* words :
+         {"stencil count 0 (depth-pass, read 0)", "you stand in was never entered",
+          "truth shadowed: the ray toward the light meets body"})
+        EXPECT_NE(r.out.find(words), std::string::npos) << words << " in\n" << r.out;
+    EXPECT_TRUE(exists(dir.file("p.png")));
+}
+
 TEST(SnapshotCommandLine, HelpPrintsTheUsage) {
     scratchDir dir;
     runResult r = runSnapshot(dir, {"--help"});

@@ -1,0 +1,51 @@
+// The pixel probe in the running program: the picked window pixel, the GL
+// read-back of that pixel (its colour and stencil, the pane's camera, a
+// "Shadow Maps" pane's map) taken right after its pane is drawn and only
+// when the view has changed since the last reading, the cross that marks it,
+// the clicks that pick it, and the Explore window's "Probe" section.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class drawWorld;
+class shadowMaps;
+struct probeFacts;
+
+// Whether a pixel is picked: then every frame is drawn pane by pane, and
+// probe_pane looks at each pane just drawn.
+bool probe_active();
+// Picks window pixel (x, y), counted from the window's top left; disarms.
+void probe_pick(int x, int y);
+// Arms the probe: the next press in a pane picks its pixel ("Pick a pixel").
+void probe_arm();
+// Drops the pick and its readout.
+void probe_clear();
+// The readout of the last reading: the probe's lines, empty before one.
+const std::vector<std::string>& probe_lines();
+
+// The facts of the last reading, null before one.
+const probeFacts* probe_facts();
+// How many readings the GL has given since start-up.
+int probe_reading_count();
+
+// The shadow-map technique whose map a "Shadow Maps" pane's reading reads.
+void probe_use_maps(const shadowMaps* maps);
+// After pane index of frame_panes is drawn, in its viewport: reads the
+// picked pixel when it lies in that pane and the view changed since the
+// last reading, and makes the readout. Puts the read buffer's pixel storage
+// and the texture binding back.
+void probe_pane(drawWorld& world, int index);
+// The small cross over the picked pixel, drawn over the finished panes and
+// kept to its pane; every state it changes is put back.
+void probe_draw_cross();
+
+// The 3D view's press and drag, ahead of the camera's: a press while the
+// probe is armed, or a Ctrl+press while the "Probe" section shows, picks
+// its pixel, and that press, its drag and its release go no further.
+// Returns true when the probe took the event.
+bool probe_mouse(int button, int state, int x, int y);
+bool probe_motion();
+
+// The "Probe" section of the Explore window (closed at first).
+void add_probe_section();

@@ -8,9 +8,14 @@
 #include "app/techniques.h"
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
+#include "ogl/program.h"
 #include "reference/exact.h"
+#include "reference/soft.h"
 #include "scene/world.h"
+#include "shadows/lab.h"
+#include "shadows/lit_sources.h"
 #include "shadows/method.h"
+#include "shadows/projected.h"
 #include "ui/explore.h"
 #include "ui/master.h"
 
@@ -19,6 +24,8 @@
 #include <imgui.h>
 
 #include <chrono>
+#include <cmath>
+#include <string>
 
 int accuracy_show_errors = 0;
 bool accuracy_requested = false;
@@ -60,6 +67,72 @@ oglFramebuffer& noneBuffer(int w, int h) {
     return *buffer;
 }
 
+// "Shadow Maps" and its soft filters wholly in shadow: the lit pass's own
+// lighting with its shadow term at 0, the ambient share alone.
+class fullDarkening : public shadowMethod {
+public:
+    void draw(const drawWorld& world) override {
+        static oglProgramObject* const program = oglProgramFromStrings(
+            "/* Vertex program */\nvarying vec4 shadowCoords, color;\nvarying vec3 normal;\n"
+            "void main(void) {\n\tvec4 world=gl_ModelViewMatrix*gl_Vertex;\n"
+            "\tgl_Position=gl_ProjectionMatrix*world;\n\tshadowCoords=vec4(0.0);\n"
+            "\tcolor=gl_Color;\n\tnormal=normalize(gl_NormalMatrix*gl_Normal);\n}\n",
+            (std::string("/* Fragment program-- wholly in shadow */\n") + kLitDeclarations +
+             "void main(void) {\n\tfloat shadow=0.0;\n" + kLitLighting)
+                .c_str());
+        glUseProgramObjectARB(program->handle);
+        glUniform3fvARB(glGetUniformLocationARB(program->handle, "lightDir"), 1,
+                        &world.lightDir.x);
+        world.drawScene();
+        glUseProgramObjectARB(0);
+    }
+};
+
+// What a pane's technique draws where the light is wholly hidden, from
+// "None"'s picture: the shadow map's lit pass, drawn off screen into the
+// bound buffer, or the darkening quads' share of "None" for the others.
+void darkPicture(drawWorld& world, int technique, int w, int h,
+                 const std::vector<std::uint8_t>& none, std::vector<std::uint8_t>* dark) {
+    if (technique == kTechniqueMaps) {
+        static fullDarkening full;
+        clear_frame();
+        world.drawView(full);
+        readRgb(0, 0, w, h, dark);
+        return;
+    }
+    dark->resize(none.size());
+    for (size_t i = 0; i < none.size(); i++)
+        (*dark)[i] = std::uint8_t(std::lround(none[i] * (1 - kShadowAlpha)));
+}
+
+// The soft reference of pane index, kept from frame to frame.
+softReference& softReferenceOf(int index) {
+    static std::vector<softReference> references;
+    if (references.size() <= size_t(index))
+        references.resize(size_t(index) + 1);
+    return references[size_t(index)];
+}
+
+// The colour of the soft ramp at a difference, for the legend.
+ImVec4 rampLegend(float difference) {
+    std::uint8_t c[3];
+    divergingColour(difference, c);
+    return ImVec4(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1);
+}
+
+void softLegend() {
+    const float stops[] = {-1, -0.5f, 0, 0.5f, 1};
+    for (float d : stops) {
+        if (d != stops[0])
+            ImGui::SameLine();
+        const std::string id = "##ramp" + std::to_string(int(d * 100));
+        ImGui::ColorButton(id.c_str(), rampLegend(d), ImGuiColorEditFlags_NoTooltip);
+    }
+    ImGui::TextUnformatted("too dark (red) .. right (grey) .. too light (blue)");
+    ImGui::TextUnformatted("Visibility against the soft reference, -1 .. 1;");
+    ImGui::TextUnformatted("pixels left out: the picture dimmed.");
+}
+
 void sectionText() {
     sectionShown = true;
     bool show = accuracy_show_errors != 0;
@@ -67,13 +140,18 @@ void sectionText() {
         accuracy_show_errors = show;
         glutPostRedisplay();
     }
-    ImGui::ColorButton("##false", kFalseLegend, ImGuiColorEditFlags_NoTooltip);
-    ImGui::SameLine();
-    ImGui::TextUnformatted("false shadow (shadowed, truly lit)");
-    ImGui::ColorButton("##missed", kMissedLegend, ImGuiColorEditFlags_NoTooltip);
-    ImGui::SameLine();
-    ImGui::TextUnformatted("missed shadow (lit, truly shadowed)");
-    ImGui::TextUnformatted("Correct pixels: the picture dimmed.");
+    const bool soft = map_lab.lightSize > 0;
+    if (soft) {
+        softLegend();
+    } else {
+        ImGui::ColorButton("##false", kFalseLegend, ImGuiColorEditFlags_NoTooltip);
+        ImGui::SameLine();
+        ImGui::TextUnformatted("false shadow (shadowed, truly lit)");
+        ImGui::ColorButton("##missed", kMissedLegend, ImGuiColorEditFlags_NoTooltip);
+        ImGui::SameLine();
+        ImGui::TextUnformatted("missed shadow (lit, truly shadowed)");
+        ImGui::TextUnformatted("Correct pixels: the picture dimmed.");
+    }
     if (!oglFramebuffer::available()) {
         ImGui::TextUnformatted("This driver has no frame-buffer objects: no figures.");
         return;
@@ -82,8 +160,18 @@ void sectionText() {
         ImGui::TextUnformatted("Measuring...");
         return;
     }
-    if (ImGui::BeginTable("##accuracy", 5, ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit)) {
-        for (const char* h : {"Pane", "false %", "missed %", "wrong %", "pixels facing the light"})
+    if (soft)
+        ImGui::Text("Soft reference: %d of %d samples a pixel (light %.1f degrees)",
+                    pane_accuracy[0].softSamples, soft_samples, double(map_lab.lightSize));
+    const int columns = soft ? 7 : 5;
+    if (ImGui::BeginTable("##accuracy", columns,
+                          ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit)) {
+        ImGui::TableSetupColumn("Pane");
+        if (soft) {
+            ImGui::TableSetupColumn("mean error");
+            ImGui::TableSetupColumn("rmse");
+        }
+        for (const char* h : {"false %", "missed %", "wrong %", "pixels facing the light"})
             ImGui::TableSetupColumn(h);
         ImGui::TableHeadersRow();
         for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++) {
@@ -91,6 +179,12 @@ void sectionText() {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
             ImGui::TextUnformatted(pane_technique_name(frame_panes[i].technique));
+            if (soft) {
+                ImGui::TableNextColumn();
+                ImGui::Text("%.3f", f.meanError());
+                ImGui::TableNextColumn();
+                ImGui::Text("%.3f", f.rmse());
+            }
             ImGui::TableNextColumn();
             ImGui::Text("%.2f", f.falsePercent());
             ImGui::TableNextColumn();
@@ -118,7 +212,10 @@ bool begin_accuracy_frame(std::size_t panes) {
 
 void measure_pane(drawWorld& world, int index) {
     static noShadows none;
-    static std::vector<std::uint8_t> shown, unshadowed, truth, classes;
+    static std::vector<std::uint8_t> shown, unshadowed, dark, truth, classes;
+    static std::vector<float> differences;
+    static std::vector<qel::Vector3dT<float>> origins;
+    const bool soft = map_lab.lightSize > 0;
     const auto start = std::chrono::steady_clock::now();
     GLint v[4];
     glGetIntegerv(GL_VIEWPORT, v);
@@ -139,19 +236,39 @@ void measure_pane(drawWorld& world, int index) {
     clear_frame();
     world.drawView(none);
     readRgb(0, 0, w, h, &unshadowed);
-    accuracy_draw_ms += msSince(start);
     const auto traced = std::chrono::steady_clock::now();
-    traceCurrentView(world, &truth);
-    pane_accuracy[size_t(index)].figures = classifyPixels(shown, unshadowed, truth, &classes);
-    pane_accuracy[size_t(index)].measured = true;
-    accuracy_trace_ms += msSince(traced);
+    // The truth from "None"'s depth, before the dark picture redraws it.
+    traceCurrentView(world, &truth, soft ? &origins : nullptr);
+    const double traceMs = msSince(traced);
+    paneAccuracy& pane = pane_accuracy[size_t(index)];
+    if (soft) {
+        const softReference::key key = softReferenceKey(world);
+        darkPicture(world, frame_panes[size_t(index)].technique, w, h, unshadowed, &dark);
+        accuracy_draw_ms += msSince(start) - traceMs;
+        const auto rays = std::chrono::steady_clock::now();
+        softReference& reference = softReferenceOf(index);
+        reference.addSamples(exact_scene(), key, truth, origins, qel::normalize(world.lightDir),
+                             map_lab.lightSize, soft_samples_per_frame, soft_samples);
+        pane.figures = classifySoftPixels(shown, unshadowed, dark, truth, reference.visibility(),
+                                          &classes, &differences);
+        pane.softSamples = reference.samples();
+        accuracy_trace_ms += traceMs + msSince(rays);
+    } else {
+        accuracy_draw_ms += msSince(start) - traceMs;
+        pane.figures = classifyPixels(shown, unshadowed, truth, &classes);
+        accuracy_trace_ms += traceMs;
+    }
+    pane.measured = true;
 
     oglFramebuffer::bind(bindings);
     glViewport(v[0], v[1], w, h);
     if (scissor)
         glEnable(GL_SCISSOR_TEST);
     if (accuracy_show_errors) {
-        errorPicture(classes, &shown);
+        if (soft)
+            softErrorPicture(classes, differences, &shown);
+        else
+            errorPicture(classes, &shown);
         glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);

@@ -21,6 +21,7 @@ extern bool accuracy_requested;
 // One pane's figures from its last measured frame.
 struct paneAccuracy {
     accuracyFigures figures;
+    int softSamples = 0;   // the soft reference's samples a pixel, with a light size
     bool measured = false; // measured in the frame last drawn
 };
 // Per pane of frame_panes (compare.h).

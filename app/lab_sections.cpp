@@ -7,6 +7,7 @@
 #include "shadows/lab.h"
 #include "shadows/map_variants.h"
 #include "shadows/overdraw.h"
+#include "shadows/soft_filters.h"
 #include "ui/explore.h"
 
 #include <imgui.h>
@@ -82,6 +83,51 @@ void mapSizeCombo() {
     ImGui::EndCombo();
 }
 
+// The filters on two lines, the hard ones and the soft ones; a filter the
+// driver cannot render is greyed, with the reason in its tooltip and below.
+void filterRows() {
+    for (int i = 0; map_filter_names[i]; i++) {
+        if (i != 0 && i != kFilterPcss)
+            ImGui::SameLine();
+        const std::string refusal = filterRefusal(i);
+        ImGui::BeginDisabled(!refusal.empty());
+        ImGui::RadioButton(map_filter_names[i], &map_lab.filter, i);
+        ImGui::EndDisabled();
+        if (!refusal.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+            ImGui::SetTooltip("%s", refusal.c_str());
+    }
+    for (int i = kFilterPcss; map_filter_names[i]; i++) {
+        const std::string refusal = filterRefusal(i);
+        if (!refusal.empty())
+            ImGui::TextDisabled("%s: %s", map_filter_names[i], refusal.c_str());
+    }
+}
+
+// What the chosen soft filter does with the light size, and its tunable.
+void softFilterNotes() {
+    switch (map_lab.filter) {
+    case kFilterPcss:
+        ImGui::TextWrapped("%s", map_lab.lightSize > 0
+                                     ? "Blocker search, then a PCF as wide as the penumbra."
+                                     : "At light size 0: PCF 3 x 3, the same picture.");
+        break;
+    case kFilterVsm:
+        ImGui::SliderFloat("Light-bleeding reduction", &map_lab.bleedingReduction, 0.0f,
+                           kMaxBleedingReduction, "%.2f");
+        break;
+    case kFilterEsm:
+        ImGui::TextWrapped("Exponent %.0f: higher leaks less under a caster near its receiver.",
+                           double(kEsmExponent));
+        break;
+    case kFilterMsm:
+        ImGui::TextWrapped("Moment bias %.0e: keeps flat kernels from speckling, leaks a little.",
+                           double(kMomentBias));
+        break;
+    default:
+        break;
+    }
+}
+
 void shadowMapSection() {
     // On a logarithmic scale, so the small biases that matter (the start
     // 0.002 sits near the middle) get most of the slider; its left end is
@@ -97,8 +143,10 @@ void shadowMapSection() {
     }
     ImGui::TextUnformatted("Outside the map:");
     radioRow(map_outside_names, &map_lab.outside);
+    ImGui::SliderFloat("Light size", &map_lab.lightSize, 0.0f, kMaxLightSize, "%.1f degrees");
     ImGui::TextUnformatted("Filter:");
-    radioRow(map_filter_names, &map_lab.filter);
+    filterRows();
+    softFilterNotes();
     mapSizeCombo();
     ImGui::Checkbox("Light's box", &map_lab.showBox);
     ImGui::Checkbox("Depth comparison", &map_lab.showDepth);
@@ -107,6 +155,8 @@ void shadowMapSection() {
         legendEntry(kBiasLitHue, "lit by the bias alone");
     }
     labCost(kTechniqueMaps);
+    if (momentMapInUse(map_lab))
+        ImGui::TextDisabled("The shadow work holds the depth pass and the moment map's blur.");
 }
 
 void shadowVolumesSection() {

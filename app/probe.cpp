@@ -148,8 +148,12 @@ void shadowMapFacts(const drawWorld& world, const viewPane& pane, const probeRea
         tap(x0 + 1, y0, ax * (1 - ay));
         tap(x0, y0 + 1, (1 - ax) * ay);
         tap(x0 + 1, y0 + 1, ax * ay);
+    } else if (map_lab.filter >= kFilterPcss && !map_lab.showDepth &&
+               (map_lab.filter != kFilterPcss || map_lab.lightSize > 0)) {
+        f->softFilter = true;
     } else {
-        const int radius = map_lab.filter == kFilterPcf3   ? 1
+        // PCSS at light size 0 is PCF 3 x 3.
+        const int radius = map_lab.filter == kFilterPcf3 || map_lab.filter == kFilterPcss ? 1
                            : map_lab.filter == kFilterPcf5 ? 2
                                                            : 0;
         const float weight = 1.0f / float((2 * radius + 1) * (2 * radius + 1));
@@ -272,7 +276,7 @@ std::string surfaceWord(const probeFacts& f) {
 }
 
 void mapLines(const probeFacts& f, std::vector<std::string>* out) {
-    if (f.taps.empty()) {
+    if (f.taps.empty() && !f.softFilter) {
         out->push_back("map: not read for this pixel");
         return;
     }
@@ -295,6 +299,11 @@ void mapLines(const probeFacts& f, std::vector<std::string>* out) {
                           "%.5f %.5f %.5f",
                           f.around[6], f.around[7], f.around[8], f.around[3], f.around[4],
                           f.around[5], f.around[0], f.around[1], f.around[2]));
+    if (f.softFilter) {
+        out->push_back(std::string("taps not listed: ") + map_filter_names[map_lab.filter] +
+                       " reads the map over the light's size or through its moment map");
+        return;
+    }
     std::string taps = "taps";
     for (const probeTap& t : f.taps)
         taps += format(" %d,%d %s x%.2f;", t.x, t.y, t.lit ? "lit" : "shadowed", t.weight);

@@ -75,6 +75,9 @@ struct probeFacts {
     std::vector<float> around;  // the 3 x 3 stored depths about it, rows bottom first
     std::vector<probeTap> taps; // the filter's comparisons
     float filtered = 0;         // their weighted result, 1 lit
+    // A soft filter (PCSS with a light size, a moment map) reads the map in
+    // ways its comparisons do not tell: no taps are listed.
+    bool softFilter = false;
 
     // "Shadow Volumes".
     bool depthFail = false;

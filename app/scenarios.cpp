@@ -18,6 +18,13 @@ static viewSetup leaningLight() {
     return v;
 }
 
+// The light sizes of the soft scenarios: 3 degrees, the gallery's, softens
+// the shadows without washing out the smallest bodies'; 6 makes the far
+// shadows of the contact scenario wide enough to tell from the near ones at
+// a glance.
+constexpr float kSoftGalleryLightSize = 3;
+constexpr float kContactLightSize = 6;
+
 // Each scenario's set-up names only the fields it changes from the start view.
 const scenario kScenarios[] = {
     {"eye-inside", "Eye inside a shadow volume",
@@ -109,6 +116,47 @@ const scenario kScenarios[] = {
          v.pitch = -60;
          v.compare = compare_side_by_side;
          v.against = kTechniqueVolumes;
+         return v;
+     }()},
+    {"light-bleeding", "Light bleeding (VSM)",
+     "\"Shadow Maps\" with the \"VSM\" filter under a light 3 degrees across, looking down on "
+     "the shadows of the hanging bodies, many of them stacked along the light. Where a high "
+     "body's blurred shadow edge crosses a lower body's shadow, the blur mixes the two depths, "
+     "the variance is large and Chebyshev's bound lights the ground inside the lower shadow: "
+     "pale halos within the dark patches. \"Light-bleeding reduction\" is at 0 here; raise it "
+     "to 0.5 (the \"Shadow map\" section) and the halos go dark, at the price of harder "
+     "penumbrae. The Accuracy section counts the halos as missed shadow against the soft "
+     "reference.",
+     [] {
+         viewSetup v;
+         v.technique = kTechniqueMaps;
+         v.eye = {0.0f, -1.3f, 1.6f};
+         v.pitch = -55;
+         v.mapLab.filter = kFilterVsm;
+         v.mapLab.lightSize = kSoftGalleryLightSize;
+         // The halos at their full.
+         v.mapLab.bleedingReduction = 0;
+         return v;
+     }()},
+    {"contact-hardening", "Contact hardening (PCSS)",
+     "\"Shadow Maps\" with the \"PCSS\" filter under a light 6 degrees across, half a second "
+     "into the fall: some bodies are down on the ground, others still high above it. The "
+     "blocker search finds each shadow's caster near or far, so the shadows of the bodies on "
+     "the ground are sharp at their contacts and those of the high bodies in front are wide "
+     "and soft. Pick \"PCF 5 x 5\" (the \"Shadow map\" section): every edge gets the same "
+     "blur of two texels, near the contacts and far from them alike.",
+     [] {
+         viewSetup v;
+         v.technique = kTechniqueMaps;
+         v.lightTilt = 40;
+         v.lightTurn = 150;
+         v.eye = {0.2f, -1.9f, 1.3f};
+         v.pitch = -32;
+         v.steps = 50;
+         v.mapLab.filter = kFilterPcss;
+         v.mapLab.lightSize = kContactLightSize;
+         // The streak of the edge texels would cross the view.
+         v.mapLab.outside = kOutsideLit;
          return v;
      }()},
 };

@@ -1,5 +1,5 @@
 // The shadow lab's settings with their start values: the shadow map's bias,
-// filter, size and views, and the volumes' views. Part of the live settings
+// filter, size, light size and views, and the volumes' views. Part of the live settings
 // (settings.h); every start value draws the techniques exactly as they draw
 // without the lab.
 #pragma once
@@ -31,7 +31,25 @@ enum mapFilter : int {
     kFilterNearest, // "Nearest": one comparison, hard texel steps
     kFilterPcf3,    // "PCF 3 x 3": the mean of 3 x 3 comparisons one texel apart
     kFilterPcf5,    // "PCF 5 x 5": the mean of 5 x 5
+    kFilterPcss,    // "PCSS": blocker search, penumbra from the blockers' depth, PCF that wide
+    kFilterVsm,     // "VSM": depth and depth squared blurred, Chebyshev's bound
+    kFilterEsm,     // "ESM": exp(c depth) blurred, an exponential falloff
+    kFilterMsm,     // "Moment (4)": four moments blurred, Hamburger's bound
 };
+
+// The light's largest angular diameter in the lab, in degrees. The sun is
+// about half a degree across, a lamp a metre off a body a few; at 10 a body
+// hanging 2 units up casts a penumbra 0.35 units wide, the size of the
+// largest bodies, past which every shadow on the ground washes out.
+constexpr float kMaxLightSize = 10.0f;
+
+// VSM's "Light-bleeding reduction": the share of Chebyshev's upper bound cut
+// off and the rest stretched over 0..1. Where two casters overlap, the
+// bound lights the lower one's shadow in a halo; the start 0.2 removes the
+// faint halos and hardly darkens the penumbrae; 0.9 removes nearly every
+// halo and leaves the penumbrae almost hard.
+constexpr float kStartBleedingReduction = 0.2f;
+constexpr float kMaxBleedingReduction = 0.9f;
 
 // Map sizes the lab offers beyond the strip's "Resolution:"; 0 keeps the strip's.
 constexpr int kMapSizeFromStrip = 0;
@@ -43,12 +61,15 @@ struct shadowMapLab {
     int outside = kOutsideEdgeTexels;
     int filter = kFilterLinear;
     int mapSize = kMapSizeFromStrip;
-    bool showBox = false;   // the light's box as a wireframe
+    float lightSize = 0; // the light's angular diameter, degrees; 0: a point-like light
+    float bleedingReduction = kStartBleedingReduction; // VSM only
+    bool showBox = false;                              // the light's box as a wireframe
     bool showDepth = false; // false colour of the depth comparison instead of the lit pass
 
     // Every setting above, for comparing them all at once.
     auto tie() const {
-        return std::tie(bias, slopeBias, outside, filter, mapSize, showBox, showDepth);
+        return std::tie(bias, slopeBias, outside, filter, mapSize, lightSize, bleedingReduction,
+                        showBox, showDepth);
     }
     bool operator==(const shadowMapLab& other) const { return tie() == other.tie(); }
     bool operator!=(const shadowMapLab& other) const { return !(*this == other); }

@@ -3,6 +3,7 @@
 
 #include "reference/tracer.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -13,6 +14,23 @@ constexpr int kChannels = 3;
 const std::uint8_t kFalseColour[kChannels] = {255, 0, 0};
 const std::uint8_t kMissedColour[kChannels] = {0, 0, 255};
 constexpr int kDimPercent = 40;
+// The soft error ramp's middle, a difference of 0: a mid grey, brighter than
+// any dimmed pixel, from which the two ends' colours stand apart.
+constexpr float kRampMiddle = 160;
+
+// Counts pixel i, facing the light, in its class from whether it is shown
+// and truly shadowed, and records the class when classes are kept.
+void countClass(bool shown, bool shadow, size_t i, accuracyFigures* figures,
+                std::vector<std::uint8_t>* classes) {
+    const pixelClass k = shown ? (shadow ? class_shadowed : class_false_shadow)
+                               : (shadow ? class_missed : class_lit);
+    figures->facing++;
+    figures->trulyShadowed += shadow;
+    figures->falseShadow += k == class_false_shadow;
+    figures->missed += k == class_missed;
+    if (classes)
+        (*classes)[i] = k;
+}
 
 } // namespace
 
@@ -34,17 +52,80 @@ accuracyFigures classifyPixels(const std::vector<std::uint8_t>& technique,
         for (int c = 0; c < kChannels; c++)
             darkening += int(none[i * kChannels + size_t(c)]) -
                          int(technique[i * kChannels + size_t(c)]);
-        const bool shown = darkening > kShadowedDarkening;
-        const pixelClass k = shown ? (shadow ? class_shadowed : class_false_shadow)
-                                   : (shadow ? class_missed : class_lit);
-        figures.facing++;
-        figures.trulyShadowed += shadow;
-        figures.falseShadow += k == class_false_shadow;
-        figures.missed += k == class_missed;
-        if (classes)
-            (*classes)[i] = k;
+        countClass(darkening > kShadowedDarkening, shadow, i, &figures, classes);
     }
     return figures;
+}
+
+namespace {
+
+// The sum of a pixel's red, green and blue.
+int brightness(const std::vector<std::uint8_t>& rgb, size_t i) {
+    return int(rgb[i * kChannels]) + int(rgb[i * kChannels + 1]) + int(rgb[i * kChannels + 2]);
+}
+
+std::uint8_t dimmed(std::uint8_t c) {
+    return std::uint8_t(c * kDimPercent / 100);
+}
+
+} // namespace
+
+accuracyFigures classifySoftPixels(const std::vector<std::uint8_t>& technique,
+                                   const std::vector<std::uint8_t>& none,
+                                   const std::vector<std::uint8_t>& dark,
+                                   const std::vector<std::uint8_t>& truth,
+                                   const std::vector<float>& reference,
+                                   std::vector<std::uint8_t>* classes,
+                                   std::vector<float>* differences) {
+    accuracyFigures figures;
+    figures.soft = true;
+    const size_t n = truth.size();
+    if (classes)
+        classes->assign(n, class_left_out);
+    if (differences)
+        differences->assign(n, 0.0f);
+    if (technique.size() < n * kChannels || none.size() < n * kChannels ||
+        dark.size() < n * kChannels || reference.size() < n)
+        return figures;
+    for (size_t i = 0; i < n; i++) {
+        if (truth[i] != truth_shadow && truth[i] != truth_lit)
+            continue;
+        const int range = brightness(none, i) - brightness(dark, i);
+        if (range <= kVisibilityRange)
+            continue;
+        float shown = 1.0f - float(brightness(none, i) - brightness(technique, i)) / float(range);
+        shown = shown < 0 ? 0 : shown > 1 ? 1 : shown;
+        const float difference = shown - reference[i];
+        countClass(shown < kHardVisibility, reference[i] < kHardVisibility, i, &figures, classes);
+        figures.scored++;
+        figures.absError += std::fabs(difference);
+        figures.squaredError += double(difference) * double(difference);
+        figures.tooLight += difference > 0 ? difference : 0;
+        if (differences)
+            (*differences)[i] = difference;
+    }
+    return figures;
+}
+
+void divergingColour(float difference, std::uint8_t rgb[3]) {
+    const float t = std::fabs(difference) > 1 ? 1.0f : std::fabs(difference);
+    const std::uint8_t* end = difference < 0 ? kFalseColour : kMissedColour;
+    for (int c = 0; c < kChannels; c++)
+        rgb[c] = std::uint8_t(std::lround(kRampMiddle + (end[c] - kRampMiddle) * t));
+}
+
+void softErrorPicture(const std::vector<std::uint8_t>& classes,
+                      const std::vector<float>& differences, std::vector<std::uint8_t>* rgb) {
+    if (rgb->size() < classes.size() * kChannels || differences.size() < classes.size())
+        return;
+    for (size_t i = 0; i < classes.size(); i++) {
+        std::uint8_t* p = &(*rgb)[i * kChannels];
+        if (classes[i] == class_left_out)
+            for (int c = 0; c < kChannels; c++)
+                p[c] = dimmed(p[c]);
+        else
+            divergingColour(differences[i], p);
+    }
 }
 
 void errorPicture(const std::vector<std::uint8_t>& classes, std::vector<std::uint8_t>* rgb) {
@@ -56,13 +137,17 @@ void errorPicture(const std::vector<std::uint8_t>& classes, std::vector<std::uin
                                      : classes[i] == class_missed     ? kMissedColour
                                                                       : nullptr;
         for (int c = 0; c < kChannels; c++)
-            p[c] = colour ? colour[c] : std::uint8_t(p[c] * kDimPercent / 100);
+            p[c] = colour ? colour[c] : dimmed(p[c]);
     }
 }
 
 std::string accuracyLine(const char* technique, const accuracyFigures& f) {
-    char line[256];
-    std::snprintf(line, sizeof line, "%s: wrong %.2f %%, false %.2f %%, missed %.2f %% of %ld pixels facing the light",
-                  technique, f.wrongPercent(), f.falsePercent(), f.missedPercent(), f.facing);
+    char soft[96] = "";
+    if (f.soft)
+        std::snprintf(soft, sizeof soft, "mean error %.3f, rmse %.3f, ", f.meanError(), f.rmse());
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "%s: %swrong %.2f %%, false %.2f %%, missed %.2f %% of %ld pixels facing the light",
+                  technique, soft, f.wrongPercent(), f.falsePercent(), f.missedPercent(), f.facing);
     return line;
 }

@@ -214,9 +214,11 @@ bool exactScene::blocked(const V3f& from, const V3f& direction) const {
 }
 
 void exactScene::trace(const traceView& view, const float* depth, const V3f& towardLight,
-                       std::vector<std::uint8_t>* truth) const {
+                       std::vector<std::uint8_t>* truth, std::vector<V3f>* origins) const {
     const int w = view.width, h = view.height;
     truth->assign(size_t(w) * size_t(h), truth_sky);
+    if (origins)
+        origins->resize(truth->size());
     if (w <= 0 || h <= 0)
         return;
     const qel::mat4 worldFromClip = qel::inverse(view.clipFromWorld);
@@ -251,9 +253,10 @@ void exactScene::trace(const traceView& view, const float* depth, const V3f& tow
                     out[i] = truth_away;
                     continue;
                 }
-                const V3f point = nearPoint + direction * hit.distance;
-                out[i] = blocked(point + n * kShadowRayLift, towardLight) ? truth_shadow
-                                                                          : truth_lit;
+                const V3f origin = nearPoint + direction * hit.distance + n * kShadowRayLift;
+                out[i] = blocked(origin, towardLight) ? truth_shadow : truth_lit;
+                if (origins)
+                    (*origins)[i] = origin;
             }
     });
 }

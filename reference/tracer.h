@@ -70,8 +70,12 @@ public:
     // Per pixel of the view, bottom row first, what the reference finds there,
     // from the pixel's depth (0..1, as the GL's depth buffer holds it) and a
     // ray through the pixel's centre; towardLight is a unit vector.
+    // With origins, also where each pixel's rays toward the light start (its
+    // surface point lifted by kShadowRayLift), for the pixels found lit or
+    // shadowed; the others' entries are left as they are.
     void trace(const traceView& view, const float* depth, const qel::Vector3dT<float>& towardLight,
-               std::vector<std::uint8_t>* truth) const;
+               std::vector<std::uint8_t>* truth,
+               std::vector<qel::Vector3dT<float>>* origins = nullptr) const;
     // Whether a ray from a point along a direction hits anything.
     bool blocked(const qel::Vector3dT<float>& from, const qel::Vector3dT<float>& direction) const;
 

@@ -7,8 +7,10 @@ shadowVolumeCounts volume_counts;
 
 const char* map_outside_names[] = {"Edge texels", "Lit", nullptr};
 const char* map_outside_keys[] = {"edge", "lit", nullptr};
-const char* map_filter_names[] = {"Hardware linear", "Nearest", "PCF 3 x 3", "PCF 5 x 5", nullptr};
-const char* map_filter_keys[] = {"linear", "nearest", "pcf3", "pcf5", nullptr};
+const char* map_filter_names[] = {"Hardware linear", "Nearest", "PCF 3 x 3", "PCF 5 x 5", "PCSS",
+                                  "VSM", "ESM", "Moment (4)", nullptr};
+const char* map_filter_keys[] = {"linear", "nearest", "pcf3", "pcf5", "pcss",
+                                 "vsm",    "esm",     "msm",  nullptr};
 
 std::string labSummary(const shadowMapLab& map, const shadowVolumeLab& volumes) {
     const shadowMapLab start;
@@ -29,6 +31,14 @@ std::string labSummary(const shadowMapLab& map, const shadowVolumeLab& volumes) 
         add(map_filter_names[map.filter]);
     if (map.mapSize != start.mapSize)
         add(std::to_string(map.mapSize) + " texels");
+    if (map.lightSize != start.lightSize) {
+        std::snprintf(text, sizeof text, "light %.1f degrees", double(map.lightSize));
+        add(text);
+    }
+    if (map.bleedingReduction != start.bleedingReduction) {
+        std::snprintf(text, sizeof text, "bleeding reduction %.2f", double(map.bleedingReduction));
+        add(text);
+    }
     if (map.showBox)
         add("light's box");
     if (map.showDepth)

@@ -7,24 +7,15 @@
 #include "ogl/program.h"
 #include "ogl/texture.h"
 #include "shadows/lab.h"
+#include "shadows/lit_sources.h"
 #include "shadows/map_params.h"
+#include "shadows/soft_filters.h"
 
 #include <GL/glew.h>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-
-// The plain lit pass's declarations and lighting (maps.cpp), around the
-// variants' own shadow term.
-const char* const kLitDeclarations = "varying vec4 shadowCoords, color;\n"
-                                     "varying vec3 normal;\n"
-                                     "uniform vec3 lightDir;\n";
-const char* const kLitLighting = "\tvec3 N=normalize(normal);\n"
-                                 "\tfloat dotNL=clamp(dot(N,lightDir),0.0,1.0);\n"
-                                 "\tgl_FragColor=color*(0.1+0.8*shadow*dotNL);\n"
-                                 "\tgl_FragColor.a=1.0;\n"
-                                 "}\n";
 
 // The PCF program for radius 1 or 2, made on first use and kept.
 oglProgramObject* pcfProgram(int radius, const char* litVertex) {
@@ -94,7 +85,7 @@ oglProgramObject* labLitProgram(const shadowMapLab& lab, const char* litVertex) 
     case kFilterPcf5:
         return pcfProgram(2, litVertex);
     default:
-        return nullptr;
+        return softLitProgram(lab, litVertex);
     }
 }
 
@@ -103,11 +94,17 @@ void labLitUniforms(const shadowMapLab& lab, const oglProgramObject& program,
     glUniform1fARB(glGetUniformLocationARB(program.handle, "texel"), 1.0f / view.xres);
     glUniform1fARB(glGetUniformLocationARB(program.handle, "bias"), lab.bias);
     glUniform1fARB(glGetUniformLocationARB(program.handle, "selfBand"), kSelfDepthBand);
+    softLitUniforms(lab, program, view);
 }
 
 void labMapSampling(const shadowMapLab& lab) {
-    // PCF averages exact comparisons; the depth view reads exact depths.
-    const bool linear = lab.filter == kFilterLinear && !lab.showDepth;
+    if (momentMapInUse(lab)) {
+        momentMapSampling(lab);
+        return;
+    }
+    // PCF averages exact comparisons; the depth view and PCSS read exact depths.
+    // A moment filter the driver cannot render draws as "Hardware linear".
+    const bool linear = (lab.filter == kFilterLinear || isMomentFilter(lab.filter)) && !lab.showDepth;
     oglTextureType(linear ? oglTexture_linear : oglTexture_nearest, GL_TEXTURE_2D);
     // A border of depth 1, the ground's: nothing outside the map shadows anything.
     static const float kLitBorder[4] = {1, 1, 1, 1};
@@ -115,8 +112,9 @@ void labMapSampling(const shadowMapLab& lab) {
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, kLitBorder);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    const bool compared = !lab.showDepth && lab.filter != kFilterPcss;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE,
-                    lab.showDepth ? GL_NONE : GL_COMPARE_R_TO_TEXTURE);
+                    compared ? GL_COMPARE_R_TO_TEXTURE : GL_NONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
 }
 

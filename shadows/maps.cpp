@@ -17,6 +17,7 @@
 #include "shadows/lab.h"
 #include "shadows/map_params.h"
 #include "shadows/map_variants.h"
+#include "shadows/soft_filters.h"
 
 #include <GL/glew.h>
 
@@ -111,6 +112,7 @@ void shadowMaps::draw(const drawWorld& world) {
     } else {
         beginTechniquePass(techniquePass::shadowWork);
         makeShadowMap(world, view);
+        makeMomentMap(map_lab, shadowTex->handle, view);
         beginTechniquePass(techniquePass::darkening);
         if (shadow_detail2)
             showLightView(*current);
@@ -251,7 +253,7 @@ void shadowMaps::drawWithShadows(const drawWorld& world, const shadowMapParamete
                           biased.data());
     glUniform1iARB(glGetUniformLocationARB(lit.handle, "shadowMap"), 0);
     labLitUniforms(map_lab, lit, view);
-    glBindTexture(GL_TEXTURE_2D, shadowTex->handle);
+    glBindTexture(GL_TEXTURE_2D, litMapTexture(map_lab, shadowTex->handle));
     labMapSampling(map_lab);
     world.drawScene();
     glUseProgramObjectARB(0);

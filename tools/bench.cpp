@@ -191,6 +191,8 @@ viewSetup sweepView(const benchRow& r) {
 // the timing (the view leaves the animation off and the light turned).
 void measureRows(std::vector<benchRow>* rows) {
     accuracy_requested = true;
+    const int perFrame = soft_samples_per_frame;
+    soft_samples_per_frame = soft_samples;
     for (benchRow& r : *rows) {
         applyView(sweepView(r));
         frame();
@@ -198,16 +200,21 @@ void measureRows(std::vector<benchRow>* rows) {
         for (const paneAccuracy& p : pane_accuracy)
             r.accuracy.add(p.figures);
     }
+    soft_samples_per_frame = perFrame;
     accuracy_requested = false;
 }
 
 // The sweep's table: each row's cost and its figures, the rows no other
 // beats in both marked.
-void printSweepTable(const std::vector<benchRow>& rows) {
-    std::printf("| row                                            | ms/frame |    fps | false %% | "
-                "missed %% | wrong %% | unbeaten |\n");
-    std::printf("|------------------------------------------------|---------:|-------:|--------:|"
-                "---------:|--------:|----------|\n");
+// Against a soft reference, each row's mean visibility error and RMSE come
+// first.
+void printSweepTable(const std::vector<benchRow>& rows, bool soft) {
+    std::printf("| row                                            | ms/frame |    fps |%s false %% | "
+                "missed %% | wrong %% | unbeaten |\n",
+                soft ? " mean error |  rmse |" : "");
+    std::printf("|------------------------------------------------|---------:|-------:|%s--------:|"
+                "---------:|--------:|----------|\n",
+                soft ? "-----------:|------:|" : "");
     for (const benchRow& r : rows) {
         const rowFigures f = figuresOf(rows, r);
         std::printf("| %-46s |", sweepLabel(r).c_str());
@@ -215,6 +222,8 @@ void printSweepTable(const std::vector<benchRow>& rows) {
             std::printf("  cut off |      - |");
         else
             std::printf(" %8.2f | %6.1f |", f.ms, f.fps);
+        if (soft)
+            std::printf(" %10.3f | %5.3f |", r.accuracy.meanError(), r.accuracy.rmse());
         std::printf(" %7.2f | %8.2f | %7.2f | %-8s |\n", r.accuracy.falsePercent(),
                     r.accuracy.missedPercent(), r.accuracy.wrongPercent(),
                     r.unbeaten ? "yes" : "");
@@ -454,6 +463,11 @@ int main(int argc, char** argv) {
         }
         appendMapLabRows(&rows, program);
     }
+    for (benchRow& r : rows)
+        r.mapLab.lightSize = run.lightSize;
+    // Moving rows add the program's samples a frame; the sweep's still
+    // views take all of them in their one measured frame (measureRows).
+    soft_samples = run.samples;
 
     if (run.scaling())
         std::printf("Umbrarium frame benchmark: bodies %s in windows of %s, ",
@@ -473,7 +487,7 @@ int main(int argc, char** argv) {
     if (run.sweep) {
         measureRows(&rows);
         markUnbeaten(&rows);
-        printSweepTable(rows);
+        printSweepTable(rows, run.lightSize > 0);
     } else {
         printTable(rows, standard, run.scaling(), frame_timings.supported(), run.accuracy);
     }

@@ -109,6 +109,15 @@ void appendAccuracyColumns(std::vector<csvColumn>* columns) {
                                 return f.cutOff ? std::string()
                                                 : number("%.2f", (r.accuracy.*figure)());
                             }});
+    // Against the soft reference (a light size), the visibility's errors.
+    const std::pair<const char*, double (accuracyFigures::*)() const> soft[] = {
+        {"mean_error", &accuracyFigures::meanError}, {"rmse", &accuracyFigures::rmse}};
+    for (const auto& k : soft)
+        columns->push_back({k.first, [figure = k.second](row r, figures f) {
+                                return f.cutOff || !r.accuracy.soft
+                                           ? std::string()
+                                           : number("%.3f", (r.accuracy.*figure)());
+                            }});
 }
 
 void appendSweepColumns(std::vector<csvColumn>* columns) {

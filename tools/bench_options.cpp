@@ -1,6 +1,8 @@
 // Reading and checking the frame benchmark's options (bench_options.h).
 #include "tools/bench_options.h"
 
+#include "shadows/lab.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -144,6 +146,24 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
          "shadow in one still view; the rows that no other beats in both are marked "
          "(tools/plot_sweep.sh)",
          setsFlag(&s->sweep)},
+        {"--light-size", nullptr, "DEG",
+         "the light's angular diameter for every row, 0 to " + formatNumber(kMaxLightSize) +
+             " (default 0); softens PCSS and the moment maps, and with --accuracy or --sweep "
+             "scores every row against the soft reference",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             double size = 0;
+             if (!in.number(o, {0, kMaxLightSize}, " degrees", &size, e))
+                 return false;
+             s->lightSize = float(size);
+             return true;
+         }},
+        {"--samples", nullptr, "N",
+         "the soft reference's rays a pixel over the light's disc, 1 to " +
+             std::to_string(kMaxSoftSamples) + " (default " + std::to_string(kSoftSamples) +
+             ", within about 1/256 of converged)",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             return in.count(o, 1, kMaxSoftSamples, &s->samples, e);
+         }},
         {"--csv", nullptr, "FILE", "also write the table as CSV",
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.fileName(o, &s->csv, e);
@@ -168,6 +188,8 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
     else if (s->mapLab && s->scaling())
         result.message =
             "--map-lab times the standard rows' window and bodies: not with --bodies or --size";
+    else if (given.has("--samples") && (s->lightSize == 0 || !(s->accuracy || s->sweep)))
+        result.message = "--samples needs --light-size above 0 and --accuracy or --sweep";
     else if (s->sweep && (s->scaling() || s->mapLab))
         result.message = "--sweep has rows of its own: not with --bodies, --size or --map-lab";
     if (!result.message.empty()) {
@@ -188,7 +210,7 @@ std::string benchUsage(const char* tool) {
     std::ostringstream out;
     out << "usage: " << tool
         << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--map-lab] [--accuracy]\n"
-        << "       [--sweep] [--csv FILE]\n"
+        << "       [--sweep] [--light-size DEG [--samples N]] [--csv FILE]\n"
         << "Times the program's frames (main_display + glFinish) in its own window\n"
         << "for each shadow technique with spheres, then for each other model kind under\n"
         << "\"None\", \"Shadow Volumes\" and \"Shadow Maps\", and prints milliseconds per\n"

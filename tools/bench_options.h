@@ -5,6 +5,7 @@
 // window opens.
 #pragma once
 
+#include "reference/soft.h"
 #include "tools/option_reader.h"
 
 #include <string>
@@ -37,6 +38,11 @@ struct benchSettings {
     // technique, and "Shadow Maps" at every map size, filter and bias of
     // the sweep, each timed and then measured against the exact shadow.
     bool sweep = false;
+    // The light's angular diameter in degrees for every row (the shadow
+    // lab's "Light size"); above 0 the accuracy figures are against the
+    // soft reference.
+    float lightSize = 0;
+    int samples = kSoftSamples; // the soft reference's rays a pixel
 
     bool scaling() const { return !bodies.empty() || !sizes.empty(); }
 };

@@ -128,14 +128,20 @@ std::vector<benchRow> sweepRows(windowSize window) {
     return rows;
 }
 
+// How wrong a row is: its mean visibility error against a soft reference,
+// else its wrong %.
+static double wrongness(const benchRow& row) {
+    return row.accuracy.soft ? row.accuracy.meanError() : row.accuracy.wrongPercent();
+}
+
 void markUnbeaten(std::vector<benchRow>* rows) {
     for (benchRow& a : *rows) {
         const rowFigures fa = figuresOf(*rows, a);
-        const double wrongA = a.accuracy.wrongPercent();
+        const double wrongA = wrongness(a);
         bool beaten = fa.cutOff;
         for (const benchRow& b : *rows) {
             const rowFigures fb = figuresOf(*rows, b);
-            const double wrongB = b.accuracy.wrongPercent();
+            const double wrongB = wrongness(b);
             beaten = beaten || (&b != &a && !fb.cutOff && fb.ms <= fa.ms && wrongB <= wrongA &&
                                 (fb.ms < fa.ms || wrongB < wrongA));
         }

@@ -68,8 +68,9 @@ std::vector<benchRow> sweepRows(windowSize window);
 constexpr float kSweepBiases[] = {0.0f, kStartDepthBias, kMaxDepthBias};
 
 // Marks each row that no other timed row beats: none is at most as dear (ms
-// per frame) and at most as wrong (against the exact shadow), and better in
-// one of them.
+// per frame) and at most as wrong (against the exact shadow: its wrong %, or
+// against a soft reference its mean visibility error), and better in one of
+// them.
 void markUnbeaten(std::vector<benchRow>* rows);
 // A row's name in a sweep's plot: its technique's, and for "Shadow Maps" its
 // map size, filter and bias ("Shadow Maps 512 / PCF 3 x 3 / bias 0.002"), with

@@ -4,11 +4,13 @@
 # the Explore window's scenarios: the whole
 # window at 900 x 750 and a 300 px thumbnail of it in docs/images/thumbs,
 # each after enough frames to show a warmed-up frame readout.
-# Usage: tools/gallery.sh [build-dir]   (default build/; starts its own Xvfb
-# when no display is set)
+# Usage: tools/gallery.sh [build-dir [pattern]]   (default build/; starts its
+# own Xvfb when no display is set; with a pattern, a shell glob such as
+# 'soft-*', only the pictures whose names match it)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
+only=${2:-*}
 snapshot=$build/tools/umbrarium_snapshot
 images=$root/docs/images
 if [ ! -x "$snapshot" ]; then
@@ -16,7 +18,7 @@ if [ ! -x "$snapshot" ]; then
     exit 1
 fi
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$build"
+    exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$build" "$only"
 fi
 mkdir -p "$images/thumbs"
 
@@ -36,6 +38,8 @@ frames=(--frames 600)
 shot() {
     local name=$1
     shift
+    # shellcheck disable=SC2053 # the pattern is a glob on purpose
+    [[ $name == $only ]] || return 0
     "$snapshot" --output "$images/$name.png" "${frames[@]}" "$@"
     convert "$images/$name.png" -resize 300x "$images/thumbs/$name.png"
 }
@@ -85,8 +89,22 @@ shot probe-acne --technique maps --bias 0 "${scene[@]}" "${near[@]}" --probe 395
 shot lab-overdraw --technique volumes --overlay overdraw "${scene[@]}"
 shot lab-overdraw-projected --technique projected-stencil --overlay overdraw "${scene[@]}"
 shot lab-volume-lines --technique volumes --overlay loops --overlay prisms "${scene[@]}"
+# Soft shadows: every filter under a light 3 degrees across over the
+# shadows on the ground, the soft reference beside PCSS, and PCSS's error
+# view against it.
+soft=(--light-size 3)
+for filter in linear nearest pcf3 pcf5 pcss vsm esm msm; do
+    shot "soft-$filter" --technique maps --filter "$filter" "${soft[@]}" "${scene[@]}" \
+        "${ground[@]}"
+done
+shot soft-reference --compare side --technique maps --filter pcss --against exact "${soft[@]}" \
+    "${scene[@]}" "${ground[@]}"
+shot soft-errors --technique maps --filter pcss --show-errors "${soft[@]}" "${scene[@]}" \
+    "${ground[@]}"
 # The Explore window's scenarios, each as a click on it shows it.
 for key in $("$snapshot" --list-scenarios); do
     shot "scenario-$key" --scenario "$key"
 done
+# The light-bleeding scenario as its note asks, the reduction raised.
+shot scenario-light-bleeding-reduced --scenario light-bleeding --bleeding-reduction 0.5
 du -ch "$images"/*.png "$images"/thumbs/*.png | tail -1

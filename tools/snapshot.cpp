@@ -11,8 +11,8 @@
 // back buffer undefined, and the window's pixels on the X server are only
 // right while no other window covers it; the back buffer before the swap is
 // the frame itself whatever lies on the screen.
-#include "app/techniques.h"
 #include "harness/session.h"
+#include "shadows/soft_filters.h"
 #include "tools/files.h"
 #include "tools/png.h"
 #include "tools/snapshot_options.h"
@@ -22,6 +22,7 @@
 #include "app/display.h"
 #include "app/probe_view.h"
 #include "app/scenarios.h"
+#include "app/techniques.h"
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
 #include "scene/world.h"
@@ -117,11 +118,20 @@ int main(int argc, char** argv) {
                             ": not available here, " + refusal,
                         1);
     }
-    const viewSetup& view =
-        settings.scenario >= 0 ? kScenarios[settings.scenario].view : settings.view;
+    viewSetup view = settings.scenario >= 0 ? kScenarios[settings.scenario].view : settings.view;
+    if (settings.bleedingReductionGiven)
+        view.mapLab.bleedingReduction = settings.view.mapLab.bleedingReduction;
+    const std::string filterRefused = filterRefusal(view.mapLab.filter);
+    if (!filterRefused.empty())
+        return fail(kTool,
+                    std::string("--filter ") + map_filter_keys[view.mapLab.filter] +
+                        ": not available here, " + filterRefused,
+                    1);
     applyView(view);
     accuracy_requested = settings.accuracy;
     accuracy_show_errors = settings.showErrors;
+    // The one measured picture has the soft reference's every sample.
+    soft_samples = soft_samples_per_frame = settings.samples;
     if (settings.probe)
         probe_pick(settings.probeX, settings.probeY);
 

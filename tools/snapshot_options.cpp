@@ -60,7 +60,7 @@ std::string scenarioKeys() {
 bool setsTheView(const std::string& option) {
     return option != "--output" && option != "--scenario" && option != "--list-scenarios" &&
            option != "--list-techniques" && option != "--frames" && option != "--accuracy" &&
-           option != "--show-errors" && option != "--probe";
+           option != "--show-errors" && option != "--samples" && option != "--probe";
 }
 
 // True when a pane of the view draws technique. Which techniques the panes
@@ -75,8 +75,8 @@ bool inAPane(const viewSetup& view, int technique) {
 }
 
 // The shadow map's lab options: each changes only a "Shadow Maps" pane.
-const char* const kMapLabOptions[] = {"--bias", "--slope-bias", "--outside", "--filter",
-                                      "--map-size"};
+const char* const kMapLabOptions[] = {"--bias",     "--slope-bias", "--outside",
+                                      "--filter",   "--map-size",   "--bleeding-reduction"};
 
 // What an option of the techniques' own needs, by their names in the list.
 std::string needsInAPane(int technique) {
@@ -97,10 +97,19 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
             for (const std::string& option : given.names)
                 if (option != list)
                     return std::string(list) + " renders nothing; it takes no " + option;
+    const viewSetup& shown = s.scenario >= 0 ? kScenarios[s.scenario].view : s.view;
+    // A scenario's note may ask for a change of the VSM's light-bleeding
+    // reduction, the one part of its view it takes.
+    const bool vsm = shown.mapLab.filter == kFilterVsm;
     if (s.scenario >= 0)
         for (const std::string& option : given.names)
-            if (setsTheView(option))
+            if (setsTheView(option) && !(option == "--bleeding-reduction" && vsm))
                 return "--scenario sets the whole view; it takes no " + option;
+    if (given.has("--bleeding-reduction") && !vsm)
+        return s.scenario >= 0 ? "--bleeding-reduction needs a scenario with VSM (light-bleeding)"
+                               : "--bleeding-reduction needs --filter vsm";
+    if (given.has("--samples") && (shown.mapLab.lightSize == 0 || !(s.accuracy || s.showErrors)))
+        return "--samples needs --light-size above 0 and --accuracy or --show-errors";
     const bool side = s.view.compare == compare_side_by_side;
     if (given.has("--against") && !side)
         return "--against needs --compare side";
@@ -113,7 +122,7 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
             return "--against-resolution does nothing with --map-size, which sizes every pane's "
                    "map";
     }
-    const bool maps = inAPane(s.view, kTechniqueMaps);
+    const bool maps = inAPane(shown, kTechniqueMaps);
     for (const char* option : kMapLabOptions)
         if (given.has(option) && !maps)
             return std::string(option) + " " + needsMaps();
@@ -146,10 +155,13 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
             return in.number(o, r, " degrees", out, e);
         };
     };
-    auto labBias = [](double max, float* out) {
-        return [max, out](optionReader& in, const std::string& o, std::string* e) {
+    // A lab setting held as a float, 0 to its largest: that float's decimal
+    // (0.9, not its binary value just below), so that the largest is allowed.
+    auto labFloat = [](float max, const char* unit, float* out) {
+        const double largest = std::stod(formatNumber(double(max)));
+        return [largest, unit, out](optionReader& in, const std::string& o, std::string* e) {
             double b = 0;
-            if (!in.number(o, {0, max}, "", &b, e))
+            if (!in.number(o, {0, largest}, unit, &b, e))
                 return false;
             *out = float(b);
             return true;
@@ -253,12 +265,12 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
         {"--bias", nullptr, "X",
          "shadow-map constant bias, 0 to " + formatNumber(kMaxDepthBias) +
              " of the map's depth (default " + formatNumber(kStartDepthBias) + ")",
-         labBias(kMaxDepthBias, &v.mapLab.bias), false,
+         labFloat(kMaxDepthBias, "", &v.mapLab.bias), false,
          "Shadow lab (the Explore window's settings; defaults as the program starts; each\n"
          "for a pane of the technique it belongs to):"},
         {"--slope-bias", nullptr, "X",
          "depth-pass polygon-offset factor, 0 to " + formatNumber(kMaxSlopeBias) + " (default 0)",
-         labBias(kMaxSlopeBias, &v.mapLab.slopeBias)},
+         labFloat(kMaxSlopeBias, "", &v.mapLab.slopeBias)},
         {"--outside", nullptr, "KEY",
          "outside the map: " + listOf(map_outside_keys) + " (default edge)",
          [&v](optionReader& in, const std::string& o, std::string* e) {
@@ -268,6 +280,16 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
          [&v](optionReader& in, const std::string& o, std::string* e) {
              return in.choice(o, map_filter_names, map_filter_keys, &v.mapLab.filter, e);
          }},
+        {"--light-size", nullptr, "DEG",
+         "the light's angular diameter, 0 to " + formatNumber(kMaxLightSize) +
+             " (default 0, a point-like light); softens PCSS and the moment maps, and makes "
+             "--accuracy's reference soft",
+         labFloat(kMaxLightSize, " degrees", &v.mapLab.lightSize)},
+        {"--bleeding-reduction", nullptr, "X",
+         "VSM's light-bleeding reduction, 0 to " + formatNumber(kMaxBleedingReduction) +
+             " (default " + formatNumber(kStartBleedingReduction) +
+             "); with --filter vsm, or --scenario light-bleeding",
+         labFloat(kMaxBleedingReduction, "", &v.mapLab.bleedingReduction)},
         {"--map-size", nullptr, "N",
          listOf(kMapSizeKeys) +
              " texels, instead of --resolution in every pane (default: the resolution's)",
@@ -302,7 +324,17 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
          setsFlag(&s->accuracy), false,
          "Against the exact shadow (rays traced through the same scene):"},
         {"--show-errors", nullptr, nullptr,
-         "the error picture: false shadow red, missed shadow blue", setsFlag(&s->showErrors)},
+         "the error picture: false shadow red, missed shadow blue; with --light-size the "
+         "difference from the soft reference, too dark red, too light blue",
+         setsFlag(&s->showErrors)},
+        {"--samples", nullptr, "N",
+         "the soft reference's rays a pixel over the light's disc, 1 to " +
+             std::to_string(kMaxSoftSamples) + " (default " + std::to_string(kSoftSamples) +
+             ", within about 1/256 of converged); with --light-size and --accuracy or "
+             "--show-errors",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             return in.count(o, 1, kMaxSoftSamples, &s->samples, e);
+         }},
         {"--probe", nullptr, "X,Y",
          "after the picture, print the probe's readout of window pixel X,Y (from the top left, "
          "within the " +
@@ -346,6 +378,7 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
     if (result.what != parseOutcome::render)
         return result;
     result.message = idleOption(*s, given, overlays);
+    s->bleedingReductionGiven = given.has("--bleeding-reduction");
     if (result.message.empty() && s->output.empty() && !s->listScenarios && !s->listTechniques)
         result.message = "no output file: name the PNG to write with --output FILE";
     if (!result.message.empty())

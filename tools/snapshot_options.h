@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/view_setup.h"
+#include "reference/soft.h"
 #include "tools/option_reader.h"
 
 #include <string>
@@ -19,8 +20,12 @@ struct snapshotSettings {
     int frames = 0;              // frames drawn, the last one the picture; 0: the default
     bool accuracy = false;       // print each pane's accuracy against the exact shadow
     bool showErrors = false;     // the error picture instead of the panes' own
-    bool probe = false;          // print the probe's readout of one window pixel
-    int probeX = 0, probeY = 0;  // that pixel, from the window's top left
+    int samples = kSoftSamples;  // the soft reference's rays a pixel, with a light size
+    // --bleeding-reduction was given: with a scenario, it replaces the
+    // scenario's own (view.mapLab.bleedingReduction holds it).
+    bool bleedingReductionGiven = false;
+    bool probe = false;         // print the probe's readout of one window pixel
+    int probeX = 0, probeY = 0; // that pixel, from the window's top left
 };
 
 // Frames drawn by default before the picture of a single view: the first

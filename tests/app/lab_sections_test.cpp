@@ -2,13 +2,13 @@
 // side and closed at first; the volumes' counts of the last frame and
 // what each section's technique costs in the Timings figures; the Timings
 // section naming the lab's choices; the legends that go with the depth
-// comparison and the overdraw view.
-#include "app/techniques.h"
+// comparison and the overdraw view; the soft filters' lines.
 #include "support/app_fixture.h"
 
 #include "section_text.h"
 
 #include "app/display.h"
+#include "app/techniques.h"
 #include "app/timings.h"
 #include "live/settings.h"
 #include "scene/world.h"
@@ -112,6 +112,41 @@ TEST_F(LabSections, TheTimingsSectionNamesTheLabsChoices) {
     volume_lab.showOverdraw = true;
     const std::string text = textOf(*timings);
     EXPECT_TRUE(has(text, "Shadow lab: PCF 5 x 5, overdraw")) << text;
+    map_lab.filter = kFilterVsm;
+    map_lab.lightSize = 3;
+    map_lab.bleedingReduction = 0.5f;
+    EXPECT_TRUE(has(textOf(*timings), "Shadow lab: VSM, light 3.0 degrees, bleeding reduction 0.50"))
+        << textOf(*timings);
+}
+
+// Each soft filter's line under the filters: what PCSS is at light size 0
+// and beyond, VSM's reduction, the one tunable of ESM and of Moment (4), and
+// where a moment map's blur is counted.
+TEST_F(LabSections, EachSoftFilterSaysWhatItDoesWithTheLight) {
+    const exploreWindow::section* map = sectionTitled("Shadow map");
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(has(textOf(*map), "Light size")) << textOf(*map);
+    const struct {
+        int filter;
+        float lightSize;
+        const char* says;
+    } cases[] = {
+        {kFilterPcss, 0, "At light size 0: PCF 3 x 3"},
+        {kFilterPcss, 3, "Blocker search, then a PCF as wide as the penumbra"},
+        {kFilterVsm, 3, "Light-bleeding reduction"},
+        {kFilterEsm, 3, "Exponent 80"},
+        {kFilterMsm, 3, "Moment bias 3e-05"},
+        {kFilterMsm, 0, "the depth pass and the moment map's blur"},
+    };
+    for (const auto& c : cases) {
+        map_lab.filter = c.filter;
+        map_lab.lightSize = c.lightSize;
+        const std::string text = textOf(*map);
+        EXPECT_TRUE(has(text, c.says)) << map_filter_names[c.filter] << ": " << text;
+    }
+    map_lab.filter = kFilterPcf3;
+    EXPECT_FALSE(has(textOf(*map), "Light-bleeding reduction"));
+    EXPECT_FALSE(has(textOf(*map), "moment map's blur"));
 }
 
 TEST_F(LabSections, TheLegendsComeWithTheirViews) {

@@ -36,6 +36,8 @@ const struct {
     {"map_lab.outside", [](liveSettings& s) { s.map_lab.outside = kOutsideLit; }},
     {"map_lab.filter", [](liveSettings& s) { s.map_lab.filter = kFilterPcf5; }},
     {"map_lab.mapSize", [](liveSettings& s) { s.map_lab.mapSize = kLabMapSizes[0]; }},
+    {"map_lab.lightSize", [](liveSettings& s) { s.map_lab.lightSize = 3; }},
+    {"map_lab.bleedingReduction", [](liveSettings& s) { s.map_lab.bleedingReduction = 0.5f; }},
     {"map_lab.showBox", [](liveSettings& s) { s.map_lab.showBox = true; }},
     {"map_lab.showDepth", [](liveSettings& s) { s.map_lab.showDepth = true; }},
     {"volume_lab.showLoops", [](liveSettings& s) { s.volume_lab.showLoops = true; }},

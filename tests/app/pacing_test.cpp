@@ -81,8 +81,11 @@ TEST_F(Pacing, FramesKeepTheDisplaysPaceAndTheReadoutLeavesTheWaitOut) {
     EXPECT_LE(meter.framesPerSecond(), kPacedRate * 1.01);
     EXPECT_LE(meter.workTime, meter.frameTime);
     // Frames whose work takes well under their turn spend the rest waiting,
-    // and the readout shows the work, not the turn.
-    if (unpacedFrame < 0.5 / kPacedRate) {
+    // and the readout shows the work, not the turn. The run must have kept
+    // its pace: on a machine busy enough to slow frames past their turn
+    // meanwhile, there is no wait to leave out.
+    const bool keptPace = elapsed <= 1.05 * kPacedFrames / kPacedRate;
+    if (keptPace && unpacedFrame < 0.5 / kPacedRate) {
         EXPECT_LT(meter.workTime, 0.75 / kPacedRate)
             << unpacedFrame * 1000 << " ms unpaced, " << meter.frameTime * 1000 << " ms a frame";
     }

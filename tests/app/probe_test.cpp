@@ -57,6 +57,12 @@ viewSetup acneView() {
     return v;
 }
 
+// A view with the shadow lab's filter.
+viewSetup withFilter(viewSetup v, int filter) {
+    v.mapLab.filter = filter;
+    return v;
+}
+
 viewSetup allSix(viewSetup v) {
     v.compare = compare_all_six;
     return v;
@@ -102,6 +108,20 @@ TEST_F(Probe, TheFactsExplainThePixel) {
                                      [](const probeTap& t) { return !t.lit; }));
              EXPECT_TRUE(anyLine("map depth stored"));
              EXPECT_TRUE(anyLine("bias constant 0.00000"));
+         }},
+        {"a soft filter lists no taps, and says why", onTheRight(withFilter(acneView(), kFilterVsm)),
+         772, 10, 1, kTechniqueMaps,
+         [](const probeFacts& f) {
+             EXPECT_TRUE(f.softFilter);
+             EXPECT_TRUE(f.taps.empty());
+             EXPECT_TRUE(anyLine("map depth stored"));
+             EXPECT_TRUE(anyLine("taps not listed: VSM"));
+         }},
+        {"PCSS at light size 0 is PCF 3 x 3: its nine taps",
+         onTheRight(withFilter(acneView(), kFilterPcss)), 772, 10, 1, kTechniqueMaps,
+         [](const probeFacts& f) {
+             EXPECT_FALSE(f.softFilter);
+             EXPECT_EQ(f.taps.size(), 9u);
          }},
         {"eye inside: depth-pass counts 0 on truly shadowed ground", scenarioView("eye-inside"),
          751, 213, 0, kTechniqueVolumes,

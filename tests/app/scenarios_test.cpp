@@ -71,6 +71,11 @@ double darkened(const std::vector<unsigned char>& before, const std::vector<unsi
     return double(n) / (before.size() / 4);
 }
 
+// The soft scenarios' promised shares of the view, about half of what they
+// measured: the VSM halos that a reduction of 0.5 darkens (1.7 %), and the
+// wide penumbrae of the high bodies that PCF 5 x 5 leaves hard (0.9 %).
+const double kBleedingShare = 0.008, kContactShare = 0.004;
+
 // Two panes of one picture are rasterised at different window positions: a
 // channel may differ by this much where the same surface is drawn.
 const int kPaneRounding = 2;
@@ -183,6 +188,12 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
          promise::lightens, pixels::all, 0.01},
         {"decal-high", "the high bodies' true shadows fall on the bodies below", asChosen,
          volumes, promise::darkens, pixels::bodies, 0.003},
+        {"light-bleeding", "the halos go dark with the light-bleeding reduction raised", asChosen,
+         [](viewSetup& v) { v.mapLab.bleedingReduction = 0.5f; }, promise::darkens, pixels::all,
+         kBleedingShare},
+        {"contact-hardening", "PCF's even blur makes the high bodies' wide soft shadows hard",
+         asChosen, [](viewSetup& v) { v.mapLab.filter = kFilterPcf5; }, promise::darkens,
+         pixels::all, kContactShare},
     };
     for (int i = 0; i < kScenarioCount; i++) {
         bool checked = false;

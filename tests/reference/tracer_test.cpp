@@ -4,6 +4,7 @@
 // and the classing of pixels against the truth.
 #include "reference/accuracy.h"
 #include "reference/tracer.h"
+#include "reference/test_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -11,44 +12,6 @@
 #include <vector>
 
 namespace {
-
-using V3f = qel::Vector3dT<float>;
-
-// The ground as one square of two triangles, counter-clockwise from above.
-triangleList groundSquare(float half) {
-    return {-half, -half, 0, half, -half, 0, half, half, 0,
-            -half, -half, 0, half, half,  0, -half, half, 0};
-}
-
-// A unit sphere of latitude-longitude quads, fine enough that its outline
-// lies within a thousandth of its radius of the true sphere's.
-triangleList unitSphere() {
-    const int slices = 128, stacks = 64;
-    triangleList out;
-    auto point = [&](int i, int j) {
-        const double theta = 2 * M_PI * i / slices, phi = M_PI * j / stacks;
-        return V3f(float(std::cos(theta) * std::sin(phi)), float(std::sin(theta) * std::sin(phi)),
-                   float(std::cos(phi)));
-    };
-    auto add = [&](const V3f& a, const V3f& b, const V3f& c) {
-        for (const V3f* p : {&a, &b, &c})
-            out.insert(out.end(), {p->x, p->y, p->z});
-    };
-    for (int i = 0; i < slices; i++)
-        for (int j = 0; j < stacks; j++) {
-            add(point(i, j), point(i, j + 1), point(i + 1, j + 1));
-            add(point(i, j), point(i + 1, j + 1), point(i + 1, j));
-        }
-    return out;
-}
-
-qel::mat4 placement(float radius, const V3f& centre) {
-    qel::mat4 m = qel::mat4::identity();
-    for (int i = 0; i < 3; i++)
-        m[i][i] = radius;
-    m[3] = qel::Vector4dT<float>(centre.x, centre.y, centre.z, 1);
-    return m;
-}
 
 // A view straight down from above: x and y over -half..half, depth 0 at
 // z = top, 1 at z = bottom (row vectors, as glOrtho's matrix transposed).

@@ -28,7 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using robust::setting;
 
-const int kPrograms = 8;
+// The techniques' own with the lab's PCF and depth-view passes (8), the
+// lab's four soft lit passes, and the three moment maps' two blur passes.
+const int kPrograms = 8 + 4 + 2 * 3;
 // Names searched for shader and program objects: the GL hands out the
 // lowest free names, and the program makes a few dozen objects at most.
 const GLuint kNamesSearched = 4096;
@@ -129,9 +131,10 @@ TEST_F(ShaderSources, EveryProgramOfTheRunningProgramIsValidGLSL110) {
             drawChecked(setting{technique, 0, kResolutionHigh, kModelSphere, kAnimationOff}, 1));
     ASSERT_TRUE(drawChecked(
         setting{kTechniqueMaps, kCoordinates, kResolutionHigh, kModelSphere, kAnimationOff}, 1));
-    // The shadow lab's lit passes, one program each.
+    // The shadow lab's lit passes, one program each, and the moment maps' blurs.
     const setting maps{kTechniqueMaps, 0, kResolutionHigh, kModelSphere, kAnimationOff};
-    for (int filter : {kFilterPcf3, kFilterPcf5}) {
+    for (int filter :
+         {kFilterPcf3, kFilterPcf5, kFilterPcss, kFilterVsm, kFilterEsm, kFilterMsm}) {
         map_lab.filter = filter;
         ASSERT_TRUE(drawChecked(maps, 1));
     }

@@ -335,6 +335,7 @@ TEST(BenchRows, TheMapLabRowsFollowTheStandardOnesAgainstTheirOwnNone) {
     }
     const std::set<std::pair<int, int>> expected = {
         {kFilterLinear, 512}, {kFilterNearest, 512}, {kFilterPcf3, 512},    {kFilterPcf5, 512},
+        {kFilterPcss, 512},   {kFilterVsm, 512},     {kFilterEsm, 512},     {kFilterMsm, 512},
         {kFilterLinear, 128}, {kFilterLinear, 32},   {kFilterLinear, 1024}, {kFilterLinear, 2048}};
     EXPECT_EQ(seen, expected);
 

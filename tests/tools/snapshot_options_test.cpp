@@ -155,6 +155,11 @@ TEST(SnapshotOptions, EveryLabOptionLandsInItsSetting) {
     } filters[] = {{"linear", kFilterLinear},
                    {"nearest", kFilterNearest},
                    {"pcf3", kFilterPcf3},
+                   {"pcss", kFilterPcss},
+                   {"vsm", kFilterVsm},
+                   {"esm", kFilterEsm},
+                   {"msm", kFilterMsm},
+                   {"Moment (4)", kFilterMsm},
                    {"Hardware linear", kFilterLinear}};
     for (const auto& f : filters) {
         snapshotSettings t;
@@ -162,6 +167,27 @@ TEST(SnapshotOptions, EveryLabOptionLandsInItsSetting) {
                   parseOutcome::render);
         EXPECT_EQ(t.view.mapLab.filter, f.filter) << f.key;
     }
+    // The light-bleeding scenario's note asks for another reduction.
+    snapshotSettings bleeding;
+    ASSERT_EQ(parse({"--scenario", "light-bleeding", "--bleeding-reduction", "0.9", "-o", "a.png"},
+                    &bleeding)
+                  .what,
+              parseOutcome::render);
+    EXPECT_TRUE(bleeding.bleedingReductionGiven);
+    EXPECT_FLOAT_EQ(bleeding.view.mapLab.bleedingReduction, 0.9f);
+    snapshotSettings soft;
+    ASSERT_EQ(parse({"--technique", "maps", "--filter", "vsm", "--light-size", "3",
+                     "--bleeding-reduction", "0.5", "-o", "a.png"},
+                    &soft)
+                  .what,
+              parseOutcome::render);
+    EXPECT_FLOAT_EQ(soft.view.mapLab.lightSize, 3);
+    EXPECT_FLOAT_EQ(soft.view.mapLab.bleedingReduction, 0.5f);
+    // The light's size makes the reference soft whatever the technique.
+    snapshotSettings volumes;
+    ASSERT_EQ(parse({"--light-size", "2", "--accuracy", "-o", "a.png"}, &volumes).what,
+              parseOutcome::render);
+    EXPECT_FLOAT_EQ(volumes.view.mapLab.lightSize, 2);
 }
 
 TEST(SnapshotOptions, TechniquesByShortNameOrByTheirListEntry) {
@@ -253,7 +279,9 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--steps", "10"}, "no output file: name the PNG to write with --output FILE"},
         {{"--scenario", "nowhere", "--output", "a.png"},
          "--scenario: unknown scenario 'nowhere' (eye-inside, grazing-light, low-map, "
-         "outside-map, planar-layers, decal-high)"},
+         "outside-map, planar-layers, decal-high, light-bleeding, contact-hardening)"},
+        {{"--scenario", "low-map", "--bleeding-reduction", "0.5", "--output", "a.png"},
+         "--scenario sets the whole view; it takes no --bleeding-reduction"},
         {{"--scenario", "low-map", "--steps", "3", "--output", "a.png"},
          "--scenario sets the whole view; it takes no --steps"},
         {{"--technique", "maps", "--scenario", "low-map", "--output", "a.png"},
@@ -262,7 +290,14 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--slope-bias", "-1", "--output", "a.png"}, "--slope-bias: -1 is out of range (0 to 8)"},
         {{"--outside", "wrap", "--output", "a.png"}, "--outside: unknown value 'wrap' (edge, lit)"},
         {{"--filter", "pcf7", "--output", "a.png"},
-         "--filter: unknown value 'pcf7' (linear, nearest, pcf3, pcf5)"},
+         "--filter: unknown value 'pcf7' (linear, nearest, pcf3, pcf5, pcss, vsm, esm, msm)"},
+        {{"--light-size", "11", "--output", "a.png"},
+         "--light-size: 11 is out of range (0 to 10 degrees)"},
+        {{"--technique", "maps", "--bleeding-reduction", "0.5", "--output", "a.png"},
+         "--bleeding-reduction needs --filter vsm"},
+        {{"--technique", "maps", "--filter", "vsm", "--bleeding-reduction", "0.95", "--output",
+          "a.png"},
+         "--bleeding-reduction: 0.95 is out of range (0 to 0.9)"},
         {{"--map-size", "4096", "--output", "a.png"},
          "--map-size: unknown value '4096' (1024, 2048)"},
         {{"--overlay", "grid", "--output", "a.png"},

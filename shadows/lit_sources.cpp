@@ -1,0 +1,11 @@
+// The shared lit-pass sources of lit_sources.h.
+#include "shadows/lit_sources.h"
+
+const char* const kLitDeclarations = "varying vec4 shadowCoords, color;\n"
+                                     "varying vec3 normal;\n"
+                                     "uniform vec3 lightDir;\n";
+const char* const kLitLighting = "\tvec3 N=normalize(normal);\n"
+                                 "\tfloat dotNL=clamp(dot(N,lightDir),0.0,1.0);\n"
+                                 "\tgl_FragColor=color*(0.1+0.8*shadow*dotNL);\n"
+                                 "\tgl_FragColor.a=1.0;\n"
+                                 "}\n";

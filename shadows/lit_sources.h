@@ -1,0 +1,11 @@
+// The GLSL the shadow map's lit-pass variants share: the plain lit pass's
+// declarations and lighting, between which each variant (the lab's PCF and
+// depth view, the soft filters) computes its own shadow term.
+#pragma once
+
+// The plain lit pass's declarations and lighting (maps.cpp), around the
+// variants' own shadow term: the declarations open a fragment source, the
+// lighting closes its main() after the variant has set its float shadow
+// (0 shadowed, 1 lit).
+extern const char* const kLitDeclarations;
+extern const char* const kLitLighting;

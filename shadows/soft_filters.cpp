@@ -1,0 +1,366 @@
+// The shadow map's soft filters (soft_filters.h): the PCSS and moment-map
+// programs, the moment map's two float textures and their off-screen blur
+// passes, and the driver checks behind the greyed entries.
+#include "shadows/soft_filters.h"
+
+#include "ogl/framebuffer.h"
+#include "ogl/program.h"
+#include "shadows/lab.h"
+#include "shadows/lit_sources.h"
+#include "shadows/map_params.h"
+
+#include <GL/glew.h>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// One moment map: a float colour texture and the frame buffer that draws it.
+struct momentTarget {
+    int size = 0;
+    GLuint texture = 0;
+    GLuint frame = 0;
+};
+// The blur across writes the first, the blur up the second, which the lit
+// pass reads; remade when the map's size changes.
+momentTarget targets[2];
+
+// The moments a depth d (0..1) gives each moment filter, as GLSL: VSM's
+// (d, d^2), ESM's exp(c (d - 1)), which stays within 0..1, and the four
+// powers of Moment (4).
+std::string momentsFunction(int filter) {
+    std::string s = "vec4 moments(float d) {\n";
+    if (filter == kFilterVsm)
+        s += "\treturn vec4(d, d*d, 0.0, 1.0);\n";
+    else if (filter == kFilterEsm)
+        s += "\treturn vec4(exp(" + std::to_string(kEsmExponent) + "*(d-1.0)), 0.0, 0.0, 1.0);\n";
+    else
+        s += "\tfloat d2=d*d;\n\treturn vec4(d, d2, d2*d, d2*d2);\n";
+    return s + "}\n";
+}
+
+// The moments of depth 1 (the ground's, nothing above it): the border of
+// "Lit" outside the map.
+void litBorderMoments(int filter, float out[4]) {
+    const float vsm[4] = {1, 1, 0, 1}, esm[4] = {1, 0, 0, 1}, msm[4] = {1, 1, 1, 1};
+    const float* m = filter == kFilterVsm ? vsm : filter == kFilterEsm ? esm : msm;
+    std::copy(m, m + 4, out);
+}
+
+const char* const kBlurVertex = "varying vec2 uv;\n"
+                                "void main(void) {\n"
+                                "\tgl_Position=gl_Vertex;\n"
+                                "\tuv=gl_MultiTexCoord0.xy;\n"
+                                "}\n";
+
+// The blur's fragment source: the mean of 2 radius + 1 taps a step apart,
+// each the moments of a depth (fromDepth) or moments already.
+std::string blurSource(int filter, bool fromDepth) {
+    std::string s = "/* Fragment program-- a box blur of the moment map along one axis */\n"
+                    "varying vec2 uv;\n"
+                    "uniform sampler2D source;\n"
+                    "uniform vec2 stepUV;\n"
+                    "uniform int radius;\n";
+    s += momentsFunction(filter);
+    s += "void main(void) {\n"
+         "\tvec4 sum=vec4(0.0);\n"
+         "\tfor (int i=-radius;i<=radius;i++) {\n"
+         "\t\tvec4 t=texture2D(source,uv+float(i)*stepUV);\n";
+    s += fromDepth ? "\t\tsum+=moments(t.x);\n" : "\t\tsum+=t;\n";
+    s += "\t}\n"
+         "\tgl_FragColor=sum/float(2*radius+1);\n"
+         "}\n";
+    return s;
+}
+
+std::string pcssSource() {
+    const std::string r = std::to_string(kPcssTapRadius);
+    std::string s = "/* Fragment program-- PCSS: a blocker search, then a PCF as wide as the "
+                    "penumbra the blockers' mean depth makes */\n";
+    s += kLitDeclarations;
+    s += "uniform sampler2D shadowMap;\n"
+         "uniform float texel;\n"
+         "uniform float penumbraScale;\n"
+         "float litAt(vec2 p, float z) { return z<=texture2D(shadowMap,p).x ? 1.0 : 0.0; }\n"
+         "float pcf3(vec2 p, float z) {\n"
+         "\tfloat sum=0.0;\n"
+         "\tfor (int i=-1;i<=1;i++)\n"
+         "\t\tfor (int j=-1;j<=1;j++)\n"
+         "\t\t\tsum+=litAt(p+vec2(float(i),float(j))*texel,z);\n"
+         "\treturn sum/9.0;\n"
+         "}\n"
+         "void main(void) {\n"
+         "\tvec2 p=shadowCoords.xy;\n"
+         "\tfloat z=clamp(shadowCoords.z,0.0,1.0);\n"
+         "\tfloat shadow=pcf3(p,z);\n"
+         "\tif (penumbraScale>0.0) {\n"
+         "\t\t// blockers anywhere from the box's top to the point\n"
+         "\t\tfloat step=max(0.5*penumbraScale*z,texel)/" + r + ".0;\n"
+         "\t\tfloat sum=0.0, n=0.0;\n"
+         "\t\tfor (int i=-" + r + ";i<=" + r + ";i++)\n"
+         "\t\t\tfor (int j=-" + r + ";j<=" + r + ";j++) {\n"
+         "\t\t\t\tfloat d=texture2D(shadowMap,p+vec2(float(i),float(j))*step).x;\n"
+         "\t\t\t\tif (d<z) { sum+=d; n+=1.0; }\n"
+         "\t\t\t}\n"
+         "\t\tfloat width=n>0.0 ? 0.5*penumbraScale*(z-sum/n) : 0.0;\n"
+         "\t\tif (width>texel) {\n"
+         "\t\t\tfloat lit=0.0;\n"
+         "\t\t\tstep=width/" + r + ".0;\n"
+         "\t\t\tfor (int i=-" + r + ";i<=" + r + ";i++)\n"
+         "\t\t\t\tfor (int j=-" + r + ";j<=" + r + ";j++)\n"
+         "\t\t\t\t\tlit+=litAt(p+vec2(float(i),float(j))*step,z);\n"
+         "\t\t\tshadow=lit/float((2*" + r + "+1)*(2*" + r + "+1));\n"
+         "\t\t}\n"
+         "\t}\n";
+    return s + kLitLighting;
+}
+
+// The moment filters' visibility from the blurred moments m at depth z.
+std::string momentBoundFunction(int filter) {
+    if (filter == kFilterVsm)
+        return "uniform float bleedingReduction;\n"
+               "uniform float minVariance;\n"
+               "float visibility(vec4 m, float z) {\n"
+               "\tif (z<=m.x) return 1.0;\n"
+               "\tfloat variance=max(m.y-m.x*m.x,minVariance);\n"
+               "\tfloat d=z-m.x;\n"
+               "\tfloat p=variance/(variance+d*d);\n"
+               "\treturn clamp((p-bleedingReduction)/(1.0-bleedingReduction),0.0,1.0);\n"
+               "}\n";
+    if (filter == kFilterEsm)
+        return "uniform float exponent;\n"
+               "float visibility(vec4 m, float z) {\n"
+               "\treturn clamp(m.x*exp(exponent*(1.0-z)),0.0,1.0);\n"
+               "}\n";
+    // Hamburger's four-moment bound (Peters and Klein, "Moment Shadow
+    // Mapping", 2015): the smallest shadow any depth distribution with these
+    // moments can cast, from the Cholesky factors of the moments' Hankel matrix.
+    return "uniform float momentBias;\n"
+           "float visibility(vec4 m, float z) {\n"
+           "\tvec4 b=mix(m,vec4(0.5),momentBias);\n"
+           "\tfloat L32D22=-b.x*b.y+b.z;\n"
+           "\tfloat D22=-b.x*b.x+b.y;\n"
+           "\tfloat squaredVariance=-b.y*b.y+b.w;\n"
+           "\tfloat D33D22=dot(vec2(squaredVariance,-L32D22),vec2(D22,L32D22));\n"
+           "\tfloat invD22=1.0/D22;\n"
+           "\tfloat L32=L32D22*invD22;\n"
+           "\tvec3 c=vec3(1.0,z,z*z);\n"
+           "\tc.y-=b.x;\n"
+           "\tc.z-=b.y+L32*c.y;\n"
+           "\tc.y*=invD22;\n"
+           "\tc.z*=D22/D33D22;\n"
+           "\tc.y-=L32*c.z;\n"
+           "\tc.x-=dot(c.yz,b.xy);\n"
+           "\tfloat p=c.y/c.z;\n"
+           "\tfloat q=c.x/c.z;\n"
+           "\tfloat r=sqrt(max(p*p*0.25-q,0.0));\n"
+           "\tfloat z1=-p*0.5-r;\n"
+           "\tfloat z2=-p*0.5+r;\n"
+           "\tvec4 s=z2<z ? vec4(z1,z,1.0,1.0) : (z1<z ? vec4(z,z1,0.0,1.0) : vec4(0.0));\n"
+           "\tfloat quotient=(s.x*z2-b.x*(s.x+z2)+b.y)/((z2-s.y)*(z-z1));\n"
+           "\treturn 1.0-clamp(s.z+s.w*quotient,0.0,1.0);\n"
+           "}\n";
+}
+
+std::string momentLitSource(int filter) {
+    std::string s = "/* Fragment program-- the visibility bound from a blurred moment map */\n";
+    s += kLitDeclarations;
+    s += "uniform sampler2D shadowMap;\n";
+    s += momentBoundFunction(filter);
+    s += "void main(void) {\n"
+         "\tfloat shadow=visibility(texture2D(shadowMap,shadowCoords.xy),"
+         "clamp(shadowCoords.z,0.0,1.0));\n";
+    return s + kLitLighting;
+}
+
+// The float target i at size texels square, made anew when its size differs.
+momentTarget& targetOf(int i, int size) {
+    momentTarget& t = targets[i];
+    if (t.size == size)
+        return t;
+    if (t.texture) {
+        glDeleteFramebuffers(1, &t.frame);
+        glDeleteTextures(1, &t.texture);
+    }
+    t.size = size;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGenTextures(1, &t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, size, size, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    GLint frame = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frame);
+    glGenFramebuffers(1, &t.frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.frame);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(frame));
+    return t;
+}
+
+// One blur pass of the source texture into target along (dx, dy) texels.
+void blurPass(const oglProgramObject& program, GLuint source, const momentTarget& target, int dx,
+              int dy, int radius) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.frame);
+    glViewport(0, 0, target.size, target.size);
+    glUseProgramObjectARB(program.handle);
+    glUniform1iARB(glGetUniformLocationARB(program.handle, "source"), 0);
+    glUniform1iARB(glGetUniformLocationARB(program.handle, "radius"), radius);
+    glUniform2fARB(glGetUniformLocationARB(program.handle, "stepUV"), float(dx) / target.size,
+                   float(dy) / target.size);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+}
+
+// The two blur programs of a moment filter, made on first use and kept.
+struct blurPrograms {
+    oglProgramObject* fromDepth = nullptr;
+    oglProgramObject* fromMoments = nullptr;
+};
+blurPrograms& blurProgramsOf(int filter) {
+    static blurPrograms programs[kFilterMsm + 1];
+    blurPrograms& p = programs[filter];
+    if (!p.fromDepth) {
+        p.fromDepth = oglProgramFromStrings(kBlurVertex, blurSource(filter, true).c_str());
+        p.fromMoments = oglProgramFromStrings(kBlurVertex, blurSource(filter, false).c_str());
+    }
+    return p;
+}
+
+// Whether a float colour texture renders off screen here, tried once.
+std::string floatTargetRefusal() {
+    static const std::string refusal = [] {
+        if (!oglFramebuffer::available() || !GLEW_VERSION_3_0)
+            return std::string("needs float colour textures drawn off screen (GL 3.0)");
+        GLint bound = 0, frame = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &frame);
+        GLuint texture = 0, fb = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 4, 4, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glGenFramebuffers(1, &fb);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(frame));
+        glDeleteFramebuffers(1, &fb);
+        glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+        glDeleteTextures(1, &texture);
+        return complete ? std::string()
+                        : std::string("this driver cannot draw into float colour textures");
+    }();
+    return refusal;
+}
+
+} // namespace
+
+bool isMomentFilter(int filter) {
+    return filter == kFilterVsm || filter == kFilterEsm || filter == kFilterMsm;
+}
+
+std::string filterRefusal(int filter) {
+    return isMomentFilter(filter) ? floatTargetRefusal() : std::string();
+}
+
+bool momentMapInUse(const shadowMapLab& lab) {
+    return !lab.showDepth && isMomentFilter(lab.filter) && filterRefusal(lab.filter).empty();
+}
+
+float penumbraPerDepth(float lightSizeDegrees, const shadowMapParameters& view) {
+    const double alongLight = qel::length(view.lightOffset); // one unit of the map's depth
+    const double spread = 2 * std::tan(lightSizeDegrees * kPi / 360);
+    return float(alongLight * spread / (2 * view.extent.x));
+}
+
+int momentBlurRadius(float lightSizeDegrees, const shadowMapParameters& view) {
+    const double texels =
+        penumbraPerDepth(lightSizeDegrees, view) * kMomentBlurDepth * view.xres * 0.5;
+    return std::min(kMaxMomentBlur, kMinMomentBlur + int(std::lround(texels)));
+}
+
+oglProgramObject* softLitProgram(const shadowMapLab& lab, const char* litVertex) {
+    static oglProgramObject* programs[kFilterMsm + 1] = {};
+    if (lab.filter != kFilterPcss && !momentMapInUse(lab))
+        return nullptr;
+    oglProgramObject*& p = programs[lab.filter];
+    if (!p)
+        p = oglProgramFromStrings(litVertex, lab.filter == kFilterPcss
+                                                 ? pcssSource().c_str()
+                                                 : momentLitSource(lab.filter).c_str());
+    return p;
+}
+
+void softLitUniforms(const shadowMapLab& lab, const oglProgramObject& program,
+                     const shadowMapParameters& view) {
+    const GLhandleARB h = program.handle;
+    glUniform1fARB(glGetUniformLocationARB(h, "penumbraScale"),
+                   penumbraPerDepth(lab.lightSize, view));
+    glUniform1fARB(glGetUniformLocationARB(h, "bleedingReduction"), lab.bleedingReduction);
+    glUniform1fARB(glGetUniformLocationARB(h, "minVariance"), kVsmMinVariance);
+    glUniform1fARB(glGetUniformLocationARB(h, "exponent"), kEsmExponent);
+    glUniform1fARB(glGetUniformLocationARB(h, "momentBias"), kMomentBias);
+}
+
+void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
+                   const shadowMapParameters& view) {
+    if (!momentMapInUse(lab))
+        return;
+    const int size = view.xres;
+    momentTarget& across = targetOf(0, size);
+    momentTarget& up = targetOf(1, size);
+    const blurPrograms& programs = blurProgramsOf(lab.filter);
+    const int radius = momentBlurRadius(lab.lightSize, view);
+
+    const oglFramebufferBindings saved = oglFramebuffer::current();
+    GLhandleARB program = glGetHandleARB(GL_PROGRAM_OBJECT_ARB);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    // The blur's quad is in clip coordinates already (kBlurVertex): no matrices.
+    // The depths read as they are, one texel at a time.
+    glBindTexture(GL_TEXTURE_2D, depthTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    blurPass(*programs.fromDepth, depthTexture, across, 1, 0, radius);
+    blurPass(*programs.fromMoments, across.texture, up, 0, 1, radius);
+    glPopAttrib();
+    glUseProgramObjectARB(program);
+    oglFramebuffer::bind(saved);
+}
+
+unsigned int litMapTexture(const shadowMapLab& lab, unsigned int depthTexture) {
+    if (!momentMapInUse(lab) || !targets[1].texture)
+        return depthTexture;
+    return targets[1].texture;
+}
+
+void momentMapSampling(const shadowMapLab& lab) {
+    float border[4];
+    litBorderMoments(lab.filter, border);
+    const GLint wrap = lab.outside == kOutsideLit ? GL_CLAMP_TO_BORDER : GL_CLAMP_TO_EDGE;
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}

@@ -1,0 +1,95 @@
+// The shadow lab's soft filters of the shadow map (lab.h): PCSS, which
+// searches the depth map for blockers and widens its PCF with their distance,
+// and the three moment maps (VSM, ESM, Moment (4)), which turn the depths
+// into a float colour texture, blur it separably after the depth pass and
+// bound the visibility from its moments in the lit pass. Also how wide a
+// light of the lab's size makes a penumbra in the map, and which of the
+// filters this driver cannot render, with why.
+#pragma once
+
+#include <string>
+
+class oglProgramObject;
+class shadowMapParameters;
+struct shadowMapLab;
+
+// PCSS's blocker search and its wide PCF each take (2 R + 1)^2 taps, R this;
+// 7 x 7 taps make a penumbra of smooth steps at the largest light size
+// without the lit pass costing more than twice PCF 5 x 5's.
+constexpr int kPcssTapRadius = 3;
+
+// The moment maps' blur takes (2 R + 1) taps each way. R is this many texels
+// at light size 0 (the blur that VSM needs to filter at all: a single texel
+// has no variance), grown by the penumbra a caster halfway up the map's box
+// throws on the ground, and capped at kMaxMomentBlur: 17 taps a pass, whose
+// two passes over a 512-texel map cost about 10 ms a frame on the software
+// rasteriser (the benchmark's --map-lab rows at a light size of 3 degrees),
+// five times the depth pass; wider would wash out the smallest bodies'
+// shadows at the small maps anyway.
+constexpr int kMinMomentBlur = 1;
+constexpr int kMaxMomentBlur = 8;
+constexpr float kMomentBlurDepth = 0.5f;
+
+// VSM's smallest variance: depths within one 16-bit step of the map (1 /
+// 65536, squared about 2e-10) and a float's rounding of depth squared
+// (about 1e-7 near 1) must not make Chebyshev's bound divide by zero and
+// shadow lit surfaces in speckles; 1e-6 is ten times that rounding.
+constexpr float kVsmMinVariance = 1e-6f;
+
+// ESM's one tunable, the exponent c of exp(c (d - 1)) stored per texel: the
+// larger, the closer exp(c (d - z)) comes to a hard step, so the less light
+// leaks in under a caster near its receiver (the leak's depth is about 1 /
+// c of the box, 0.04 units at 80), but filtering only blurs a penumbra
+// while c (d - z) stays small. 80 is the most a float holds: exp(-c) must
+// stay above its smallest normal number (about e^-87) at d = 0.
+constexpr float kEsmExponent = 80.0f;
+
+// Moment (4)'s one tunable, the moment bias: the four moments are pulled
+// this share of the way toward those of depths spread evenly over 0..1
+// before Hamburger's bound is solved. Without it, a kernel of one depth
+// (variance 0) makes the moments' Hankel matrix singular and the bound
+// speckles; with too much, light leaks through every shadow. 3e-5 leaves no
+// speckle in the gallery's views with the moments in 32-bit floats, and
+// Moment (4) there misses the fewest shadow pixels of the moment maps.
+constexpr float kMomentBias = 3e-5f;
+
+// True for the filters read from a blurred moment map: VSM, ESM, Moment (4).
+bool isMomentFilter(int filter);
+
+// True when the lit pass reads lab's moment map: a moment filter the driver
+// renders, and no depth-comparison view. A refused filter draws as
+// "Hardware linear" (its entry is greyed, and the tools refuse it).
+bool momentMapInUse(const shadowMapLab& lab);
+
+// Empty when the driver can render filter; otherwise why not, in a few
+// words for a greyed entry or a message (the moment maps need float colour
+// textures rendered off screen).
+std::string filterRefusal(int filter);
+
+// How wide, in the map's texture coordinates, a light of lightSize degrees
+// across makes the penumbra per unit of the map's depth between a blocker
+// and its receiver: the distance along the light times 2 tan(size / 2),
+// over the map's width. No GL.
+float penumbraPerDepth(float lightSizeDegrees, const shadowMapParameters& view);
+// The moment maps' blur radius in texels for the lab's light size and a map
+// of view's size. No GL.
+int momentBlurRadius(float lightSizeDegrees, const shadowMapParameters& view);
+
+// The lit pass's program for PCSS and the moment maps, made on first use
+// with litVertex; null for every other filter.
+oglProgramObject* softLitProgram(const shadowMapLab& lab, const char* litVertex);
+// Loads the soft programs' own uniforms into program, which is in use.
+void softLitUniforms(const shadowMapLab& lab, const oglProgramObject& program,
+                     const shadowMapParameters& view);
+
+// After the depth pass, with a moment filter: the moments of depthTexture
+// (the map just drawn) blurred across and then up into the moment map, each
+// pass off screen; nothing for the other filters. Puts back every binding,
+// program and state it changes.
+void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
+                   const shadowMapParameters& view);
+// The texture the lit pass reads for lab: the moment map for a moment
+// filter (made by makeMomentMap), else depthTexture.
+unsigned int litMapTexture(const shadowMapLab& lab, unsigned int depthTexture);
+// The bound moment map's filters, wrap and border for lab.
+void momentMapSampling(const shadowMapLab& lab);

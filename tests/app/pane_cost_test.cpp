@@ -35,8 +35,11 @@ namespace {
 const bool kTwoRasteriserThreads = setenv("LP_NUM_THREADS", "2", 0) == 0;
 
 // The most the same pass may read apart in two panes: the larger over the
-// smaller, less one.
-constexpr double kAlikeShare = 0.15;
+// smaller, less one. On a quiet machine they come within 0.15; a machine
+// busy with other work (CI's, a two-core one running the suite beside) puts
+// the first pane up to about a fifth over the others. Marks that do not wait
+// for the work before them read the first pane close to twice the others.
+constexpr double kAlikeShare = 0.3;
 // Timed frames per run, each a median's sample, and runs before a case fails.
 constexpr int kTimedFrames = 25;
 constexpr int kRuns = 8;

@@ -3,8 +3,9 @@
 // of (technique, view, setting) the figures keep the bounds and orders that
 // the techniques' known faults give them: a measure that swapped its two
 // error classes, or counted surfaces turned from the light, breaks them.
-// Also: the default frame measures nothing, and the exact pane's picture
-// darkens exactly its truly shadowed pixels.
+// Also: the default frame measures nothing, the exact pane's picture
+// darkens exactly its truly shadowed pixels, and every figure a scenario's
+// note names is what its view measures.
 #include "support/app_fixture.h"
 
 #include "app/section_text.h"

@@ -31,7 +31,8 @@ const scenario kScenarios[] = {
      "The eye is under the hanging bodies, inside the prisms of those above it, looking down. "
      "Depth-pass counting misses the prisms the eye is in: much of the ground that should be "
      "dark stays lit. Tick \"Use Carmack depth-flip\": counted behind the surfaces, the shadows "
-     "come back.",
+     "come back. "
+     "Against the exact shadow: depth-pass 44 % missed here; depth-fail 0.0 %.",
      [] {
          viewSetup v;
          v.technique = kTechniqueVolumes;
@@ -47,7 +48,9 @@ const scenario kScenarios[] = {
      "they turn from the light. Set \"Outside the map:\" to \"Lit\" (the \"Shadow map\" "
      "section): the streaks go and the shadows end at the map's edge. Pick \"Shadow Volumes\" "
      "for the true shadows: past the edge they run on only as far as the bodies cast them, "
-     "and the bands go.",
+     "and the bands go. "
+     "Against the exact shadow: 6.1 % wrong here, 2.1 % with \"Lit\", 0.6 % with "
+     "\"Shadow Volumes\".",
      [] {
          viewSetup v;
          v.technique = kTechniqueMaps;
@@ -64,7 +67,8 @@ const scenario kScenarios[] = {
      "\"High\" on the right (\"Against resolution:\"). The left map has only 32 x 32 texels "
      "over the 3 x 3 square of ground, so every shadow is made of blocks a tenth of a unit "
      "wide, blurred at their edges; the right one's 512 x 512 texels give round shadows. Set "
-     "\"Resolution:\" to \"High\" and the two panes match.",
+     "\"Resolution:\" to \"High\" and the two panes match. "
+     "Against the exact shadow: the left pane 6.1 % wrong, the right 0.9 %.",
      [] {
          viewSetup v = leaningLight();
          v.technique = kTechniqueMaps;
@@ -82,7 +86,9 @@ const scenario kScenarios[] = {
      "The bodies have rolled away after 3 s; the map covers only the ground from -1.5 to 1.5 "
      "and 3 units up along the light. Bodies outside that box cast no shadow, and where a body "
      "lies across its edge the edge texels are repeated outward as a streak. Pick \"Shadow "
-     "Volumes\" to see every shadow.",
+     "Volumes\" to see every shadow. "
+     "Against the exact shadow: 31 % wrong here, nearly all false shadow; \"Shadow "
+     "Volumes\" 0.2 %.",
      [] {
          viewSetup v = leaningLight();
          v.technique = kTechniqueMaps;
@@ -95,7 +101,9 @@ const scenario kScenarios[] = {
      "The bodies hang close together and their squashed copies overlap on the ground: without "
      "the stencil every layer darkens again, so overlaps and each body's near and far side come "
      "out darker. Pick \"Projected (stencil)\" for even shadows, then tick \"Show double-shadow "
-     "locations\": the pixels counted exactly twice stay bright.",
+     "locations\": the pixels counted exactly twice stay bright. "
+     "Against the exact shadow: 0.4 % wrong here, 0.4 % with the stencil; the figures count a "
+     "pixel as shadowed however many layers darken it.",
      [] {
          viewSetup v = leaningLight();
          v.technique = kTechniqueProjected;
@@ -108,7 +116,8 @@ const scenario kScenarios[] = {
      "right, the bodies hanging high above the ground. The decal lays each blob on the ground "
      "along the light whatever lies between: the blobs of the high bodies hide under the low "
      "ones, and no body darkens another. On the right the high bodies' shadows fall on the "
-     "bodies below them.",
+     "bodies below them. "
+     "Against the exact shadow: the decal 5.2 % wrong, \"Shadow Volumes\" 1.3 %.",
      [] {
          viewSetup v;
          v.technique = kTechniqueDecal;

@@ -3,8 +3,9 @@
 // of (technique, view, setting) the figures keep the bounds and orders that
 // the techniques' known faults give them: a measure that swapped its two
 // error classes, or counted surfaces turned from the light, breaks them.
-// Also: the default frame measures nothing, and the exact pane's picture
-// darkens exactly its truly shadowed pixels.
+// Also: the default frame measures nothing, the exact pane's picture
+// darkens exactly its truly shadowed pixels, and every figure a scenario's
+// note names is what its view measures.
 #include "support/app_fixture.h"
 
 #include "app/section_text.h"
@@ -24,7 +25,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <iterator>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -274,6 +279,83 @@ TEST_F(Accuracy, ShowErrorsPaintsTheClasses) {
     for (size_t i = 0; i + 3 < pixels.size(); i += 4)
         red += pixels[i] == 255 && pixels[i + 1] == 0 && pixels[i + 2] == 0;
     EXPECT_EQ(red, f.falseShadow);
+}
+
+// A figure a scenario's note names: a percentage of the pixels facing the
+// light, "N %", followed by its class ("wrong", "false" or "missed"), or
+// by nothing for the class of the figure before it.
+struct noteFigure {
+    double percent;
+    double (accuracyFigures::*of)() const;
+};
+
+std::vector<noteFigure> figuresNamedIn(const std::string& note) {
+    static const std::regex figure(R"(([0-9]+(?:\.[0-9]+)?) %( (wrong|false|missed))?)");
+    std::vector<noteFigure> found;
+    double (accuracyFigures::*of)() const = &accuracyFigures::wrongPercent;
+    for (std::sregex_iterator m(note.begin(), note.end(), figure), end; m != end; ++m) {
+        const std::string name = (*m)[3];
+        if (name == "false")
+            of = &accuracyFigures::falsePercent;
+        else if (name == "missed")
+            of = &accuracyFigures::missedPercent;
+        else if (name == "wrong")
+            of = &accuracyFigures::wrongPercent;
+        found.push_back({std::stod((*m)[1]), of});
+    }
+    return found;
+}
+
+// How far a measured figure may lie from the note's before the note counts
+// as wrong: a quarter of the figure, or a point where that is more; a real
+// change to a technique or to the measure moves a figure further.
+constexpr double kNoteRelativeTolerance = 0.25, kNoteTolerancePoints = 1.0;
+
+// Where a note's figure is measured: the scenario's view after a change
+// (what the note says to flip, or none), and the pane.
+struct figureView {
+    std::function<void(viewSetup&)> change;
+    int pane;
+};
+
+TEST_F(Accuracy, EveryScenarioNoteNamesTheFiguresItsViewsHave) {
+    using change = std::function<void(viewSetup&)>;
+    const change asChosen = [](viewSetup&) {};
+    const change volumes = [](viewSetup& v) { v.technique = kTechniqueVolumes; };
+    // Per scenario, the views of its note's figures, in the note's order.
+    const struct {
+        const char* key;
+        std::vector<figureView> views;
+    } rows[] = {
+        {"eye-inside", {{asChosen, 0}, {[](viewSetup& v) { v.detail[1] = 1; }, 0}}},
+        {"grazing-light",
+         {{asChosen, 0}, {[](viewSetup& v) { v.mapLab.outside = kOutsideLit; }, 0}, {volumes, 0}}},
+        {"low-map", {{asChosen, 0}, {asChosen, 1}}},
+        {"outside-map", {{asChosen, 0}, {volumes, 0}}},
+        {"planar-layers",
+         {{asChosen, 0}, {[](viewSetup& v) { v.technique = kTechniqueProjectedStencil; }, 0}}},
+        {"decal-high", {{asChosen, 0}, {asChosen, 1}}},
+    };
+    for (int i = 0; i < kScenarioCount; i++) {
+        SCOPED_TRACE(kScenarios[i].key);
+        const std::vector<noteFigure> named = figuresNamedIn(kScenarios[i].note);
+        const auto row = std::find_if(std::begin(rows), std::end(rows), [i](const auto& r) {
+            return findScenario(r.key) == i;
+        });
+        if (row == std::end(rows)) {
+            EXPECT_TRUE(named.empty()) << "a note naming figures has its views here";
+            continue;
+        }
+        ASSERT_EQ(named.size(), row->views.size()) << "a view for every figure the note names";
+        for (size_t f = 0; f < named.size(); f++) {
+            SCOPED_TRACE("figure " + std::to_string(f + 1));
+            viewSetup view = kScenarios[i].view;
+            row->views[f].change(view);
+            const double measured = (measure(view, row->views[f].pane).*named[f].of)();
+            EXPECT_NEAR(measured, named[f].percent,
+                        std::max(kNoteRelativeTolerance * named[f].percent, kNoteTolerancePoints));
+        }
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "shadows/lab.h"
 #include "shadows/lit_sources.h"
 #include "shadows/map_params.h"
+#include "shadows/maps.h"
 
 #include <GL/glew.h>
 #include <algorithm>
@@ -23,9 +24,19 @@ struct momentTarget {
     GLuint texture = 0;
     GLuint frame = 0;
 };
-// The blur across writes the first, the blur up the second, which the lit
-// pass reads; remade when the map's size changes.
-momentTarget targets[2];
+// The moment maps of one map size: the blur across writes the first, the
+// blur up the second, which the lit pass reads. One pair is kept for each
+// shadow map the technique keeps (maps.h), so that two panes with maps of two
+// sizes remake nothing from frame to frame; the pair used longest ago gives
+// way to a new size.
+struct momentPair {
+    momentTarget across, up;
+    long lastUse = 0;
+};
+momentPair pairs[kKeptShadowMaps];
+long pairUses = 0;
+// The pair the last moment map was drawn into, for the lit pass after it.
+const momentPair* lastDrawn = nullptr;
 
 // The moments a depth d (0..1) gives each moment filter, as GLSL: VSM's
 // (d, d^2), ESM's exp(c (d - 1)), which stays within 0..1, and the four
@@ -175,11 +186,8 @@ std::string momentLitSource(int filter) {
     return s + kLitLighting;
 }
 
-// The float target i at size texels square, made anew when its size differs.
-momentTarget& targetOf(int i, int size) {
-    momentTarget& t = targets[i];
-    if (t.size == size)
-        return t;
+// Makes t a float target of size texels square.
+void remake(momentTarget& t, int size) {
     if (t.texture) {
         glDeleteFramebuffers(1, &t.frame);
         glDeleteTextures(1, &t.texture);
@@ -201,7 +209,26 @@ momentTarget& targetOf(int i, int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.frame);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(frame));
-    return t;
+}
+
+// The pair of size texels square: the one kept at that size, else the one
+// used longest ago, remade.
+momentPair& pairOf(int size) {
+    momentPair* pair = &pairs[0];
+    for (momentPair& p : pairs) {
+        if (p.up.size == size) {
+            pair = &p;
+            break;
+        }
+        if (p.lastUse < pair->lastUse)
+            pair = &p;
+    }
+    if (pair->up.size != size) {
+        remake(pair->across, size);
+        remake(pair->up, size);
+    }
+    pair->lastUse = ++pairUses;
+    return *pair;
 }
 
 // One blur pass of the source texture into target along (dx, dy) texels.
@@ -322,8 +349,10 @@ void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
     if (!momentMapInUse(lab))
         return;
     const int size = view.xres;
-    momentTarget& across = targetOf(0, size);
-    momentTarget& up = targetOf(1, size);
+    momentPair& pair = pairOf(size);
+    lastDrawn = &pair;
+    const momentTarget& across = pair.across;
+    const momentTarget& up = pair.up;
     const blurPrograms& programs = blurProgramsOf(lab.filter);
     const int radius = momentBlurRadius(lab.lightSize, view);
 
@@ -351,9 +380,9 @@ void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
 }
 
 unsigned int litMapTexture(const shadowMapLab& lab, unsigned int depthTexture) {
-    if (!momentMapInUse(lab) || !targets[1].texture)
+    if (!momentMapInUse(lab) || !lastDrawn)
         return depthTexture;
-    return targets[1].texture;
+    return lastDrawn->up.texture;
 }
 
 void momentMapSampling(const shadowMapLab& lab) {

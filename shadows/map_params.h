@@ -7,6 +7,11 @@
 #include "qel/vector.h"
 #include "scene/world.h"
 
+// Maps kept at once: the two panes of "Side by side" may draw at two sizes
+// ("Against resolution:"), and each keeps its own map, so that neither is
+// remade every frame; every other view draws at one size.
+constexpr int kKeptShadowMaps = 2;
+
 // The box the shadow map covers: half-widths in x and y and the height above
 // the ground, the bodies' whole fall area and their hanging height.
 constexpr qel::Vector3dT<float> kShadowMapBox{float(kFallAreaHalfWidth), float(kFallAreaHalfWidth),

@@ -5,6 +5,7 @@
 // size and by the box the light view covers.
 #pragma once
 
+#include "shadows/map_params.h"
 #include "shadows/method.h"
 
 class oglFramebuffer;
@@ -19,11 +20,6 @@ struct keptShadowMap {
     oglFramebuffer* frame = nullptr; // null without frame-buffer objects
     unsigned long lastUsed = 0;      // the object's use count at its last depth pass
 };
-
-// Maps kept at once: the two panes of "Side by side" may draw at two sizes
-// ("Against resolution:"), and each keeps its own map, so that neither is
-// remade every frame; every other view draws at one size.
-constexpr int kKeptShadowMaps = 2;
 
 class shadowMaps : public shadowMethod {
 public:

@@ -8,7 +8,6 @@
 #include "shadows/lab.h"
 #include "shadows/lit_sources.h"
 #include "shadows/map_params.h"
-#include "shadows/maps.h"
 
 #include <GL/glew.h>
 #include <algorithm>
@@ -26,7 +25,7 @@ struct momentTarget {
 };
 // The moment maps of one map size: the blur across writes the first, the
 // blur up the second, which the lit pass reads. One pair is kept for each
-// shadow map the technique keeps (maps.h), so that two panes with maps of two
+// shadow map the technique keeps (map_params.h), so that two panes with maps of two
 // sizes remake nothing from frame to frame; the pair used longest ago gives
 // way to a new size.
 struct momentPair {

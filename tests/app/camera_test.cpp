@@ -112,7 +112,8 @@ TEST_F(Camera, HeldKeysMoveOneUnitPerSecondAlongTheCameraAxes) {
         update();
         camera_keyboard(c.key, 0, 0);
         EXPECT_TRUE(key_first_down);
-        update();
+        // The steps below run from this frame's clock reading on.
+        const timedUpdate first = update();
         EXPECT_EQ(camera.x, 0.3f) << "the frame after the first press moves nothing";
         EXPECT_EQ(camera.y, -1.5f);
         EXPECT_EQ(camera.z, 1.0f);
@@ -126,7 +127,7 @@ TEST_F(Camera, HeldKeysMoveOneUnitPerSecondAlongTheCameraAxes) {
         EXPECT_GE(along,
                   (b.before - a.after) * 0.001f * qel::dot(c.direction, c.direction) - 1e-4f);
         EXPECT_LE(along,
-                  (b.after - a.before) * 0.001f * qel::dot(c.direction, c.direction) + 1e-4f);
+                  (b.after - first.before) * 0.001f * qel::dot(c.direction, c.direction) + 1e-4f);
         V across = moved - c.direction * along;
         EXPECT_LT(qel::length(across), 1e-5f);
     }

@@ -5,7 +5,7 @@
 // error classes, or counted surfaces turned from the light, breaks them.
 // Also: the default frame measures nothing, the exact pane's picture
 // darkens exactly its truly shadowed pixels, and every figure a scenario's
-// note names is what its view measures.
+// note names, hard or soft, is what its view measures.
 #include "support/app_fixture.h"
 
 #include "app/section_text.h"
@@ -16,6 +16,7 @@
 #include "app/view_setup.h"
 #include "app/display.h"
 #include "reference/exact.h"
+#include "reference/soft.h"
 #include "scene/world.h"
 #include "ui/master.h"
 
@@ -43,6 +44,8 @@ protected:
     void TearDown() override {
         accuracy_requested = false;
         accuracy_show_errors = 0;
+        soft_samples = kSoftSamples;
+        soft_samples_per_frame = kSoftSamplesPerFrame;
     }
 
     // The figures of the first pane of a view after one frame.
@@ -282,46 +285,69 @@ TEST_F(Accuracy, ShowErrorsPaintsTheClasses) {
 }
 
 // A figure a scenario's note names: a percentage of the pixels facing the
-// light, "N %", followed by its class ("wrong", "false" or "missed"), or
-// by nothing for the class of the figure before it.
+// light, "N %", followed by its class ("wrong", "false" or "missed"), or by
+// nothing for the class of the percentage before it; or, against the soft
+// reference, "mean error E" or "rmse R" of the visibility.
 struct noteFigure {
-    double percent;
+    double value;
     double (accuracyFigures::*of)() const;
 };
 
 std::vector<noteFigure> figuresNamedIn(const std::string& note) {
-    static const std::regex figure(R"(([0-9]+(?:\.[0-9]+)?) %( (wrong|false|missed))?)");
+    static const std::regex figure(
+        R"(mean error ([0-9]+\.[0-9]+)|rmse ([0-9]+\.[0-9]+)|([0-9]+(?:\.[0-9]+)?) %( (wrong|false|missed))?)");
     std::vector<noteFigure> found;
-    double (accuracyFigures::*of)() const = &accuracyFigures::wrongPercent;
+    double (accuracyFigures::*percentOf)() const = &accuracyFigures::wrongPercent;
     for (std::sregex_iterator m(note.begin(), note.end(), figure), end; m != end; ++m) {
-        const std::string name = (*m)[3];
+        if ((*m)[1].matched) {
+            found.push_back({std::stod((*m)[1]), &accuracyFigures::meanError});
+            continue;
+        }
+        if ((*m)[2].matched) {
+            found.push_back({std::stod((*m)[2]), &accuracyFigures::rmse});
+            continue;
+        }
+        const std::string name = (*m)[5];
         if (name == "false")
-            of = &accuracyFigures::falsePercent;
+            percentOf = &accuracyFigures::falsePercent;
         else if (name == "missed")
-            of = &accuracyFigures::missedPercent;
+            percentOf = &accuracyFigures::missedPercent;
         else if (name == "wrong")
-            of = &accuracyFigures::wrongPercent;
-        found.push_back({std::stod((*m)[1]), of});
+            percentOf = &accuracyFigures::wrongPercent;
+        found.push_back({std::stod((*m)[3]), percentOf});
     }
     return found;
 }
 
 // How far a measured figure may lie from the note's before the note counts
-// as wrong: a quarter of the figure, or a point where that is more; a real
-// change to a technique or to the measure moves a figure further.
-constexpr double kNoteRelativeTolerance = 0.25, kNoteTolerancePoints = 1.0;
+// as wrong: a quarter of the figure, or a point of percentage or a unit of
+// the third decimal of a visibility, where that is more; a real change to a
+// technique or to the measure moves a figure further.
+constexpr double kNoteRelativeTolerance = 0.25, kNoteTolerancePoints = 1.0,
+                 kNoteToleranceVisibility = 0.001;
 
-// Where a note's figure is measured: the scenario's view after a change
-// (what the note says to flip, or none), and the pane.
+bool isVisibilityFigure(const noteFigure& f) {
+    return f.of == &accuracyFigures::meanError || f.of == &accuracyFigures::rmse;
+}
+
+// Where the note's next figures are measured: the scenario's view after a
+// change (what the note says to flip, or none), the pane, and how many of
+// the note's figures in a row that view has.
 struct figureView {
     std::function<void(viewSetup&)> change;
     int pane;
+    size_t figures = 1;
 };
 
 TEST_F(Accuracy, EveryScenarioNoteNamesTheFiguresItsViewsHave) {
     using change = std::function<void(viewSetup&)>;
     const change asChosen = [](viewSetup&) {};
     const change volumes = [](viewSetup& v) { v.technique = kTechniqueVolumes; };
+    const change raisedReduction = [](viewSetup& v) { v.mapLab.bleedingReduction = 0.5f; };
+    const change pcf5 = [](viewSetup& v) { v.mapLab.filter = kFilterPcf5; };
+    // The soft reference converged in the one frame measured, as the
+    // snapshot tool's --accuracy has it.
+    soft_samples = soft_samples_per_frame = kSoftSamples;
     // Per scenario, the views of its note's figures, in the note's order.
     const struct {
         const char* key;
@@ -335,6 +361,8 @@ TEST_F(Accuracy, EveryScenarioNoteNamesTheFiguresItsViewsHave) {
         {"planar-layers",
          {{asChosen, 0}, {[](viewSetup& v) { v.technique = kTechniqueProjectedStencil; }, 0}}},
         {"decal-high", {{asChosen, 0}, {asChosen, 1}}},
+        {"light-bleeding", {{asChosen, 0, 3}, {raisedReduction, 0, 4}}},
+        {"contact-hardening", {{asChosen, 0, 2}, {pcf5, 0, 2}}},
     };
     for (int i = 0; i < kScenarioCount; i++) {
         SCOPED_TRACE(kScenarios[i].key);
@@ -346,14 +374,22 @@ TEST_F(Accuracy, EveryScenarioNoteNamesTheFiguresItsViewsHave) {
             EXPECT_TRUE(named.empty()) << "a note naming figures has its views here";
             continue;
         }
-        ASSERT_EQ(named.size(), row->views.size()) << "a view for every figure the note names";
-        for (size_t f = 0; f < named.size(); f++) {
-            SCOPED_TRACE("figure " + std::to_string(f + 1));
+        size_t viewed = 0;
+        for (const figureView& v : row->views)
+            viewed += v.figures;
+        ASSERT_EQ(named.size(), viewed) << "a view for every figure the note names";
+        size_t f = 0;
+        for (const figureView& v : row->views) {
             viewSetup view = kScenarios[i].view;
-            row->views[f].change(view);
-            const double measured = (measure(view, row->views[f].pane).*named[f].of)();
-            EXPECT_NEAR(measured, named[f].percent,
-                        std::max(kNoteRelativeTolerance * named[f].percent, kNoteTolerancePoints));
+            v.change(view);
+            const accuracyFigures measured = measure(view, v.pane);
+            for (size_t end = f + v.figures; f < end; f++) {
+                SCOPED_TRACE("figure " + std::to_string(f + 1));
+                EXPECT_NEAR((measured.*named[f].of)(), named[f].value,
+                            std::max(kNoteRelativeTolerance * named[f].value,
+                                     isVisibilityFigure(named[f]) ? kNoteToleranceVisibility
+                                                                  : kNoteTolerancePoints));
+            }
         }
     }
 }

@@ -48,6 +48,13 @@ void addGroup(std::vector<benchRow>* rows, const std::vector<int>& techniques, i
         rows->push_back(rowOf(t, model, bodies, window, none));
 }
 
+// The rows of every model kind but the spheres: "None", the base, and one
+// technique of each kind of buffer whose cost grows with the model's
+// triangles in its own passes: the volumes' silhouettes and prisms, the
+// map's depth pass. The others add at most one more drawing of the bodies
+// (the squashed layers) or none (the blobs), in step with the lit scene.
+const std::vector<int> kPerModelTechniques = {kTechniqueNone, kTechniqueVolumes, kTechniqueMaps};
+
 std::vector<int> allTechniques() {
     std::vector<int> t;
     for (int i = 0; i < name_count(shadow_mode_names); i++)
@@ -72,8 +79,7 @@ std::vector<benchRow> standardRows(windowSize window) {
     }
     for (int m = 0; m < name_count(model_mode_names); m++)
         if (m != kModelSphere)
-            addGroup(&rows, {kTechniqueNone, kTechniqueVolumes, kTechniqueMaps}, m,
-                     drawWorld::kBodyCount, window);
+            addGroup(&rows, kPerModelTechniques, m, drawWorld::kBodyCount, window);
     return rows;
 }
 

@@ -127,7 +127,16 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
         if (given.has(option) && !maps)
             return std::string(option) + " " + needsMaps();
     const bool volumes = inAPane(s.view, kTechniqueVolumes);
-    const bool stencilled = volumes || inAPane(s.view, kTechniqueProjectedStencil);
+    // The overdraw view counts in the stencil: any technique of the table
+    // that makes its shadows there shows it.
+    bool stencilled = false;
+    std::string stencilTechniques;
+    for (int t = 0; t < kPaneTechniqueCount; t++)
+        if (kTechniques[t].buffer == shadowBuffer::stencil) {
+            stencilled = stencilled || inAPane(s.view, t);
+            stencilTechniques += (stencilTechniques.empty() ? "" : " or ") +
+                                 std::string(kTechniques[t].name);
+        }
     for (int overlay : overlays) {
         const std::string option = std::string("--overlay ") + kOverlayKeys[overlay];
         if ((overlay == kOverlayBox || overlay == kOverlayDepth) && !maps)
@@ -135,8 +144,7 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
         if ((overlay == kOverlayLoops || overlay == kOverlayPrisms) && !volumes)
             return option + " " + needsInAPane(kTechniqueVolumes);
         if (overlay == kOverlayOverdraw && !stencilled)
-            return option + " needs " + shadow_mode_names[kTechniqueVolumes] + " or " +
-                   shadow_mode_names[kTechniqueProjectedStencil] + " in a pane";
+            return option + " needs " + stencilTechniques + " in a pane";
     }
     return "";
 }

@@ -376,7 +376,7 @@ TEST(SnapshotOptions, OptionsThatWouldDoNothingAreRefusedWithWhatTheyNeed) {
         {{"--technique", "projected-stencil", "--overlay", "prisms"},
          "--overlay prisms needs Shadow Volumes in a pane"},
         {{"--technique", "decal", "--overlay", "overdraw"},
-         "--overlay overdraw needs Shadow Volumes or Projected (stencil) in a pane"},
+         "--overlay overdraw needs Projected (stencil) or Shadow Volumes in a pane"},
         {{"--list-scenarios", "--technique", "maps"},
          "--list-scenarios renders nothing; it takes no --technique"},
         {{"--list-techniques", "--technique", "maps"},

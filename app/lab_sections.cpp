@@ -12,6 +12,7 @@
 
 #include <imgui.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,11 +36,12 @@ void legendEntry(const qel::Vector4dT<float>& c, const char* text) {
     ImGui::TextUnformatted(text);
 }
 
-// What the technique's shadow work and its darkening or lit pass (where the
-// lab's views draw too) cost in the Timings section's last averages, for the
-// first pane that shows the technique. The averages cover about a second, so
-// a change settles within two.
-void labCost(int technique) {
+// What the technique's passes after its lit scene cost in the Timings
+// section's last averages, for the first pane that shows the technique: its
+// shadow work, the moment maps' blur where blurred says the technique draws
+// one, and its darkening or lit pass (where the lab's views draw too). The
+// averages cover about a second, so a change settles within two.
+void labCost(int technique, bool blurred) {
     if (!frame_timings.supported()) {
         ImGui::TextDisabled("Cost: this driver has no GL timer queries");
         return;
@@ -53,10 +55,17 @@ void labCost(int technique) {
             ImGui::TextDisabled("Cost: measuring...");
             return;
         }
-        ImGui::Text("Cost: %s %.2f ms, %s %.2f ms", frame_pass_names[pass_shadow_work],
-                    shown.slot(frameTimings::slot(int(pane), pass_shadow_work)),
-                    frame_pass_names[pass_darkening],
-                    shown.slot(frameTimings::slot(int(pane), pass_darkening)));
+        std::string line = "Cost:";
+        for (framePass pass : kPanePasses) {
+            if (pass == pass_scene || (pass == pass_blur && !blurred))
+                continue;
+            char figure[32];
+            std::snprintf(figure, sizeof figure, " %.2f ms,",
+                          shown.slot(frameTimings::slot(int(pane), pass)));
+            line += std::string(" ") + frame_pass_names[pass] + figure;
+        }
+        line.pop_back(); // the last figure's comma
+        ImGui::TextUnformatted(line.c_str());
         return;
     }
     ImGui::TextDisabled("Cost: show \"%s\" in the view or a Compare pane",
@@ -154,9 +163,7 @@ void shadowMapSection() {
         legendEntry(kSelfShadowHue, "shadows itself");
         legendEntry(kBiasLitHue, "lit by the bias alone");
     }
-    labCost(kTechniqueMaps);
-    if (momentMapInUse(map_lab))
-        ImGui::TextDisabled("The shadow work holds the depth pass and the moment map's blur.");
+    labCost(kTechniqueMaps, momentMapInUse(map_lab));
 }
 
 void shadowVolumesSection() {
@@ -172,7 +179,7 @@ void shadowVolumesSection() {
             legendEntry(overdrawColour(level), text.c_str());
         }
     }
-    labCost(kTechniqueVolumes);
+    labCost(kTechniqueVolumes, false);
     if (shadow_mode != kTechniqueVolumes) {
         ImGui::TextDisabled("Counts: choose \"Shadow Volumes\"");
         return;

@@ -5,11 +5,22 @@
 #include "shadows/method.h"
 
 #include <chrono>
+#include <iterator>
 
-const char* frame_pass_names[] = {"Clear", "Lit scene",      "Shadow work", "Darkening or lit pass",
-                                  "Strip", "Explore window", nullptr};
-const char* frame_pass_short_names[] = {"clear", "scene",   "shadow", "darken",
+const char* frame_pass_names[] = {"Clear",
+                                  "Lit scene",
+                                  "Shadow work",
+                                  "Blur",
+                                  "Darkening or lit pass",
+                                  "Strip",
+                                  "Explore window",
+                                  nullptr};
+const char* frame_pass_short_names[] = {"clear", "scene", "shadow",  "blur", "darken",
                                         "strip", "explore", nullptr};
+
+// A name, and a short one, for every pass.
+static_assert(std::size(frame_pass_names) == kFramePassCount + 1);
+static_assert(std::size(frame_pass_short_names) == kFramePassCount + 1);
 
 frameTimings frame_timings;
 
@@ -55,11 +66,12 @@ double passAverages::pass(framePass p, int panes) const {
     return overPanes(p, panes, [this](int s) { return slot(s); });
 }
 
+double passAverages::slotMarksPerFrame(int s) const {
+    return frames && size_t(s) < slotMarks.size() ? double(slotMarks[size_t(s)]) / frames : 0.0;
+}
+
 double passAverages::marks(framePass p, int panes) const {
-    return overPanes(p, panes, [this](int s) {
-        return frames && size_t(s) < slotMarks.size() ? double(slotMarks[size_t(s)]) / frames
-                                                       : 0.0;
-    });
+    return overPanes(p, panes, [this](int s) { return slotMarksPerFrame(s); });
 }
 
 double passAverages::pane(int pane) const {
@@ -88,9 +100,15 @@ int frameTimings::slot(int pane, framePass pass) {
     return n;
 }
 
+// A technique's passes are the pane's passes, one for one and in order.
+static_assert(std::size(kPanePasses) == size_t(kTechniquePassCount));
+static_assert(kPanePasses[int(techniquePass::scene)] == pass_scene);
+static_assert(kPanePasses[int(techniquePass::shadowWork)] == pass_shadow_work);
+static_assert(kPanePasses[int(techniquePass::blur)] == pass_blur);
+static_assert(kPanePasses[int(techniquePass::darkening)] == pass_darkening);
+
 static void techniquePassChanged(techniquePass pass) {
-    static const framePass kOf[] = {pass_scene, pass_shadow_work, pass_darkening};
-    frame_timings.beginPanePass(kOf[int(pass)]);
+    frame_timings.beginPanePass(kPanePasses[int(pass)]);
 }
 
 void frameTimings::takeAnswered() {

@@ -1,6 +1,6 @@
 // What every pass of a frame costs on the GL: the display's clear, then for
-// every pane its lit scene, its shadow work and its darkening or lit pass,
-// then the strip and the Explore window. The passes are timed with GL timer
+// every pane its lit scene, its shadow work, the moment maps' blur and its
+// darkening or lit pass, then the strip and the Explore window. The passes are timed with GL timer
 // queries (oglPassTimer) and read a frame or two later, so that nothing
 // waits for the GL; the Timings section and the pane labels show them
 // averaged over about a second, the benchmark over its own blocks of frames.
@@ -16,6 +16,7 @@ enum framePass {
     pass_clear,
     pass_scene,
     pass_shadow_work,
+    pass_blur,
     pass_darkening,
     pass_strip,
     pass_explore,
@@ -25,8 +26,10 @@ enum framePass {
 // and short ones for the columns of a table.
 extern const char* frame_pass_names[];
 extern const char* frame_pass_short_names[];
-// Passes that every pane has, and the passes of the frame as a whole.
-constexpr framePass kPanePasses[] = {pass_scene, pass_shadow_work, pass_darkening};
+// Passes that every pane has, in the order of techniquePass (a technique's
+// pass i is the pane's pass kPanePasses[i]), and the passes of the frame as
+// a whole.
+constexpr framePass kPanePasses[] = {pass_scene, pass_shadow_work, pass_blur, pass_darkening};
 constexpr framePass kFrameWidePasses[] = {pass_clear, pass_strip, pass_explore};
 
 // Pass figures averaged over a run of frames.
@@ -44,6 +47,8 @@ struct passAverages {
     double pass(framePass p, int panes) const;
     // The average of a pane's passes summed: what the pane costs, as its label shows.
     double pane(int pane) const;
+    // The marks per frame of one slot; 0 without frames.
+    double slotMarksPerFrame(int s) const;
     // The marks per frame of a pass, over the same panes.
     double marks(framePass p, int panes) const;
     double frame() const;

@@ -30,18 +30,26 @@ std::string paneName(const std::vector<int>& panes, size_t i) {
     return name;
 }
 
-// One row of the Timings table: a name, then a figure per column ("-" while
+// One cell of the Timings table: a figure, or blank where the pane never
+// drew the pass (no blur without a moment map, no shadow work for "None"),
+// so that a pass a pane has not got does not read as one that costs nothing.
+struct timingsCell {
+    double ms = 0;
+    bool drawn = true;
+};
+
+// One row of the Timings table: a name, then a cell per column ("-" while
 // nothing is measured, so that the window keeps its size meanwhile).
-void timingsRow(const char* name, const std::vector<double>& ms, bool measured) {
+void timingsRow(const char* name, const std::vector<timingsCell>& cells, bool measured) {
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     ImGui::TextUnformatted(name);
-    for (double v : ms) {
+    for (const timingsCell& cell : cells) {
         ImGui::TableNextColumn();
-        if (measured)
-            ImGui::Text("%.2f", v);
-        else
+        if (!measured)
             ImGui::TextUnformatted("-");
+        else if (cell.drawn)
+            ImGui::Text("%.2f", cell.ms);
     }
 }
 
@@ -82,15 +90,18 @@ void timingsSection() {
         for (size_t i = 0; i < panes.size(); i++)
             ImGui::TableSetupColumn(paneName(panes, i).c_str());
         ImGui::TableHeadersRow();
-        std::vector<double> totals(panes.size(), 0.0);
         for (framePass pass : kPanePasses) {
-            std::vector<double> ms;
+            std::vector<timingsCell> cells;
             for (size_t i = 0; i < panes.size(); i++) {
-                ms.push_back(shown.slot(frameTimings::slot(int(i), pass)));
-                totals[i] += ms.back();
+                const int s = frameTimings::slot(int(i), pass);
+                cells.push_back({shown.slot(s), shown.slotMarksPerFrame(s) > 0});
             }
-            timingsRow(frame_pass_names[pass], ms, measured);
+            timingsRow(frame_pass_names[pass], cells, measured);
         }
+        // Every pane pass, drawn or not: the figure in the pane's label.
+        std::vector<timingsCell> totals;
+        for (size_t i = 0; i < panes.size(); i++)
+            totals.push_back({shown.pane(int(i))});
         timingsRow("Pane total", totals, measured);
         ImGui::EndTable();
     }
@@ -98,8 +109,7 @@ void timingsSection() {
     ImGui::PushTextWrapPos(0.0f);
     double passes = 0;
     for (size_t i = 0; i < panes.size(); i++)
-        for (framePass pass : kPanePasses)
-            passes += shown.slot(frameTimings::slot(int(i), pass));
+        passes += shown.pane(int(i));
     for (framePass pass : kFrameWidePasses) {
         const double ms = shown.slot(frameTimings::slot(0, pass));
         passes += ms;

@@ -112,7 +112,12 @@ void shadowMaps::draw(const drawWorld& world) {
     } else {
         beginTechniquePass(techniquePass::shadowWork);
         makeShadowMap(world, view);
-        makeMomentMap(map_lab, shadowTex->handle, view);
+        // The blur is a pass of its own only where there is one, so that
+        // every other filter's frame has no blur mark at all.
+        if (momentMapInUse(map_lab)) {
+            beginTechniquePass(techniquePass::blur);
+            makeMomentMap(map_lab, shadowTex->handle, view);
+        }
         beginTechniquePass(techniquePass::darkening);
         if (shadow_detail2)
             showLightView(*current);

@@ -8,11 +8,14 @@
 
 class drawWorld;
 
-// The parts of a technique's frame that the frame timings tell apart: the lit
-// scene (from the world's clear on), the shadow work (the depth pass and its
-// copy, the stencil passes, the blobs, the squashed layers) and the
-// darkening quad or shadow-tested lit pass after it.
-enum class techniquePass { scene, shadowWork, darkening };
+// The parts of a technique's frame that the frame timings tell apart, in the
+// order a frame draws them: the lit scene (from the world's clear on), the
+// shadow work (the depth pass and its copy, the stencil passes, the blobs,
+// the squashed layers), the blur that turns a shadow map's depths into
+// filtered moments (the moment filters alone), and the darkening quad or
+// shadow-tested lit pass after them.
+enum class techniquePass { scene, shadowWork, blur, darkening };
+constexpr int kTechniquePassCount = int(techniquePass::darkening) + 1;
 
 // Called where a technique's work moves on to a pass; null, and so free, unless
 // the frame timings listen.

@@ -1,13 +1,21 @@
 // The frame timings in the running program: frames are timed only while
 // someone looks, one in a few and only as finely as shown; every pane of
 // every mode gets its passes, the passes add up to the query around the
-// whole frame, and no result is read before the driver has it.
+// whole frame, and no result is read before the driver has it; the moment
+// maps' blur is a pass of its own, drawn by their panes alone, and holds
+// the time that grows with its radius.
 #include "support/app_fixture.h"
 #include "support/query_spy.h"
 
 #include "app/compare.h"
+#include "app/frame.h"
+#include "app/techniques.h"
 #include "app/timings.h"
 #include "live/settings.h"
+#include "scene/world.h"
+#include "shadows/lab.h"
+#include "shadows/map_params.h"
+#include "shadows/soft_filters.h"
 #include "ui/master.h"
 
 #include <GL/glew.h>
@@ -167,4 +175,124 @@ TEST_F(Timings, EveryPaneHasItsPassesAndTheyAddUpToTheWholeFrame) {
         EXPECT_LE(gaps[kRuns / 2], kRoundingMs) << "the passes add up to the whole frame";
         EXPECT_EQ(spy.prematureReads, 0) << "no frame waits for the GL";
     }
+}
+
+namespace {
+
+// The start view's shadow map, as the "Shadow Maps" pane draws it (the
+// world's light is set by a frame).
+shadowMapParameters startMapView() {
+    AppTest::renderFrame(1);
+    return shadowMapParameters(mainObject->lightDir, kShadowMapBox, mainObject->groundHeight);
+}
+
+} // namespace
+
+TEST_F(Timings, OnlyAShadowMapPaneWithAMomentFilterDrawsTheBlur) {
+    frame_timings.forced = true;
+    struct blurCase {
+        const char* what;
+        int mode, strip, filter;
+        float lightSize;
+        bool depthView;
+    };
+    const blurCase cases[] = {
+        {"maps, hardware linear", compare_off, kTechniqueMaps, kFilterLinear, 0, false},
+        {"maps, PCF 3 x 3", compare_off, kTechniqueMaps, kFilterPcf3, 0, false},
+        {"maps, PCSS", compare_off, kTechniqueMaps, kFilterPcss, 3, false},
+        {"maps, VSM", compare_off, kTechniqueMaps, kFilterVsm, 3, false},
+        {"maps, ESM", compare_off, kTechniqueMaps, kFilterEsm, 0, false},
+        {"maps, Moment (4)", compare_off, kTechniqueMaps, kFilterMsm, 3, false},
+        {"maps, Moment (4) under the depth comparison", compare_off, kTechniqueMaps, kFilterMsm, 3,
+         true},
+        {"volumes, VSM chosen", compare_off, kTechniqueVolumes, kFilterVsm, 3, false},
+        {"volumes beside maps, VSM", compare_side_by_side, kTechniqueVolumes, kFilterVsm, 3,
+         false},
+        {"maps beside maps, ESM", compare_side_by_side, kTechniqueMaps, kFilterEsm, 0, false},
+        {"maps beside maps, PCF 5 x 5", compare_side_by_side, kTechniqueMaps, kFilterPcf5, 0,
+         false},
+        {"all six, Moment (4)", compare_all_six, kTechniqueVolumes, kFilterMsm, 3, false},
+        {"all six, PCSS", compare_all_six, kTechniqueVolumes, kFilterPcss, 3, false},
+    };
+    for (const blurCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        compare_mode = c.mode;
+        compare_against = kTechniqueMaps;
+        shadow_mode = c.strip;
+        map_lab.filter = c.filter;
+        map_lab.lightSize = c.lightSize;
+        map_lab.showDepth = c.depthView;
+        renderFrame(1);
+        const passAverages& t = timedFrames(kFramesPerRun);
+        ASSERT_GT(t.frames, 0);
+        const std::vector<int>& panes = frame_timings.panes();
+        bool anyBlur = false;
+        for (size_t pane = 0; pane < panes.size(); pane++) {
+            SCOPED_TRACE("pane " + std::to_string(pane));
+            const bool blurred = panes[pane] == kTechniqueMaps && isMomentFilter(c.filter) &&
+                                 !c.depthView;
+            anyBlur = anyBlur || blurred;
+            const int blur = frameTimings::slot(int(pane), pass_blur);
+            if (blurred) {
+                EXPECT_GE(t.slotMarksPerFrame(blur), 1.0);
+                EXPECT_GT(t.slot(blur), 0);
+            } else {
+                EXPECT_EQ(t.slotMarksPerFrame(blur), 0.0);
+                EXPECT_EQ(t.slot(blur), 0.0);
+            }
+            // The pane's label: every one of its passes, the blur too.
+            const double passes = t.slot(frameTimings::slot(int(pane), pass_scene)) +
+                                  t.slot(frameTimings::slot(int(pane), pass_shadow_work)) +
+                                  t.slot(blur) +
+                                  t.slot(frameTimings::slot(int(pane), pass_darkening));
+            EXPECT_NEAR(t.pane(int(pane)), passes, 1e-9);
+        }
+        EXPECT_EQ(t.marks(pass_blur, int(panes.size())) > 0, anyBlur);
+    }
+}
+
+// The blur's time is its own: at the largest light size the blur runs its
+// widest box (kMaxMomentBlur texels each side) instead of the narrowest, so
+// its pass gains the time of the extra taps while the depth pass before it
+// draws the same map and gains nothing but noise. Judged within one run, the
+// two light sizes taking turns, as medians over the turns, so that a machine
+// busy with other work weighs on both alike; a run that still misses is
+// measured again, a bounded number of times, before the case fails.
+TEST_F(Timings, TheBlursTimeGrowsWithItsRadiusAndTheShadowWorksDoesNot) {
+    ASSERT_EQ(momentBlurRadius(0, startMapView()), kMinMomentBlur);
+    ASSERT_EQ(momentBlurRadius(kMaxLightSize, startMapView()), kMaxMomentBlur);
+    frame_timings.forced = true;
+    shadow_mode = kTechniqueMaps;
+    map_lab.filter = kFilterVsm;
+    // The share of the narrow blur's time the wide one adds at the least (it
+    // reads 17 taps a texel instead of 3; here it adds about 90 %), and how
+    // many times the shadow work's change the blur's gain is at the least.
+    constexpr double kLeastGainShare = 0.3;
+    constexpr double kGainOverShadowWork = 3;
+    constexpr int kAttempts = 3;
+    const float kSizes[] = {0, kMaxLightSize};
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    double narrowBlur = 0, blurGain = 0, shadowChange = 0;
+    for (int attempt = 0; attempt < kAttempts; attempt++) {
+        std::vector<double> blurMs[2], shadowMs[2];
+        for (int turn = 0; turn < kRuns; turn++)
+            for (int i = 0; i < 2; i++) {
+                map_lab.lightSize = kSizes[i];
+                renderFrame(1);
+                const passAverages& t = timedFrames(kFramesPerRun);
+                ASSERT_GT(t.frames, 0);
+                blurMs[i].push_back(t.slot(frameTimings::slot(0, pass_blur)));
+                shadowMs[i].push_back(t.slot(frameTimings::slot(0, pass_shadow_work)));
+            }
+        narrowBlur = median(blurMs[0]);
+        blurGain = median(blurMs[1]) - narrowBlur;
+        shadowChange = std::abs(median(shadowMs[1]) - median(shadowMs[0]));
+        if (blurGain > kLeastGainShare * narrowBlur && blurGain > kGainOverShadowWork * shadowChange)
+            break;
+    }
+    EXPECT_GT(blurGain, kLeastGainShare * narrowBlur);
+    EXPECT_GT(blurGain, kGainOverShadowWork * shadowChange);
 }

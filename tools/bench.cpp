@@ -357,8 +357,9 @@ void printTable(const std::vector<benchRow>& rows, size_t end, bool scaling, boo
 }
 
 // The shadow lab's rows, from first on, by filter and map size: their
-// "Shadow work" column is the depth pass and its copy, their "Darken"
-// column the lit pass that reads the map.
+// "Shadow work" column is the depth pass and its copy, their "Blur" column
+// the moment maps' blur (the moment filters alone), their "Darken" column
+// the lit pass that reads the map.
 void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool passes,
                       bool accuracy) {
     std::string passHead, passRule;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <string>
@@ -277,6 +278,7 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
                                              "clear_ms",
                                              "lit_scene_ms",
                                              "shadow_work_ms",
+                                             "blur_ms",
                                              "darkening_or_lit_pass_ms",
                                              "strip_ms",
                                              "explore_window_ms",
@@ -286,28 +288,33 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
                                              "note",
                                              "\"pass, \"\"lit\"\"\""};
     EXPECT_EQ(lines[0], header);
+    // A column's place, by its name in the header.
+    auto column = [&header](const char* name) {
+        return size_t(std::find(header.begin(), header.end(), name) - header.begin());
+    };
     for (size_t i = 1; i < lines.size(); i++) {
         ASSERT_EQ(lines[i].size(), header.size()) << "line " << i;
         const benchRow& r = rows[i - 1];
         EXPECT_EQ(lines[i][0], shadow_mode_names[r.technique]);
         EXPECT_EQ(lines[i][2], std::to_string(r.bodies));
-        EXPECT_EQ(lines[i][19], r.bodies == 20 ? "\"a,b\"" : "c");
+        EXPECT_EQ(lines[i].back(), r.bodies == 20 ? "\"a,b\"" : "c");
     }
-    EXPECT_EQ(lines[1][9], "0.000") << "clear";
-    EXPECT_EQ(lines[1][10], "1.250") << "lit scene";
-    EXPECT_EQ(lines[1][15], "0.500") << "the swap and the program's own work";
-    EXPECT_EQ(lines[1][16], "0.250") << "a flush";
-    EXPECT_EQ(lines[1][17], "3.000") << "the whole frame";
+    EXPECT_EQ(lines[1][column("clear_ms")], "0.000") << "clear";
+    EXPECT_EQ(lines[1][column("lit_scene_ms")], "1.250") << "lit scene";
+    EXPECT_EQ(lines[1][column("blur_ms")], "0.000") << "the moment maps' blur";
+    EXPECT_EQ(lines[1][column("swap_and_own_work_ms")], "0.500") << "the swap and the program's own work";
+    EXPECT_EQ(lines[1][column("flush_ms")], "0.250") << "a flush";
+    EXPECT_EQ(lines[1][column("gl_frame_ms")], "3.000") << "the whole frame";
     // No pass timed: empty pass cells.
     EXPECT_EQ(lines[2], (std::vector<std::string>{"Decal", "Sphere", "20", "320", "240", "10.000",
                                                   "100.00", "2.000", "60.0", "", "", "", "", "", "",
-                                                  "", "", "", "", "\"a,b\""}));
+                                                  "", "", "", "", "", "\"a,b\""}));
     const std::vector<std::string>& last = lines.back();
     EXPECT_EQ(last[5], "1234.5");
     EXPECT_EQ(last[6], "");
     EXPECT_EQ(last[7], "");
     EXPECT_EQ(last[8], "");
-    EXPECT_NE(last[18].find("cut off"), std::string::npos) << last[18];
+    EXPECT_NE(last[column("note")].find("cut off"), std::string::npos) << last[column("note")];
 }
 
 TEST(BenchRows, TheMapLabRowsFollowTheStandardOnesAgainstTheirOwnNone) {

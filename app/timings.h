@@ -1,8 +1,8 @@
 // What every pass of a frame costs on the GL: the display's clear, then for
 // every pane its lit scene, its shadow work, the moment maps' blur and its
-// darkening or lit pass, then the strip and the Explore window. The passes are timed with GL timer
-// queries (oglPassTimer) and read a frame or two later, so that nothing
-// waits for the GL; the Timings section and the pane labels show them
+// darkening or lit pass, then the strip and the Explore window. The passes
+// are timed with GL timer queries (oglPassTimer) and read a frame or two
+// later, so that nothing waits for the GL; the Timings section and the pane labels show them
 // averaged over about a second, the benchmark over its own blocks of frames.
 // Frames are timed only while someone looks: the Explore window is open, the
 // view is split into panes, or the benchmark asks.

@@ -7,16 +7,11 @@
 #include <chrono>
 #include <iterator>
 
-const char* frame_pass_names[] = {"Clear",
-                                  "Lit scene",
-                                  "Shadow work",
-                                  "Blur",
-                                  "Darkening or lit pass",
-                                  "Strip",
-                                  "Explore window",
-                                  nullptr};
-const char* frame_pass_short_names[] = {"clear", "scene", "shadow",  "blur", "darken",
-                                        "strip", "explore", nullptr};
+const char* frame_pass_names[] = {
+    "Clear", "Lit scene",      "Shadow work", "Blur", "Darkening or lit pass",
+    "Strip", "Explore window", nullptr};
+const char* frame_pass_short_names[] = {"clear",  "scene", "shadow",  "blur",
+                                        "darken", "strip", "explore", nullptr};
 
 // A name, and a short one, for every pass.
 static_assert(std::size(frame_pass_names) == kFramePassCount + 1);

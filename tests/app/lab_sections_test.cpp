@@ -277,9 +277,9 @@ TEST_F(LabSections, TheTimingsTableHasARowPerPanePassBlankWhereAPaneNeverDrewIt)
         int filter;
         const char* blurRow;
     } cases[] = {{kFilterVsm, "| Blur | | | | | | # |"}, {kFilterPcf3, "| Blur | | | | | | |"}};
-    const size_t kBlurRow = 1 + size_t(std::find(std::begin(kPanePasses), std::end(kPanePasses),
-                                                 pass_blur) -
-                                       std::begin(kPanePasses));
+    const size_t kBlurRow =
+        1 + size_t(std::find(std::begin(kPanePasses), std::end(kPanePasses), pass_blur) -
+                   std::begin(kPanePasses));
     std::vector<std::string> rowNames = {"Pass"};
     for (framePass pass : kPanePasses)
         rowNames.push_back(frame_pass_names[pass]);

@@ -206,8 +206,7 @@ TEST_F(Timings, OnlyAShadowMapPaneWithAMomentFilterDrawsTheBlur) {
         {"maps, Moment (4) under the depth comparison", compare_off, kTechniqueMaps, kFilterMsm, 3,
          true},
         {"volumes, VSM chosen", compare_off, kTechniqueVolumes, kFilterVsm, 3, false},
-        {"volumes beside maps, VSM", compare_side_by_side, kTechniqueVolumes, kFilterVsm, 3,
-         false},
+        {"volumes beside maps, VSM", compare_side_by_side, kTechniqueVolumes, kFilterVsm, 3, false},
         {"maps beside maps, ESM", compare_side_by_side, kTechniqueMaps, kFilterEsm, 0, false},
         {"maps beside maps, PCF 5 x 5", compare_side_by_side, kTechniqueMaps, kFilterPcf5, 0,
          false},
@@ -229,8 +228,8 @@ TEST_F(Timings, OnlyAShadowMapPaneWithAMomentFilterDrawsTheBlur) {
         bool anyBlur = false;
         for (size_t pane = 0; pane < panes.size(); pane++) {
             SCOPED_TRACE("pane " + std::to_string(pane));
-            const bool blurred = panes[pane] == kTechniqueMaps && isMomentFilter(c.filter) &&
-                                 !c.depthView;
+            const bool blurred =
+                panes[pane] == kTechniqueMaps && isMomentFilter(c.filter) && !c.depthView;
             anyBlur = anyBlur || blurred;
             const int blur = frameTimings::slot(int(pane), pass_blur);
             if (blurred) {
@@ -290,7 +289,8 @@ TEST_F(Timings, TheBlursTimeGrowsWithItsRadiusAndTheShadowWorksDoesNot) {
         narrowBlur = median(blurMs[0]);
         blurGain = median(blurMs[1]) - narrowBlur;
         shadowChange = std::abs(median(shadowMs[1]) - median(shadowMs[0]));
-        if (blurGain > kLeastGainShare * narrowBlur && blurGain > kGainOverShadowWork * shadowChange)
+        if (blurGain > kLeastGainShare * narrowBlur &&
+            blurGain > kGainOverShadowWork * shadowChange)
             break;
     }
     EXPECT_GT(blurGain, kLeastGainShare * narrowBlur);

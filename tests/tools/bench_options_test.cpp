@@ -302,13 +302,15 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
     EXPECT_EQ(lines[1][column("clear_ms")], "0.000") << "clear";
     EXPECT_EQ(lines[1][column("lit_scene_ms")], "1.250") << "lit scene";
     EXPECT_EQ(lines[1][column("blur_ms")], "0.000") << "the moment maps' blur";
-    EXPECT_EQ(lines[1][column("swap_and_own_work_ms")], "0.500") << "the swap and the program's own work";
+    EXPECT_EQ(lines[1][column("swap_and_own_work_ms")], "0.500")
+        << "the swap and the program's own work";
     EXPECT_EQ(lines[1][column("flush_ms")], "0.250") << "a flush";
     EXPECT_EQ(lines[1][column("gl_frame_ms")], "3.000") << "the whole frame";
     // No pass timed: empty pass cells.
-    EXPECT_EQ(lines[2], (std::vector<std::string>{"Decal", "Sphere", "20", "320", "240", "10.000",
-                                                  "100.00", "2.000", "60.0", "", "", "", "", "", "",
-                                                  "", "", "", "", "", "\"a,b\""}));
+    EXPECT_EQ(lines[2], (std::vector<std::string>{
+                            "Decal", "Sphere", "20", "320", "240", "10.000", "100.00",
+                            "2.000", "60.0",   "",   "",    "",    "",       "",
+                            "",      "",       "",   "",    "",    "",       "\"a,b\""}));
     const std::vector<std::string>& last = lines.back();
     EXPECT_EQ(last[5], "1234.5");
     EXPECT_EQ(last[6], "");

@@ -2,7 +2,8 @@
 // is charged with its own work alone, so that the same lit scene reads alike
 // in every pane that draws it (in the Timings section, every pass timed) and
 // the "None" pane never reads dearer than a pane that draws the same scene
-// and more (its label's figure). The figures are compared with each other
+// and more (its label's figure); and within a pane, the moment map's blur is
+// charged to its own pass, not to the depth pass before it. The figures are compared with each other
 // within one run, as medians over many timed frames, so that a machine busy
 // with other work weighs on every pane alike; a run that still misses is
 // measured again, a bounded number of times, before the case fails.
@@ -18,13 +19,19 @@
 #include "support/app_fixture.h"
 
 #include "app/compare.h"
+#include "app/frame.h"
 #include "app/timings.h"
 #include "live/settings.h"
+#include "scene/world.h"
+#include "shadows/lab.h"
+#include "shadows/map_params.h"
+#include "shadows/soft_filters.h"
 #include "ui/master.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -112,6 +119,13 @@ std::string listed(const std::vector<double>& ms) {
     return out;
 }
 
+// The start view's shadow map, as the "Shadow Maps" pane draws it (the
+// world's light is set by a frame).
+shadowMapParameters startMapView() {
+    AppTest::renderFrame(1);
+    return shadowMapParameters(mainObject->lightDir, kShadowMapBox, mainObject->groundHeight);
+}
+
 // The model kinds timed: the cheapest scene, and the one bound by triangle
 // set-up on the program's own thread.
 const int kModels[] = {kModelSphere, kModelTeapot};
@@ -165,4 +179,50 @@ TEST_F(PaneCosts, NoneNeverReadsDearerThanAPaneThatDrawsTheSameSceneAndMore) {
         EXPECT_TRUE(cheapest) << "pane labels, median ms: " << listed(ms)
                               << "; to None's: " << listed(ratios);
     }
+}
+
+// At the largest light size the blur runs its widest box (kMaxMomentBlur
+// texels each side) instead of the narrowest, so its pass gains the time of
+// the extra taps, while the depth pass before it draws the same map and
+// gains nothing but noise. The two light sizes take turns, a median over
+// the turns each.
+TEST_F(PaneCosts, TheBlursTimeGrowsWithItsRadiusAndTheDepthPasssDoesNot) {
+    ASSERT_EQ(momentBlurRadius(0, startMapView()), kMinMomentBlur);
+    ASSERT_EQ(momentBlurRadius(kMaxLightSize, startMapView()), kMaxMomentBlur);
+    compare_mode = compare_off;
+    shadow_mode = kTechniqueMaps;
+    map_lab.filter = kFilterVsm;
+    frame_timings.forced = true;
+    // The share of the narrow blur's time the wide one adds at the least (it
+    // reads 17 taps a texel instead of 3; here it adds about 90 %), and how
+    // many times the depth pass's change the blur's gain is at the least.
+    constexpr double kLeastGainShare = 0.3;
+    constexpr double kGainOverShadowWork = 3;
+    constexpr int kTurns = 9;
+    const float kSizes[] = {0, kMaxLightSize};
+    double narrowBlur = 0, blurGain = 0, shadowChange = 0;
+    for (int run = 0; run < kRuns; run++) {
+        std::vector<double> blurMs[2], shadowMs[2];
+        for (int turn = 0; turn < kTurns; turn++)
+            for (int i = 0; i < 2; i++) {
+                map_lab.lightSize = kSizes[i];
+                renderFrame(1);
+                frame_timings.resetTotals();
+                renderFrame(4);
+                glFinish();
+                frame_timings.takeAnswered();
+                const passAverages& t = frame_timings.totals();
+                ASSERT_GT(t.frames, 0);
+                blurMs[i].push_back(t.slot(frameTimings::slot(0, pass_blur)));
+                shadowMs[i].push_back(t.slot(frameTimings::slot(0, pass_shadow_work)));
+            }
+        narrowBlur = median(blurMs[0]);
+        blurGain = median(blurMs[1]) - narrowBlur;
+        shadowChange = std::abs(median(shadowMs[1]) - median(shadowMs[0]));
+        if (blurGain > kLeastGainShare * narrowBlur && blurGain > kGainOverShadowWork * shadowChange)
+            break;
+    }
+    frame_timings.forced = false;
+    EXPECT_GT(blurGain, kLeastGainShare * narrowBlur);
+    EXPECT_GT(blurGain, kGainOverShadowWork * shadowChange);
 }

@@ -14,7 +14,6 @@
 #include "live/settings.h"
 #include "scene/world.h"
 #include "shadows/lab.h"
-#include "shadows/map_params.h"
 #include "shadows/soft_filters.h"
 #include "ui/master.h"
 
@@ -177,17 +176,6 @@ TEST_F(Timings, EveryPaneHasItsPassesAndTheyAddUpToTheWholeFrame) {
     }
 }
 
-namespace {
-
-// The start view's shadow map, as the "Shadow Maps" pane draws it (the
-// world's light is set by a frame).
-shadowMapParameters startMapView() {
-    AppTest::renderFrame(1);
-    return shadowMapParameters(mainObject->lightDir, kShadowMapBox, mainObject->groundHeight);
-}
-
-} // namespace
-
 TEST_F(Timings, OnlyAShadowMapPaneWithAMomentFilterDrawsTheBlur) {
     frame_timings.forced = true;
     struct blurCase {
@@ -248,51 +236,4 @@ TEST_F(Timings, OnlyAShadowMapPaneWithAMomentFilterDrawsTheBlur) {
         }
         EXPECT_EQ(t.marks(pass_blur, int(panes.size())) > 0, anyBlur);
     }
-}
-
-// The blur's time is its own: at the largest light size the blur runs its
-// widest box (kMaxMomentBlur texels each side) instead of the narrowest, so
-// its pass gains the time of the extra taps while the depth pass before it
-// draws the same map and gains nothing but noise. Judged within one run, the
-// two light sizes taking turns, as medians over the turns, so that a machine
-// busy with other work weighs on both alike; a run that still misses is
-// measured again, a bounded number of times, before the case fails.
-TEST_F(Timings, TheBlursTimeGrowsWithItsRadiusAndTheShadowWorksDoesNot) {
-    ASSERT_EQ(momentBlurRadius(0, startMapView()), kMinMomentBlur);
-    ASSERT_EQ(momentBlurRadius(kMaxLightSize, startMapView()), kMaxMomentBlur);
-    frame_timings.forced = true;
-    shadow_mode = kTechniqueMaps;
-    map_lab.filter = kFilterVsm;
-    // The share of the narrow blur's time the wide one adds at the least (it
-    // reads 17 taps a texel instead of 3; here it adds about 90 %), and how
-    // many times the shadow work's change the blur's gain is at the least.
-    constexpr double kLeastGainShare = 0.3;
-    constexpr double kGainOverShadowWork = 3;
-    constexpr int kAttempts = 3;
-    const float kSizes[] = {0, kMaxLightSize};
-    auto median = [](std::vector<double> v) {
-        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    double narrowBlur = 0, blurGain = 0, shadowChange = 0;
-    for (int attempt = 0; attempt < kAttempts; attempt++) {
-        std::vector<double> blurMs[2], shadowMs[2];
-        for (int turn = 0; turn < kRuns; turn++)
-            for (int i = 0; i < 2; i++) {
-                map_lab.lightSize = kSizes[i];
-                renderFrame(1);
-                const passAverages& t = timedFrames(kFramesPerRun);
-                ASSERT_GT(t.frames, 0);
-                blurMs[i].push_back(t.slot(frameTimings::slot(0, pass_blur)));
-                shadowMs[i].push_back(t.slot(frameTimings::slot(0, pass_shadow_work)));
-            }
-        narrowBlur = median(blurMs[0]);
-        blurGain = median(blurMs[1]) - narrowBlur;
-        shadowChange = std::abs(median(shadowMs[1]) - median(shadowMs[0]));
-        if (blurGain > kLeastGainShare * narrowBlur &&
-            blurGain > kGainOverShadowWork * shadowChange)
-            break;
-    }
-    EXPECT_GT(blurGain, kLeastGainShare * narrowBlur);
-    EXPECT_GT(blurGain, kGainOverShadowWork * shadowChange);
 }

@@ -8,6 +8,7 @@
 #include "scene/world.h"
 #include "tools/option_reader.h"
 
+#include <algorithm>
 #include <iterator>
 #include <sstream>
 
@@ -60,7 +61,45 @@ std::string scenarioKeys() {
 bool setsTheView(const std::string& option) {
     return option != "--output" && option != "--scenario" && option != "--list-scenarios" &&
            option != "--list-techniques" && option != "--frames" && option != "--accuracy" &&
-           option != "--show-errors" && option != "--samples" && option != "--probe";
+           option != "--show-errors" && option != "--samples" && option != "--probe" &&
+           option != "--explore";
+}
+
+// The Explore window's section titles as a null-terminated name table
+// (pointing into titles), for the readers' name look-up and lists.
+std::vector<const char*> nameTable(const std::vector<std::string>& titles) {
+    std::vector<const char*> table;
+    for (const std::string& t : titles)
+        table.push_back(t.c_str());
+    table.push_back(nullptr);
+    return table;
+}
+
+// Reads --explore's comma-separated section titles, in any case, into
+// *sections as the window titles them.
+bool readExploreSections(optionReader& in, const std::string& o, std::vector<std::string>* sections,
+                         std::string* e) {
+    std::string text;
+    if (!in.value(o, &text, e))
+        return false;
+    const std::vector<std::string> titles = exploreSectionTitles();
+    const std::vector<const char*> names = nameTable(titles);
+    for (size_t from = 0; from <= text.size();) {
+        const size_t comma = std::min(text.find(',', from), text.size());
+        const std::string name = text.substr(from, comma - from);
+        const int i = nameIndex(names.data(), name);
+        if (i < 0) {
+            *e = o + ": unknown section '" + name + "' (" + listOf(names.data()) + ")";
+            return false;
+        }
+        if (std::find(sections->begin(), sections->end(), titles[size_t(i)]) != sections->end()) {
+            *e = o + ": section '" + name + "' is named twice";
+            return false;
+        }
+        sections->push_back(titles[size_t(i)]);
+        from = comma + 1;
+    }
+    return true;
 }
 
 // True when a pane of the view draws technique. Which techniques the panes
@@ -212,10 +251,19 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
          "frames drawn of the view as set, the last one the picture, " +
              std::to_string(kSingleViewFrames) + " to " + std::to_string(kMaxFrames) +
              " (default " + std::to_string(kSingleViewFrames) + ", or " +
-             std::to_string(kCompareFrames) +
-             " for a split view, whose labels then show a second's averages); a scenario too",
+             std::to_string(kSettlingFrames) +
+             " for a split view or --explore, whose labels and figures then show a second's "
+             "averages); a scenario too",
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.count(o, kSingleViewFrames, kMaxFrames, &s->frames, e);
+         }},
+        {"--explore", nullptr, "SECTION[,SECTION...]",
+         "show the Explore window docked at the right edge, the 3D view left of it, with these "
+         "sections open and the others closed, by title in any case: " +
+             listOf(nameTable(exploreSectionTitles()).data()) +
+             " (quote the titles with a blank); Probe shows --probe's readout; a scenario too",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             return readExploreSections(in, o, &s->exploreSections, e);
          }},
         {"--technique", nullptr, "NAME",
          listOf(strip_technique_keys()) + ", or the list's own name (default volumes)",
@@ -392,6 +440,14 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
     if (!result.message.empty())
         result.what = parseOutcome::error;
     return result;
+}
+
+int framesToDraw(const snapshotSettings& s) {
+    if (s.frames)
+        return s.frames;
+    const viewSetup& shown = s.scenario >= 0 ? kScenarios[s.scenario].view : s.view;
+    return shown.compare == compare_off && s.exploreSections.empty() ? kSingleViewFrames
+                                                                     : kSettlingFrames;
 }
 
 std::string snapshotUsage(const char* tool) {

@@ -47,6 +47,12 @@ void exploreWindow::toggle() {
     open = !open;
 }
 
+void exploreWindow::openOnly(const std::vector<std::string>& titles) {
+    nextOpen.clear();
+    for (const section& s : sections)
+        nextOpen.push_back(std::find(titles.begin(), titles.end(), s.title) != titles.end());
+}
+
 void exploreWindow::setDocked(bool dock) {
     placeFloating = docked && !dock;
     docked = dock;
@@ -105,13 +111,17 @@ static bool dockButton(bool docked) {
 void exploreWindow::drawContents() {
     if (dockButton(docked))
         setDocked(!docked);
-    for (section& s : sections) {
+    for (size_t i = 0; i < sections.size(); i++) {
+        section& s = sections[i];
         ImGui::PushID(s.title.c_str());
+        if (i < nextOpen.size())
+            ImGui::SetNextItemOpen(nextOpen[i]);
         if (ImGui::CollapsingHeader(s.title.c_str(),
                                     s.startOpen ? ImGuiTreeNodeFlags_DefaultOpen : 0))
             s.draw();
         ImGui::PopID();
     }
+    nextOpen.clear();
 }
 
 void exploreWindow::draw(float windowWidth, float areaHeight) {

@@ -6,6 +6,7 @@
 // rotations are proper rotations pointing where they say.
 #include "tools/snapshot_options.h"
 
+#include "app/display.h"
 #include "app/scenarios.h"
 
 #include "usage_options.h"
@@ -224,6 +225,56 @@ TEST(SnapshotOptions, AScenarioByKeyOrByItsListEntry) {
         }
 }
 
+TEST(SnapshotOptions, ExploreSectionsByTheirTitlesInAnyCaseInTheWindowsOwnSpelling) {
+    const std::vector<std::string> titles = exploreSectionTitles();
+    ASSERT_GE(titles.size(), 2u);
+    for (const std::string& title : titles) {
+        std::string lower = title, upper = title;
+        for (char& c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        for (const std::string& given : {title, lower, upper}) {
+            snapshotSettings s;
+            const parseOutcome r = parse({"--explore", given.c_str(), "-o", "a.png"}, &s);
+            EXPECT_EQ(r.what, parseOutcome::render) << given << ": " << r.message;
+            EXPECT_EQ(s.exploreSections, std::vector<std::string>{title}) << given;
+        }
+    }
+    // Several, in the order given, and with a scenario, whose view it leaves alone.
+    const std::string several = titles.back() + "," + titles.front();
+    snapshotSettings s;
+    ASSERT_EQ(parse({"--scenario", "low-map", "--explore", several.c_str(), "-o", "a.png"}, &s).what,
+              parseOutcome::render);
+    EXPECT_EQ(s.exploreSections, (std::vector<std::string>{titles.back(), titles.front()}));
+    EXPECT_EQ(s.scenario, findScenario("low-map"));
+    snapshotSettings closed;
+    ASSERT_EQ(parse({"-o", "a.png"}, &closed).what, parseOutcome::render);
+    EXPECT_TRUE(closed.exploreSections.empty()) << "the window closed, as at start-up";
+}
+
+TEST(SnapshotOptions, TheFramesDrawnSettleWhatThePictureShows) {
+    const struct {
+        std::vector<const char*> args;
+        int frames;
+    } cases[] = {
+        {{}, kSingleViewFrames},
+        {{"--technique", "maps"}, kSingleViewFrames},
+        {{"--compare", "all"}, kSettlingFrames},
+        {{"--scenario", "low-map"}, kSettlingFrames}, // a split view
+        {{"--scenario", "eye-inside"}, kSingleViewFrames},
+        {{"--explore", "timings"}, kSettlingFrames},
+        {{"--explore", "help", "--frames", "5"}, 5},
+    };
+    for (const auto& c : cases) {
+        snapshotSettings s;
+        std::vector<const char*> args = c.args;
+        args.insert(args.end(), {"-o", "a.png"});
+        ASSERT_EQ(parse(args, &s).what, parseOutcome::render);
+        EXPECT_EQ(framesToDraw(s), c.frames) << (c.args.empty() ? "defaults" : c.args[0]);
+    }
+}
+
 TEST(SnapshotOptions, ListingTheScenariosOrTheTechniquesNeedsNoOutput) {
     snapshotSettings scenarios, techniques;
     EXPECT_EQ(parse({"--list-scenarios"}, &scenarios).what, parseOutcome::render);
@@ -266,6 +317,17 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--probe", "10,-1", "--output", "a.png"},
          "--probe 10,-1: not in the window, X 0 to 899 and Y 0 to 749"},
         {{"--probe", "10", "--output", "a.png"}, "--probe: '10' is not X,Y (two whole numbers)"},
+        {{"--explore", "lab", "--output", "a.png"},
+         "--explore: unknown section 'lab' (Help, Compare, Timings, Scenarios, Reset, Shadow map, "
+         "Shadow volumes, Accuracy, Probe)"},
+        {{"--explore", "help,", "--output", "a.png"},
+         "--explore: unknown section '' (Help, Compare, Timings, Scenarios, Reset, Shadow map, "
+         "Shadow volumes, Accuracy, Probe)"},
+        {{"--explore", "shadow-map", "--output", "a.png"},
+         "--explore: unknown section 'shadow-map' (Help, Compare, Timings, Scenarios, Reset, "
+         "Shadow map, Shadow volumes, Accuracy, Probe)"},
+        {{"--explore", "Probe,help,PROBE", "--output", "a.png"},
+         "--explore: section 'PROBE' is named twice"},
         {{"--probe", "1.5,2", "--output", "a.png"},
          "--probe: '1.5,2' is not X,Y (two whole numbers)"},
         {{"--compare", "four", "--output", "a.png"},

@@ -501,13 +501,6 @@ TEST_F(Snapshot, TheExploreWindowIsDockedBesideTheViewWithTheSectionsNamedOpen) 
     renderFrame(3);
     EXPECT_EQ(differingPixels(help, frameArea(view, strip, dock, above), view, strip, dock, above),
               0);
-    // The headers as the program starts them, for the cases after this one.
-    std::vector<std::string> startOpen;
-    for (const exploreWindow::section& section : explore.sections)
-        if (section.startOpen)
-            startOpen.push_back(section.title);
-    explore.openOnly(startOpen);
-    renderFrame(1);
     explore.open = false;
     renderFrame(1);
 }

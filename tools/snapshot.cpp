@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
     if (!settings.exploreSections.empty()) {
         strip_master.explore.open = true;
         strip_master.explore.openOnly(settings.exploreSections);
+        strip_master.explore.dockWidth = float(settings.exploreWidth);
     }
     const int frames = framesToDraw(settings);
     for (int i = 0; i < frames; i++) {

@@ -7,6 +7,7 @@
 #include "live/settings.h"
 #include "scene/world.h"
 #include "tools/option_reader.h"
+#include "ui/explore.h"
 
 #include <algorithm>
 #include <iterator>
@@ -62,8 +63,13 @@ bool setsTheView(const std::string& option) {
     return option != "--output" && option != "--scenario" && option != "--list-scenarios" &&
            option != "--list-techniques" && option != "--frames" && option != "--accuracy" &&
            option != "--show-errors" && option != "--samples" && option != "--probe" &&
-           option != "--explore";
+           option != "--explore" && option != "--explore-width";
 }
+
+// The docked Explore window's widths in the tool's window, as the program
+// lets its left edge be dragged.
+const int kNarrowestExplore = int(exploreWindow::kMinWidth);
+const int kWidestExplore = int(kStartWindowWidth * exploreWindow::kMaxDockShare);
 
 // The Explore window's section titles as a null-terminated name table
 // (pointing into titles), for the readers' name look-up and lists.
@@ -147,6 +153,8 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
     if (given.has("--bleeding-reduction") && !vsm)
         return s.scenario >= 0 ? "--bleeding-reduction needs a scenario with VSM (light-bleeding)"
                                : "--bleeding-reduction needs --filter vsm";
+    if (given.has("--explore-width") && s.exploreSections.empty())
+        return "--explore-width needs --explore";
     if (given.has("--samples") && (shown.mapLab.lightSize == 0 || !(s.accuracy || s.showErrors)))
         return "--samples needs --light-size above 0 and --accuracy or --show-errors";
     const bool side = s.view.compare == compare_side_by_side;
@@ -264,6 +272,13 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
              " (quote the titles with a blank); Probe shows --probe's readout; a scenario too",
          [s](optionReader& in, const std::string& o, std::string* e) {
              return readExploreSections(in, o, &s->exploreSections, e);
+         }},
+        {"--explore-width", nullptr, "PX",
+         "the docked Explore window's width, " + std::to_string(kNarrowestExplore) + " to " +
+             std::to_string(kWidestExplore) +
+             " pixels (default a third of the window, as the program first docks it)",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             return in.count(o, kNarrowestExplore, kWidestExplore, &s->exploreWidth, e);
          }},
         {"--technique", nullptr, "NAME",
          listOf(strip_technique_keys()) + ", or the list's own name (default volumes)",

@@ -32,6 +32,7 @@ struct snapshotSettings {
     // (their titles as the window has them) and the others closed; empty:
     // the window is closed, as at start-up.
     std::vector<std::string> exploreSections;
+    int exploreWidth = 0; // the docked window's width in pixels; 0: the program's first width
 };
 
 // Frames drawn by default before the picture of a single view: the first

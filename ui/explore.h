@@ -40,6 +40,11 @@ public:
         std::function<void()> draw; // emits the section's widgets under it
         bool startOpen;             // the header starts open; else it starts closed
     };
+    // Narrowest width: room for the title and for the sections' labels.
+    static constexpr float kMinWidth = 220;
+    // The widest the docked panel may be dragged, as a share of the window's.
+    static constexpr float kMaxDockShare = 0.75f;
+
     bool open = false;   // shown; closed at start
     bool docked = true;  // open, it is the panel at the right edge; else it floats
     float dockWidth = 0; // the panel's width as the user dragged it; 0: not yet chosen

@@ -248,6 +248,14 @@ TEST(SnapshotOptions, ExploreSectionsByTheirTitlesInAnyCaseInTheWindowsOwnSpelli
               parseOutcome::render);
     EXPECT_EQ(s.exploreSections, (std::vector<std::string>{titles.back(), titles.front()}));
     EXPECT_EQ(s.scenario, findScenario("low-map"));
+    EXPECT_EQ(s.exploreWidth, 0) << "the program's first width";
+    // The docked window's width, narrowest and widest included.
+    for (const char* width : {"220", "675"}) {
+        snapshotSettings w;
+        ASSERT_EQ(parse({"--explore", "help", "--explore-width", width, "-o", "a.png"}, &w).what,
+                  parseOutcome::render);
+        EXPECT_EQ(w.exploreWidth, std::stoi(width));
+    }
     snapshotSettings closed;
     ASSERT_EQ(parse({"-o", "a.png"}, &closed).what, parseOutcome::render);
     EXPECT_TRUE(closed.exploreSections.empty()) << "the window closed, as at start-up";
@@ -328,6 +336,10 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
          "Shadow map, Shadow volumes, Accuracy, Probe)"},
         {{"--explore", "Probe,help,PROBE", "--output", "a.png"},
          "--explore: section 'PROBE' is named twice"},
+        {{"--explore", "help", "--explore-width", "219", "--output", "a.png"},
+         "--explore-width: 219 is out of range (220 to 675)"},
+        {{"--explore", "help", "--explore-width", "676", "--output", "a.png"},
+         "--explore-width: 676 is out of range (220 to 675)"},
         {{"--probe", "1.5,2", "--output", "a.png"},
          "--probe: '1.5,2' is not X,Y (two whole numbers)"},
         {{"--compare", "four", "--output", "a.png"},
@@ -416,6 +428,7 @@ const std::string kNeedsMaps = "needs Shadow Maps in a pane (--technique maps, -
 TEST(SnapshotOptions, OptionsThatWouldDoNothingAreRefusedWithWhatTheyNeed) {
     const refusal cases[] = {
         {{"--against", "decal"}, "--against needs --compare side"},
+        {{"--explore-width", "400"}, "--explore-width needs --explore"},
         {{"--compare", "all", "--against", "decal"}, "--against needs --compare side"},
         {{"--against-resolution", "Low"}, "--against-resolution needs --compare side"},
         {{"--compare", "off", "--against-resolution", "Low"},

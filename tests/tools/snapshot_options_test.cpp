@@ -325,21 +325,6 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--probe", "10,-1", "--output", "a.png"},
          "--probe 10,-1: not in the window, X 0 to 899 and Y 0 to 749"},
         {{"--probe", "10", "--output", "a.png"}, "--probe: '10' is not X,Y (two whole numbers)"},
-        {{"--explore", "lab", "--output", "a.png"},
-         "--explore: unknown section 'lab' (Help, Compare, Timings, Scenarios, Reset, Shadow map, "
-         "Shadow volumes, Accuracy, Probe)"},
-        {{"--explore", "help,", "--output", "a.png"},
-         "--explore: unknown section '' (Help, Compare, Timings, Scenarios, Reset, Shadow map, "
-         "Shadow volumes, Accuracy, Probe)"},
-        {{"--explore", "shadow-map", "--output", "a.png"},
-         "--explore: unknown section 'shadow-map' (Help, Compare, Timings, Scenarios, Reset, "
-         "Shadow map, Shadow volumes, Accuracy, Probe)"},
-        {{"--explore", "Probe,help,PROBE", "--output", "a.png"},
-         "--explore: section 'PROBE' is named twice"},
-        {{"--explore", "help", "--explore-width", "219", "--output", "a.png"},
-         "--explore-width: 219 is out of range (220 to 675)"},
-        {{"--explore", "help", "--explore-width", "676", "--output", "a.png"},
-         "--explore-width: 676 is out of range (220 to 675)"},
         {{"--probe", "1.5,2", "--output", "a.png"},
          "--probe: '1.5,2' is not X,Y (two whole numbers)"},
         {{"--compare", "four", "--output", "a.png"},
@@ -422,13 +407,30 @@ void expectRefused(const refusal& c) {
     EXPECT_EQ(r.message.find('\n'), std::string::npos);
 }
 
+TEST(SnapshotOptions, AnUnknownOrRepeatedExploreSectionIsRefusedNamingTheSections) {
+    const std::string known = " (Help, Compare, Timings, Scenarios, Reset, Shadow map, Shadow "
+                              "volumes, Accuracy, Probe)";
+    const refusal cases[] = {
+        {{"--explore", "lab"}, "--explore: unknown section 'lab'" + known},
+        {{"--explore", "help,"}, "--explore: unknown section ''" + known},
+        {{"--explore", "shadow-map"}, "--explore: unknown section 'shadow-map'" + known},
+        {{"--explore", "Probe,help,PROBE"}, "--explore: section 'PROBE' is named twice"},
+        {{"--explore", "help", "--explore-width", "219"},
+         "--explore-width: 219 is out of range (220 to 675)"},
+        {{"--explore", "help", "--explore-width", "676"},
+         "--explore-width: 676 is out of range (220 to 675)"},
+        {{"--explore-width", "400"}, "--explore-width needs --explore"},
+    };
+    for (const refusal& c : cases)
+        expectRefused(c);
+}
+
 const std::string kNeedsMaps = "needs Shadow Maps in a pane (--technique maps, --compare side "
                                "with --against maps, or --compare all)";
 
 TEST(SnapshotOptions, OptionsThatWouldDoNothingAreRefusedWithWhatTheyNeed) {
     const refusal cases[] = {
         {{"--against", "decal"}, "--against needs --compare side"},
-        {{"--explore-width", "400"}, "--explore-width needs --explore"},
         {{"--compare", "all", "--against", "decal"}, "--against needs --compare side"},
         {{"--against-resolution", "Low"}, "--against-resolution needs --compare side"},
         {{"--compare", "off", "--against-resolution", "Low"},

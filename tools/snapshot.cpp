@@ -163,8 +163,14 @@ int main(int argc, char** argv) {
     }
 
     if (settings.probe) {
-        if (probe_lines().empty())
-            return fail(kTool, "the probe's pixel lies in no pane of the 3D view", 1);
+        if (probe_lines().empty()) {
+            std::string why = "the probe's pixel lies in no pane of the 3D view";
+            if (!settings.exploreSections.empty())
+                why += " (the docked Explore window takes the window's right " +
+                       std::to_string(strip_master.explore.dockedWidth(glutGet(GLUT_WINDOW_WIDTH))) +
+                       " pixels)";
+            return fail(kTool, why, 1);
+        }
         for (const std::string& line : probe_lines())
             std::printf("%s\n", line.c_str());
     }

@@ -431,6 +431,11 @@ TEST(SnapshotCommandLine, ABadOptionIsNamedOnOneLineWithAFailingStatus) {
          "cannot write '" + missing + "': No such file or directory",
          missing},
         {{"--output", dir.path}, 1, "cannot write '" + dir.path + "': Is a directory", png},
+        {{"--explore", "help", "--probe", "800,100", "--output", png},
+         1,
+         "the probe's pixel lies in no pane of the 3D view (the docked Explore window takes the "
+         "window's right 300 pixels)",
+         png},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

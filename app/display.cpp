@@ -151,6 +151,17 @@ static void addExploreSections(exploreWindow& explore) {
     addProbeSection(explore);
 }
 
+std::vector<std::string> exploreSectionTitles() {
+    // A window of its own, never drawn: adding a section draws nothing, and
+    // the strip hooks some sections install are the very ones start-up installs.
+    exploreWindow listed;
+    addExploreSections(listed);
+    std::vector<std::string> titles;
+    for (const exploreWindow::section& s : listed.sections)
+        titles.push_back(s.title);
+    return titles;
+}
+
 int umbrarium_start(int* argc, char** argv) {
     oglKeepFreedMemory();
     glutInitWindowSize(kStartWindowWidth, kStartWindowHeight);

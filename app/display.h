@@ -5,6 +5,9 @@
 
 #include "app/frame.h"
 
+#include <string>
+#include <vector>
+
 class stripPanel;
 
 void main_display();
@@ -13,6 +16,10 @@ void main_reshape(int w, int h);
 // Adds a list box to the strip, bound to live, with the items of a
 // null-terminated name table, showing *live (start-up builds four).
 void make_list(stripPanel* glui, const char* label, int* live, const char* const* names);
+
+// The titles of the Explore window's sections, top to bottom, as start-up
+// adds them; no GL, so that a tool can name them before a window opens.
+std::vector<std::string> exploreSectionTitles();
 
 // The window's size as the program opens it.
 constexpr int kStartWindowWidth = 900;

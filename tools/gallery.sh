@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the gallery (docs/gallery.md) into docs/images with umbrarium_snapshot: each
-# technique and each of its debug views from the start-up camera, and each of
-# the Explore window's scenarios: the whole
+# technique and each of its debug views from the start-up camera, the Explore
+# window's sections and each of its scenarios: the whole
 # window at 900 x 750 and a 300 px thumbnail of it in docs/images/thumbs,
 # each after enough frames to show a warmed-up frame readout.
 # Usage: tools/gallery.sh [build-dir [pattern]]   (default build/; starts its
@@ -83,9 +83,6 @@ for filter in linear nearest pcf3 pcf5; do
     shot "lab-filter-$filter" --technique maps --resolution Med --filter "$filter" \
         "${scene[@]}" "${ground[@]}"
 done
-# The probe on a stripe of acne at bias 0, its readout beside the picture.
-shot probe-acne --technique maps --bias 0 "${scene[@]}" "${near[@]}" --probe 395,500 \
-    >"$images/probe-acne.txt"
 shot lab-overdraw --technique volumes --overlay overdraw "${scene[@]}"
 shot lab-overdraw-projected --technique projected-stencil --overlay overdraw "${scene[@]}"
 shot lab-volume-lines --technique volumes --overlay loops --overlay prisms "${scene[@]}"
@@ -101,6 +98,19 @@ shot soft-reference --compare side --technique maps --filter pcss --against exac
     "${scene[@]}" "${ground[@]}"
 shot soft-errors --technique maps --filter pcss --show-errors "${soft[@]}" "${scene[@]}" \
     "${ground[@]}"
+# The Explore window docked beside the view, one section open in each: Help
+# over the start-up view; the Timings of "All six"; the shadow map's section
+# with PCSS under the soft light, down to its Cost line; the Accuracy table
+# over the error view; the probe's readout on a stripe of acne at bias 0. The
+# window is widened where a section's lines or table need it.
+shot explore-help --explore help
+shot explore-timings --compare all --explore timings --explore-width 480 "${scene[@]}"
+shot explore-shadow-map --technique maps --filter pcss "${soft[@]}" --explore "shadow map" \
+    --explore-width 420 "${scene[@]}" "${ground[@]}"
+shot explore-accuracy --compare all --show-errors --explore accuracy --explore-width 520 \
+    "${scene[@]}"
+shot explore-probe --technique maps --bias 0 "${scene[@]}" "${near[@]}" --explore probe \
+    --explore-width 420 --probe 236,520 >"$images/explore-probe.txt"
 # The Explore window's scenarios, each as a click on it shows it.
 for key in $("$snapshot" --list-scenarios); do
     shot "scenario-$key" --scenario "$key"

@@ -36,15 +36,14 @@ std::string lower(const std::string& s) {
     return out;
 }
 
-// Index of text in a null-terminated name table, ignoring case; -1 if absent.
-int indexIn(const char* const* names, const std::string& text) {
+} // namespace
+
+int nameIndex(const char* const* names, const std::string& text) {
     for (int i = 0; names[i]; i++)
         if (lower(names[i]) == lower(text))
             return i;
     return -1;
 }
-
-} // namespace
 
 std::string formatNumber(double v) {
     std::ostringstream out;
@@ -182,9 +181,9 @@ bool optionReader::choice(const std::string& option, const char* const* names,
     std::string text;
     if (!value(option, &text, error))
         return false;
-    int i = indexIn(names, text);
+    int i = nameIndex(names, text);
     if (i < 0 && keys)
-        i = indexIn(keys, text);
+        i = nameIndex(keys, text);
     if (i < 0) {
         *error = option + ": unknown value '" + text + "' (" + listOf(keys ? keys : names) + ")";
         return false;

@@ -36,6 +36,9 @@ std::string formatNumber(double v);
 // A null-terminated name table as "a, b, c".
 std::string listOf(const char* const* names);
 
+// Index of text in a null-terminated name table, ignoring case; -1 if absent.
+int nameIndex(const char* const* names, const std::string& text);
+
 // text as a decimal number ("-2", "0.5", "1e3"): false unless all of it is
 // one, with no blanks, no hexadecimal and nothing infinite.
 bool decimalNumber(const std::string& text, double* out);

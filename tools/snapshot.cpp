@@ -2,7 +2,8 @@
 // applies the view its options (or the scenario named) set up, the bodies
 // stepped on a fixed clock, runs real frames of it (as many as asked, so that
 // a soak of any view is one command) and writes the last one, the 3D view
-// and the control strip, as a PNG.
+// and the control strip, and the Explore window docked beside the view when
+// asked, as a PNG.
 //
 // The picture is taken from the back buffer at the moment the frame is
 // presented: the build wraps glutSwapBuffers (the linker's --wrap), so the
@@ -28,6 +29,7 @@
 #include "scene/world.h"
 #include "shadows/lab.h"
 #include "shadows/map_variants.h"
+#include "ui/master.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -128,6 +130,8 @@ int main(int argc, char** argv) {
                         ": not available here, " + filterRefused,
                     1);
     applyView(view);
+    // As a click on it leaves it: the Scenarios section shows it chosen, with its note.
+    scenario_chosen = settings.scenario;
     accuracy_requested = settings.accuracy;
     accuracy_show_errors = settings.showErrors;
     // The one measured picture has the soft reference's every sample.
@@ -136,9 +140,12 @@ int main(int argc, char** argv) {
         probe_pick(settings.probeX, settings.probeY);
 
     std::vector<unsigned char> pixels;
-    const int frames = settings.frames               ? settings.frames
-                       : view.compare == compare_off ? kSingleViewFrames
-                                                     : kCompareFrames;
+    if (!settings.exploreSections.empty()) {
+        strip_master.explore.open = true;
+        strip_master.explore.openOnly(settings.exploreSections);
+        strip_master.explore.dockWidth = float(settings.exploreWidth);
+    }
+    const int frames = framesToDraw(settings);
     for (int i = 0; i < frames; i++) {
         if (i == frames - 1)
             pendingCapture = &pixels;
@@ -156,8 +163,14 @@ int main(int argc, char** argv) {
     }
 
     if (settings.probe) {
-        if (probe_lines().empty())
-            return fail(kTool, "the probe's pixel lies in no pane of the 3D view", 1);
+        if (probe_lines().empty()) {
+            std::string why = "the probe's pixel lies in no pane of the 3D view";
+            if (!settings.exploreSections.empty())
+                why += " (the docked Explore window takes the window's right " +
+                       std::to_string(strip_master.explore.dockedWidth(glutGet(GLUT_WINDOW_WIDTH))) +
+                       " pixels)";
+            return fail(kTool, why, 1);
+        }
         for (const std::string& line : probe_lines())
             std::printf("%s\n", line.c_str());
     }

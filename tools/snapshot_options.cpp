@@ -7,7 +7,9 @@
 #include "live/settings.h"
 #include "scene/world.h"
 #include "tools/option_reader.h"
+#include "ui/explore.h"
 
+#include <algorithm>
 #include <iterator>
 #include <sstream>
 
@@ -60,7 +62,50 @@ std::string scenarioKeys() {
 bool setsTheView(const std::string& option) {
     return option != "--output" && option != "--scenario" && option != "--list-scenarios" &&
            option != "--list-techniques" && option != "--frames" && option != "--accuracy" &&
-           option != "--show-errors" && option != "--samples" && option != "--probe";
+           option != "--show-errors" && option != "--samples" && option != "--probe" &&
+           option != "--explore" && option != "--explore-width";
+}
+
+// The docked Explore window's widths in the tool's window, as the program
+// lets its left edge be dragged.
+const int kNarrowestExplore = int(exploreWindow::kMinWidth);
+const int kWidestExplore = int(kStartWindowWidth * exploreWindow::kMaxDockShare);
+
+// The Explore window's section titles as a null-terminated name table
+// (pointing into titles), for the readers' name look-up and lists.
+std::vector<const char*> nameTable(const std::vector<std::string>& titles) {
+    std::vector<const char*> table;
+    for (const std::string& t : titles)
+        table.push_back(t.c_str());
+    table.push_back(nullptr);
+    return table;
+}
+
+// Reads --explore's comma-separated section titles, in any case, into
+// *sections as the window titles them.
+bool readExploreSections(optionReader& in, const std::string& o, std::vector<std::string>* sections,
+                         std::string* e) {
+    std::string text;
+    if (!in.value(o, &text, e))
+        return false;
+    const std::vector<std::string> titles = exploreSectionTitles();
+    const std::vector<const char*> names = nameTable(titles);
+    for (size_t from = 0; from <= text.size();) {
+        const size_t comma = std::min(text.find(',', from), text.size());
+        const std::string name = text.substr(from, comma - from);
+        const int i = nameIndex(names.data(), name);
+        if (i < 0) {
+            *e = o + ": unknown section '" + name + "' (" + listOf(names.data()) + ")";
+            return false;
+        }
+        if (std::find(sections->begin(), sections->end(), titles[size_t(i)]) != sections->end()) {
+            *e = o + ": section '" + name + "' is named twice";
+            return false;
+        }
+        sections->push_back(titles[size_t(i)]);
+        from = comma + 1;
+    }
+    return true;
 }
 
 // True when a pane of the view draws technique. Which techniques the panes
@@ -108,6 +153,8 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
     if (given.has("--bleeding-reduction") && !vsm)
         return s.scenario >= 0 ? "--bleeding-reduction needs a scenario with VSM (light-bleeding)"
                                : "--bleeding-reduction needs --filter vsm";
+    if (given.has("--explore-width") && s.exploreSections.empty())
+        return "--explore-width needs --explore";
     if (given.has("--samples") && (shown.mapLab.lightSize == 0 || !(s.accuracy || s.showErrors)))
         return "--samples needs --light-size above 0 and --accuracy or --show-errors";
     const bool side = s.view.compare == compare_side_by_side;
@@ -212,10 +259,26 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
          "frames drawn of the view as set, the last one the picture, " +
              std::to_string(kSingleViewFrames) + " to " + std::to_string(kMaxFrames) +
              " (default " + std::to_string(kSingleViewFrames) + ", or " +
-             std::to_string(kCompareFrames) +
-             " for a split view, whose labels then show a second's averages); a scenario too",
+             std::to_string(kSettlingFrames) +
+             " for a split view or --explore, whose labels and figures then show a second's "
+             "averages); a scenario too",
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.count(o, kSingleViewFrames, kMaxFrames, &s->frames, e);
+         }},
+        {"--explore", nullptr, "SECTION[,SECTION...]",
+         "show the Explore window docked at the right edge, the 3D view left of it, with these "
+         "sections open and the others closed, by title in any case: " +
+             listOf(nameTable(exploreSectionTitles()).data()) +
+             " (quote the titles with a blank); Probe shows --probe's readout; a scenario too",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             return readExploreSections(in, o, &s->exploreSections, e);
+         }},
+        {"--explore-width", nullptr, "PX",
+         "the docked Explore window's width, " + std::to_string(kNarrowestExplore) + " to " +
+             std::to_string(kWidestExplore) +
+             " pixels (default a third of the window, as the program first docks it)",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             return in.count(o, kNarrowestExplore, kWidestExplore, &s->exploreWidth, e);
          }},
         {"--technique", nullptr, "NAME",
          listOf(strip_technique_keys()) + ", or the list's own name (default volumes)",
@@ -392,6 +455,14 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
     if (!result.message.empty())
         result.what = parseOutcome::error;
     return result;
+}
+
+int framesToDraw(const snapshotSettings& s) {
+    if (s.frames)
+        return s.frames;
+    const viewSetup& shown = s.scenario >= 0 ? kScenarios[s.scenario].view : s.view;
+    return shown.compare == compare_off && s.exploreSections.empty() ? kSingleViewFrames
+                                                                     : kSettlingFrames;
 }
 
 std::string snapshotUsage(const char* tool) {

@@ -1,7 +1,8 @@
 // The snapshot tool's command line: what one picture shows (a scenario of
 // the Explore window's list, or a technique, its three switches, shadow-map
 // resolution, model kind, light, camera pose, animation steps and the view
-// split for comparing), how many frames are drawn before it, and where it goes, read and checked
+// split for comparing, the Explore window's sections shown beside it), how
+// many frames are drawn before it, and where it goes, read and checked
 // without any GL, so that a bad option is named before a window opens.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include "tools/option_reader.h"
 
 #include <string>
+#include <vector>
 
 struct snapshotSettings {
     std::string output;         // PNG file to write
@@ -26,19 +28,30 @@ struct snapshotSettings {
     bool bleedingReductionGiven = false;
     bool probe = false;         // print the probe's readout of one window pixel
     int probeX = 0, probeY = 0; // that pixel, from the window's top left
+    // The Explore window is shown docked with these sections' headers open
+    // (their titles as the window has them) and the others closed; empty:
+    // the window is closed, as at start-up.
+    std::vector<std::string> exploreSections;
+    int exploreWidth = 0; // the docked window's width in pixels; 0: the program's first width
 };
 
 // Frames drawn by default before the picture of a single view: the first
 // builds the techniques and their programs, and the strip's widgets settle
 // their sizes over the first couple of frames.
 constexpr int kSingleViewFrames = 3;
-// A split view runs on until its labels show a second's averages of settled
-// frames (timings.h), not the first frames' costs of building programs and
-// textures; the bodies hold still meanwhile.
-constexpr int kCompareFrames = 80;
+// A split view, or the Explore window, runs on until its labels and the
+// Timings section show a second's averages of settled frames (timings.h),
+// not the first frames' costs of building programs and textures, and the
+// Accuracy and Probe sections show the figures of a frame they were drawn
+// in; the bodies hold still meanwhile.
+constexpr int kSettlingFrames = 80;
 
 // Reads argv[1..argc-1] into *settings.
 parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSettings* settings);
+
+// The frames the picture is the last of: the --frames given, else the
+// default for the view shown.
+int framesToDraw(const snapshotSettings& settings);
 
 // The --help text.
 std::string snapshotUsage(const char* toolName);

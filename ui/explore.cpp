@@ -14,24 +14,20 @@ static const char* const kTitle = "Explore";
 // Where the floating window sits inside the panel's place when undocked:
 // this far in from the window's right and top edges.
 static const float kFloatInset = 10;
-// Narrowest width: room for the title and for the sections' labels.
-static const float kMinWidth = 220;
 // The least height the floating window is shrunk to by a low program window:
 // its title bar and a few rows, so that it is still of use once the program's
 // window grows again.
 static const float kMinFloatingHeight = 120;
 // The docked panel's first width, as a share of the window's: the 3D view keeps the most.
 static const float kStartDockShare = 1.0f / 3;
-// The widest the docked panel may be dragged, as a share of the window's.
-static const float kMaxDockShare = 0.75f;
 
 // The narrowest the window may be in a program window `window` pixels wide,
 // and the widest the docked panel may be there.
 static float narrowestWidth(float window) {
-    return std::min(kMinWidth, window);
+    return std::min(exploreWindow::kMinWidth, window);
 }
 static float widestPanel(float window) {
-    return std::max(window * kMaxDockShare, narrowestWidth(window));
+    return std::max(window * exploreWindow::kMaxDockShare, narrowestWidth(window));
 }
 
 float sectionWrapPos(float widthInFonts) {
@@ -45,6 +41,12 @@ void exploreWindow::addSection(const char* title, std::function<void()> draw, bo
 
 void exploreWindow::toggle() {
     open = !open;
+}
+
+void exploreWindow::openOnly(const std::vector<std::string>& titles) {
+    nextOpen.clear();
+    for (const section& s : sections)
+        nextOpen.push_back(std::find(titles.begin(), titles.end(), s.title) != titles.end());
 }
 
 void exploreWindow::setDocked(bool dock) {
@@ -105,13 +107,17 @@ static bool dockButton(bool docked) {
 void exploreWindow::drawContents() {
     if (dockButton(docked))
         setDocked(!docked);
-    for (section& s : sections) {
+    for (size_t i = 0; i < sections.size(); i++) {
+        section& s = sections[i];
         ImGui::PushID(s.title.c_str());
+        if (i < nextOpen.size())
+            ImGui::SetNextItemOpen(nextOpen[i]);
         if (ImGui::CollapsingHeader(s.title.c_str(),
                                     s.startOpen ? ImGuiTreeNodeFlags_DefaultOpen : 0))
             s.draw();
         ImGui::PopID();
     }
+    nextOpen.clear();
 }
 
 void exploreWindow::draw(float windowWidth, float areaHeight) {

@@ -40,6 +40,11 @@ public:
         std::function<void()> draw; // emits the section's widgets under it
         bool startOpen;             // the header starts open; else it starts closed
     };
+    // Narrowest width: room for the title and for the sections' labels.
+    static constexpr float kMinWidth = 220;
+    // The widest the docked panel may be dragged, as a share of the window's.
+    static constexpr float kMaxDockShare = 0.75f;
+
     bool open = false;   // shown; closed at start
     bool docked = true;  // open, it is the panel at the right edge; else it floats
     float dockWidth = 0; // the panel's width as the user dragged it; 0: not yet chosen
@@ -53,6 +58,10 @@ public:
     void addSection(const char* title, std::function<void()> draw, bool startOpen = true);
     // Shows the window if hidden, hides it if shown.
     void toggle();
+    // The next time the sections are drawn, opens the headers of those titled
+    // in titles and closes every other one, as clicks on them would; from
+    // then on they open and close by clicks alone.
+    void openOnly(const std::vector<std::string>& titles);
     // Docks the window (true) or lets it float (false) from the next frame on;
     // undocked, it floats where the panel was.
     void setDocked(bool dock);
@@ -73,6 +82,9 @@ public:
 
 private:
     bool placeFloating = false; // the next frame puts the floating window where the panel was
+    // Per section, whether openOnly opens its header when the sections are
+    // next drawn; empty while no such change waits.
+    std::vector<bool> nextOpen;
     // The docked panel's width in a window windowWidth wide, open or not.
     int panelWidth(int windowWidth) const;
     // Emits the sections under their headers, after the "Float"/"Dock" button.

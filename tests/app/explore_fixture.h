@@ -9,9 +9,6 @@
 #include "live/camera.h"
 #include "ui/master.h"
 
-#include <imgui.h>
-#include <imgui_internal.h>
-
 class ExploreClosedTest : public AppTest {
 protected:
     void SetUp() override {
@@ -35,22 +32,17 @@ inline bool sameOrientation(const cameraFrame& a, const cameraFrame& b) {
 }
 
 // Leaves the section titled title the only one open in the Explore window
-// (drawn at least once) from the next frame on, as clicks on the headers
-// would: its rows then follow the closed headers of the sections before it,
-// wherever the list puts it. Returns how many sections come before it.
+// from the next frame on, as clicks on the headers would: its rows then
+// follow the closed headers of the sections before it, wherever the list
+// puts it. Returns how many sections come before it, or -1 when none has
+// that title.
 inline int openAlone(const char* title) {
-    ImGuiWindow* window = ImGui::FindWindowByName("Explore");
-    if (!window)
-        return -1;
-    int before = -1, i = 0;
+    strip_master.explore.openOnly({title});
+    int i = 0;
     for (const exploreWindow::section& s : strip_master.explore.sections) {
-        const bool alone = s.title == title;
-        if (alone)
-            before = i;
-        // Each header stands in a scope of its title's (exploreWindow::draw).
-        const ImGuiID scope = ImHashStr(s.title.c_str(), 0, window->ID);
-        window->StateStorage.SetInt(ImHashStr(s.title.c_str(), 0, scope), alone ? 1 : 0);
+        if (s.title == title)
+            return i;
         i++;
     }
-    return before;
+    return -1;
 }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -217,5 +218,34 @@ TEST_F(Explore, SectionsAreDrawnInOrderUnderTheirHeadersWhileOpen) {
     order.clear();
     renderFrame(1);
     EXPECT_EQ(order.size(), 3u) << "drawn anew every frame";
+    explore().sections.resize(first);
+}
+
+TEST_F(Explore, OpenOnlySetsEveryHeaderOnceAndClicksDecideFromThenOn) {
+    std::vector<std::string> drawn;
+    const size_t first = explore().sections.size();
+    // Two that start open and one that starts closed: openOnly overrides both.
+    for (const auto& [title, startOpen] : {std::pair{"First", true}, std::pair{"Second", false},
+                                           std::pair{"Third", true}})
+        explore().addSection(title, [&drawn, title = title] { drawn.push_back(title); }, startOpen);
+    explore().open = true;
+    renderFrame(1);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"First", "Third"})) << "as they start";
+    explore().openOnly({"Second"});
+    for (int frame = 0; frame < 2; frame++) {
+        drawn.clear();
+        renderFrame(1);
+        EXPECT_EQ(drawn, std::vector<std::string>{"Second"}) << "frame " << frame;
+    }
+    // Every section before Third is closed but Second, which emits nothing:
+    // Third's header is the next row after theirs.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float row = stripFrameHeight() + style.ItemSpacing.y;
+    const int y = int(explore().area.top + stripFrameHeight() + style.WindowPadding.y +
+                      float(first + 2) * row + stripFrameHeight() / 2);
+    click(int(explore().area.left + explore().area.width / 2), y);
+    drawn.clear();
+    renderFrame(1);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"Second", "Third"})) << "the click opened Third";
     explore().sections.resize(first);
 }

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // The 8-bit value of the channel that mask selects in an X pixel.
 static unsigned char channel(unsigned long pixel, unsigned long mask) {
@@ -84,6 +85,12 @@ static void resetSettings() {
     // The Explore window docks at its first width when it is next opened.
     strip_master.explore.docked = true;
     strip_master.explore.dockWidth = 0;
+    // Its headers open and closed as they start, when it is next drawn.
+    std::vector<std::string> startOpen;
+    for (const exploreWindow::section& s : strip_master.explore.sections)
+        if (s.startOpen)
+            startOpen.push_back(s.title);
+    strip_master.explore.openOnly(startOpen);
 }
 
 void AppTest::SetUp() {

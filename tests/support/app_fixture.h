@@ -2,10 +2,11 @@
 // it runs: the real start-up (umbrarium_start through the harness) happens
 // once per test process, and each case then starts from the start values of
 // the live settings (the Compare section's too, and no scenario chosen), the
-// Explore window's docking at its start (docked, at its first width),
-// the camera at its start pose, a 900 x 750 window and
-// the twenty bodies of seed 1, not dropped again, on the program's clock; it draws real frames through main_display and
-// reads the presented pixels back from the X server. The harness's session
+// Explore window's docking at its start (docked, at its first width) and its
+// headers as they start, the camera at its start pose, a 900 x 750 window and
+// the twenty bodies of seed 1, not dropped again, on the program's clock; it
+// draws real frames through main_display and reads the presented pixels back
+// from the X server. The harness's session
 // and frame-state functions come with it. Tests that need only a
 // GL context, not the program, use GLTest (gl_window.h) instead.
 #pragma once

@@ -6,6 +6,7 @@
 // rotations are proper rotations pointing where they say.
 #include "tools/snapshot_options.h"
 
+#include "app/display.h"
 #include "app/scenarios.h"
 
 #include "usage_options.h"
@@ -224,6 +225,64 @@ TEST(SnapshotOptions, AScenarioByKeyOrByItsListEntry) {
         }
 }
 
+TEST(SnapshotOptions, ExploreSectionsByTheirTitlesInAnyCaseInTheWindowsOwnSpelling) {
+    const std::vector<std::string> titles = exploreSectionTitles();
+    ASSERT_GE(titles.size(), 2u);
+    for (const std::string& title : titles) {
+        std::string lower = title, upper = title;
+        for (char& c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        for (const std::string& given : {title, lower, upper}) {
+            snapshotSettings s;
+            const parseOutcome r = parse({"--explore", given.c_str(), "-o", "a.png"}, &s);
+            EXPECT_EQ(r.what, parseOutcome::render) << given << ": " << r.message;
+            EXPECT_EQ(s.exploreSections, std::vector<std::string>{title}) << given;
+        }
+    }
+    // Several, in the order given, and with a scenario, whose view it leaves alone.
+    const std::string several = titles.back() + "," + titles.front();
+    snapshotSettings s;
+    ASSERT_EQ(parse({"--scenario", "low-map", "--explore", several.c_str(), "-o", "a.png"}, &s).what,
+              parseOutcome::render);
+    EXPECT_EQ(s.exploreSections, (std::vector<std::string>{titles.back(), titles.front()}));
+    EXPECT_EQ(s.scenario, findScenario("low-map"));
+    EXPECT_EQ(s.exploreWidth, 0) << "the program's first width";
+    // The docked window's width, narrowest and widest included.
+    for (const char* width : {"220", "675"}) {
+        snapshotSettings w;
+        ASSERT_EQ(parse({"--explore", "help", "--explore-width", width, "-o", "a.png"}, &w).what,
+                  parseOutcome::render);
+        EXPECT_EQ(w.exploreWidth, std::stoi(width));
+    }
+    snapshotSettings closed;
+    ASSERT_EQ(parse({"-o", "a.png"}, &closed).what, parseOutcome::render);
+    EXPECT_TRUE(closed.exploreSections.empty()) << "the window closed, as at start-up";
+}
+
+TEST(SnapshotOptions, TheFramesDrawnSettleWhatThePictureShows) {
+    const struct {
+        std::vector<const char*> args;
+        int frames;
+    } cases[] = {
+        {{}, kSingleViewFrames},
+        {{"--technique", "maps"}, kSingleViewFrames},
+        {{"--compare", "all"}, kSettlingFrames},
+        {{"--scenario", "low-map"}, kSettlingFrames}, // a split view
+        {{"--scenario", "eye-inside"}, kSingleViewFrames},
+        {{"--explore", "timings"}, kSettlingFrames},
+        {{"--explore", "help", "--frames", "5"}, 5},
+    };
+    for (const auto& c : cases) {
+        snapshotSettings s;
+        std::vector<const char*> args = c.args;
+        args.insert(args.end(), {"-o", "a.png"});
+        ASSERT_EQ(parse(args, &s).what, parseOutcome::render);
+        EXPECT_EQ(framesToDraw(s), c.frames) << (c.args.empty() ? "defaults" : c.args[0]);
+    }
+}
+
 TEST(SnapshotOptions, ListingTheScenariosOrTheTechniquesNeedsNoOutput) {
     snapshotSettings scenarios, techniques;
     EXPECT_EQ(parse({"--list-scenarios"}, &scenarios).what, parseOutcome::render);
@@ -346,6 +405,24 @@ void expectRefused(const refusal& c) {
     EXPECT_EQ(r.what, parseOutcome::error) << c.message;
     EXPECT_EQ(r.message, c.message);
     EXPECT_EQ(r.message.find('\n'), std::string::npos);
+}
+
+TEST(SnapshotOptions, AnUnknownOrRepeatedExploreSectionIsRefusedNamingTheSections) {
+    const std::string known = " (Help, Compare, Timings, Scenarios, Reset, Shadow map, Shadow "
+                              "volumes, Accuracy, Probe)";
+    const refusal cases[] = {
+        {{"--explore", "lab"}, "--explore: unknown section 'lab'" + known},
+        {{"--explore", "help,"}, "--explore: unknown section ''" + known},
+        {{"--explore", "shadow-map"}, "--explore: unknown section 'shadow-map'" + known},
+        {{"--explore", "Probe,help,PROBE"}, "--explore: section 'PROBE' is named twice"},
+        {{"--explore", "help", "--explore-width", "219"},
+         "--explore-width: 219 is out of range (220 to 675)"},
+        {{"--explore", "help", "--explore-width", "676"},
+         "--explore-width: 676 is out of range (220 to 675)"},
+        {{"--explore-width", "400"}, "--explore-width needs --explore"},
+    };
+    for (const refusal& c : cases)
+        expectRefused(c);
 }
 
 const std::string kNeedsMaps = "needs Shadow Maps in a pane (--technique maps, --compare side "

@@ -1,7 +1,8 @@
 // The snapshot executable, run as its own process: its PNGs are whole-window
 // pictures of 900 x 750 whose 3D view shows what the program draws (shadow
 // volumes darken the ground under the bodies and leave open ground alone,
-// fixed animation steps move the bodies the same way every run), and a bad
+// fixed animation steps move the bodies the same way every run), the
+// Explore window docked beside the view is the program's own, and a bad
 // option ends it with one line on stderr and a failing status.
 #include "support/app_fixture.h"
 
@@ -11,6 +12,7 @@
 #include "live/camera.h"
 #include "scene/world.h"
 #include "tools/snapshot_options.h"
+#include "ui/explore.h"
 #include "ui/master.h"
 #include "ui/panel.h"
 
@@ -148,10 +150,37 @@ struct picture {
         const unsigned char* p = &rgb[(size_t(height - 1 - y) * width + x) * 3];
         return RGBA{p[0], p[1], p[2], 255};
     }
+    // The w x h rectangle at window pixel (x, y), RGBA rows bottom first, as
+    // the running program's frameArea reads its frame.
+    std::vector<unsigned char> area(int x, int y, int w, int h) const {
+        std::vector<unsigned char> out;
+        for (int row = y; row < y + h; row++)
+            for (int column = x; column < x + w; column++) {
+                const unsigned char* p = &rgb[(size_t(height - 1 - row) * width + column) * 3];
+                out.insert(out.end(), {p[0], p[1], p[2], 255});
+            }
+        return out;
+    }
 };
 
 int grey(const RGBA& c) {
     return (c.r + c.g + c.b) / 3;
+}
+
+// Pixels of shot's w x h rectangle at window pixel (x, y) that differ by more
+// than kTolerance from rgba, that rectangle's pixels (or a wider one's of the
+// same width, from the same bottom row) as RGBA rows bottom first.
+int differingPixels(const picture& shot, const std::vector<unsigned char>& rgba, int x, int y,
+                    int w, int h) {
+    int differing = 0;
+    for (int row = 0; row < h; row++)
+        for (int column = 0; column < w; column++) {
+            const RGBA a = shot.at(x + column, y + row);
+            const unsigned char* b = &rgba[(size_t(row) * w + column) * 4];
+            differing +=
+                std::abs(a.r - b[0]) + std::abs(a.g - b[1]) + std::abs(a.b - b[2]) > kTolerance;
+        }
+    return differing;
 }
 
 } // namespace
@@ -402,6 +431,11 @@ TEST(SnapshotCommandLine, ABadOptionIsNamedOnOneLineWithAFailingStatus) {
          "cannot write '" + missing + "': No such file or directory",
          missing},
         {{"--output", dir.path}, 1, "cannot write '" + dir.path + "': Is a directory", png},
+        {{"--explore", "help", "--probe", "800,100", "--output", png},
+         1,
+         "the probe's pixel lies in no pane of the 3D view (the docked Explore window takes the "
+         "window's right 300 pixels)",
+         png},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -430,18 +464,48 @@ TEST_F(Snapshot, AScenariosPictureIsWhatChoosingItInTheProgramShows) {
         // pixels of the shadow maps' filtered edges, which differ by a step or
         // so between two processes, and for the band along its top where
         // compared panes show their labels with the passes' timings.
-        const std::vector<unsigned char> view = viewportPixels();
         const int strip = stripHeight();
         const int labels = int(std::ceil(3 * stripFrameHeight()));
-        int differing = 0;
-        for (int y = strip; y < kHeight - labels; y++)
-            for (int x = 0; x < kWidth; x++) {
-                const RGBA a = shot.at(x, y);
-                const unsigned char* b = &view[(size_t(y - strip) * kWidth + x) * 4];
-                differing +=
-                    std::abs(a.r - b[0]) + std::abs(a.g - b[1]) + std::abs(a.b - b[2]) > kTolerance;
-            }
-        EXPECT_LE(differing, kFilteredEdgePixels);
+        EXPECT_LE(differingPixels(shot, viewportPixels(), 0, strip, kWidth,
+                                  kHeight - labels - strip),
+                  kFilteredEdgePixels);
     }
     scenario_chosen = -1;
+}
+
+// --explore help: the Explore window docked at the right edge above the
+// strip, with Help open as the program shows it, and left of it the very
+// picture of a window narrower by the panel.
+TEST_F(Snapshot, TheExploreWindowIsDockedBesideTheViewWithTheSectionsNamedOpen) {
+    ASSERT_NO_FATAL_FAILURE(render("closed.png", {}));
+    ASSERT_NO_FATAL_FAILURE(render("help.png", {"--explore", "help"}));
+    const picture closed(dir.file("closed.png")), help(dir.file("help.png"));
+    ASSERT_TRUE(closed.whole());
+    ASSERT_TRUE(help.whole());
+    exploreWindow& explore = strip_master.explore;
+    explore.open = true;
+    const int dock = explore.dockedWidth(kWidth), view = kWidth - dock;
+    explore.open = false;
+    const int strip = stripHeight(), above = kHeight - strip;
+    ASSERT_GT(dock, 0);
+
+    // Where the panel stands, the picture is not the closed one's view.
+    EXPECT_GT(differingPixels(help, closed.area(view, strip, dock, above), view, strip, dock,
+                              above),
+              dock * above / 2);
+    // Left of it, the closed view of a window as narrow.
+    resizeWindow(view, kHeight);
+    renderFrame(2);
+    EXPECT_EQ(differingPixels(help, viewportPixels(), 0, strip, view, above), 0);
+    // The panel is the program's own with Help open alone.
+    resizeWindow(kWidth, kHeight);
+    explore.open = true;
+    explore.openOnly({"Help"});
+    // The headers change in the first frame; the scroll bar, laid out from
+    // the frame before's contents, follows in the third.
+    renderFrame(3);
+    EXPECT_EQ(differingPixels(help, frameArea(view, strip, dock, above), view, strip, dock, above),
+              0);
+    explore.open = false;
+    renderFrame(1);
 }

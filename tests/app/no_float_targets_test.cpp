@@ -8,6 +8,7 @@
 // keeps the frame-state contract; the snapshot tool and the benchmark
 // refuse what needs a float target with one line and status 1.
 #include "support/app_fixture.h"
+#include "support/tool_run.h"
 
 #include "section_text.h"
 
@@ -21,12 +22,8 @@
 
 #include <GL/glew.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -36,13 +33,6 @@ const std::string kReason = "needs float colour textures drawn off screen (GL 3.
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-int differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    int n = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
-    return n;
 }
 
 class NoFloatTargets : public AppTest {
@@ -152,35 +142,14 @@ TEST_F(NoFloatTargets, ARefusedFilterDrawsTheHardwareLinearPictureAndKeepsTheSta
     EXPECT_EQ(differingPixels(scenario, viewportPixels()), 0);
 }
 
-struct toolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs a tool under this process's driver override; its output streams
-// go through files in the test's scratch folder.
-toolRun runTool(const std::string& tool, const std::string& args) {
-    const std::string out = ::testing::TempDir() + "no_float_out",
-                      err = ::testing::TempDir() + "no_float_err";
-    const int raw = std::system(("'" + tool + "' " + args + " >'" + out + "' 2>'" + err + "'").c_str());
-    toolRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    return r;
-}
-
 TEST_F(NoFloatTargets, TheToolsRefuseWhatNeedsAFloatTargetWithOneLine) {
-    const std::string png = ::testing::TempDir() + "no_float.png";
+    const scratchDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const std::string png = dir.file("out.png");
+    // Each tool under this process's driver override.
+    auto run = [&](const char* tool, const std::string& args) {
+        return runCommand("'" + std::string(tool) + "' " + args, dir.path);
+    };
     const std::string snapshot = "umbrarium_snapshot: ", bench = "umbrarium_bench: ";
     const struct {
         const char* tool;
@@ -200,17 +169,16 @@ TEST_F(NoFloatTargets, TheToolsRefuseWhatNeedsAFloatTargetWithOneLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        const toolRun r = runTool(c.tool, c.args);
+        const toolRun r = run(c.tool, c.args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.message + "\n");
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(std::ifstream(png).good()) << "no picture is written";
     }
     // What needs no float target still draws.
-    const toolRun pcss = runTool(UMBRARIUM_SNAPSHOT, "--technique maps --filter pcss -o '" + png + "'");
+    const toolRun pcss = run(UMBRARIUM_SNAPSHOT, "--technique maps --filter pcss -o '" + png + "'");
     EXPECT_EQ(pcss.status, 0) << pcss.err;
     EXPECT_TRUE(std::ifstream(png).good());
-    std::remove(png.c_str());
 }
 
 } // namespace

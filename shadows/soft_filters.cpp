@@ -270,10 +270,11 @@ blurPrograms& blurProgramsOf(int filter) {
 
 // Whether a float colour texture renders off screen here, tried once. The
 // lit pass samples the moment map with GL_LINEAR (remake): from GL 3.0 on,
-// desktop GL requires RGBA32F to be filterable as well as renderable, so the
-// version check covers the filtering too and only the drawing is tried. A
-// driver below 3.0 (one without GL_ARB_texture_float reports 2.1) is refused
-// before any float texture is made.
+// desktop GL requires RGBA32F among its renderable texture formats and
+// filters every float format linearly, so the version check covers the
+// filtering too and only the drawing is tried. A driver below 3.0 (one
+// without GL_ARB_texture_float reports 2.1) is refused before any float
+// texture is made.
 std::string floatTargetRefusal() {
     static const std::string refusal = [] {
         if (!oglFramebuffer::available() || !GLEW_VERSION_3_0)

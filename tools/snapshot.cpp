@@ -124,10 +124,9 @@ int main(int argc, char** argv) {
     if (settings.scenario >= 0) {
         const std::string refusal = scenarioRefusal(settings.scenario);
         if (!refusal.empty())
-            return fail(kTool,
-                        std::string("--scenario ") + kScenarios[settings.scenario].key + ": " +
-                            refusal,
-                        1);
+            return fail(
+                kTool,
+                std::string("--scenario ") + kScenarios[settings.scenario].key + ": " + refusal, 1);
     }
     const std::string filterRefused = filterRefusal(view.mapLab.filter);
     if (!filterRefused.empty())

@@ -122,8 +122,7 @@ TEST_F(NoFloatTargets, ARefusedFilterDrawsTheHardwareLinearPictureAndKeepsTheSta
         for (int filter : {kFilterVsm, kFilterEsm, kFilterMsm})
             for (float lightSize : {0.0f, 3.0f}) {
                 SCOPED_TRACE(std::string(map_filter_names[filter]) + " at " +
-                             std::to_string(lightSize) + ", outside " +
-                             map_outside_names[outside]);
+                             std::to_string(lightSize) + ", outside " + map_outside_names[outside]);
                 map_lab.filter = filter;
                 map_lab.lightSize = lightSize;
                 renderFrame();

@@ -316,8 +316,7 @@ TEST_F(World, ABodyTheEyeIsInOrCloseToDrawsAsUnculled) {
 
             const std::vector<unsigned char> unculled = drawnViewport(bodyFaces::unculled);
             EXPECT_EQ(differingPixels(drawnViewport(bodyFaces::asTheSceneDraws), unculled), 0);
-            const int culledOff =
-                differingPixels(drawnViewport(bodyFaces::alwaysCulled), unculled);
+            const int culledOff = differingPixels(drawnViewport(bodyFaces::alwaysCulled), unculled);
             const bool clear = mainObject->eyeClearOfBodies(camera, viewportAspect());
             if (pose.where == eyeAt::outside) {
                 EXPECT_TRUE(clear) << "culling is kept where it changes nothing";

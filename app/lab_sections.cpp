@@ -155,7 +155,14 @@ void shadowMapSection() {
     ImGui::SliderFloat("Light size", &map_lab.lightSize, 0.0f, kMaxLightSize, "%.1f degrees");
     ImGui::TextUnformatted("Filter:");
     filterRows();
-    softFilterNotes();
+    // A refused filter can still be the chosen one (a scenario or a set-up
+    // made elsewhere asks for it): the view then says what it draws instead.
+    if (filterRefusal(map_lab.filter).empty())
+        softFilterNotes();
+    else if (!map_lab.showDepth)
+        ImGui::TextWrapped("\"%s\" is not available here: the view draws \"%s\".",
+                           map_filter_names[map_lab.filter],
+                           map_filter_names[filterDrawn(map_lab.filter)]);
     mapSizeCombo();
     ImGui::Checkbox("Light's box", &map_lab.showBox);
     ImGui::Checkbox("Depth comparison", &map_lab.showDepth);

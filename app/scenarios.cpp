@@ -1,6 +1,7 @@
 // The scenarios of scenarios.h and the Explore window's "Scenarios" section.
 #include "app/scenarios.h"
 
+#include "shadows/soft_filters.h"
 #include "ui/explore.h"
 
 #include <GL/freeglut.h>
@@ -192,6 +193,10 @@ int findScenario(const char* keyOrName) {
     return -1;
 }
 
+std::string scenarioRefusal(int index) {
+    return filterUnavailable(kScenarios[index].view.mapLab.filter);
+}
+
 void chooseScenario(int index) {
     applyView(kScenarios[index].view);
     scenario_chosen = index;
@@ -201,11 +206,23 @@ void chooseScenario(int index) {
 static const float kNoteWidthInFonts = 30;
 
 static void drawScenarios() {
-    for (int i = 0; i < kScenarioCount; i++)
-        if (ImGui::Selectable(kScenarios[i].name, scenario_chosen == i)) {
+    // A scenario this driver cannot draw stays in the list, greyed, with
+    // the reason in its tooltip and below the list.
+    for (int i = 0; i < kScenarioCount; i++) {
+        const std::string refusal = scenarioRefusal(i);
+        const int flags = refusal.empty() ? 0 : ImGuiSelectableFlags_Disabled;
+        if (ImGui::Selectable(kScenarios[i].name, scenario_chosen == i, flags)) {
             chooseScenario(i);
             glutPostRedisplay();
         }
+        if (!refusal.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+            ImGui::SetTooltip("%s", refusal.c_str());
+    }
+    for (int i = 0; i < kScenarioCount; i++) {
+        const std::string refusal = scenarioRefusal(i);
+        if (!refusal.empty())
+            ImGui::TextDisabled("%s: %s", kScenarios[i].name, refusal.c_str());
+    }
     if (scenario_chosen < 0)
         return;
     ImGui::Separator();

@@ -103,8 +103,7 @@ void labMapSampling(const shadowMapLab& lab) {
         return;
     }
     // PCF averages exact comparisons; the depth view and PCSS read exact depths.
-    // A moment filter the driver cannot render draws as "Hardware linear".
-    const bool linear = (lab.filter == kFilterLinear || isMomentFilter(lab.filter)) && !lab.showDepth;
+    const bool linear = filterDrawn(lab.filter) == kFilterLinear && !lab.showDepth;
     oglTextureType(linear ? oglTexture_linear : oglTexture_nearest, GL_TEXTURE_2D);
     // A border of depth 1, the ground's: nothing outside the map shadows anything.
     static const float kLitBorder[4] = {1, 1, 1, 1};

@@ -268,7 +268,13 @@ blurPrograms& blurProgramsOf(int filter) {
     return p;
 }
 
-// Whether a float colour texture renders off screen here, tried once.
+// Whether a float colour texture renders off screen here, tried once. The
+// lit pass samples the moment map with GL_LINEAR (remake): from GL 3.0 on,
+// desktop GL requires RGBA32F among its renderable texture formats and
+// filters every float format linearly, so the version check covers the
+// filtering too and only the drawing is tried. A driver below 3.0 (one
+// without GL_ARB_texture_float reports 2.1) is refused before any float
+// texture is made.
 std::string floatTargetRefusal() {
     static const std::string refusal = [] {
         if (!oglFramebuffer::available() || !GLEW_VERSION_3_0)
@@ -302,6 +308,17 @@ bool isMomentFilter(int filter) {
 
 std::string filterRefusal(int filter) {
     return isMomentFilter(filter) ? floatTargetRefusal() : std::string();
+}
+
+std::string filterUnavailable(int filter) {
+    const std::string refusal = filterRefusal(filter);
+    return refusal.empty() ? refusal
+                           : std::string("the filter \"") + map_filter_names[filter] +
+                                 "\" is not available here, " + refusal;
+}
+
+int filterDrawn(int filter) {
+    return filterRefusal(filter).empty() ? filter : kFilterLinear;
 }
 
 bool momentMapInUse(const shadowMapLab& lab) {

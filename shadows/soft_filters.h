@@ -58,13 +58,20 @@ bool isMomentFilter(int filter);
 
 // True when the lit pass reads lab's moment map: a moment filter the driver
 // renders, and no depth-comparison view. A refused filter draws as
-// "Hardware linear" (its entry is greyed, and the tools refuse it).
+// filterDrawn says (its entry is greyed, and the tools refuse it).
 bool momentMapInUse(const shadowMapLab& lab);
 
 // Empty when the driver can render filter; otherwise why not, in a few
 // words for a greyed entry or a message (the moment maps need float colour
 // textures rendered off screen).
 std::string filterRefusal(int filter);
+// Empty when the driver can render filter; otherwise a line for whatever
+// would need it (a scenario, a tool's rows): the filter not available here,
+// by its name, and why.
+std::string filterUnavailable(int filter);
+// The filter the lit pass draws for filter: filter itself, or "Hardware
+// linear" for one the driver refuses, which needs nothing a driver may lack.
+int filterDrawn(int filter);
 
 // How wide, in the map's texture coordinates, a light of lightSize degrees
 // across makes the penumbra per unit of the map's depth between a blocker

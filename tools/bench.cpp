@@ -33,6 +33,7 @@
 #include "scene/world.h"
 #include "shadows/lab.h"
 #include "shadows/map_variants.h"
+#include "shadows/soft_filters.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -463,6 +464,13 @@ int main(int argc, char** argv) {
                             1);
         }
         appendMapLabRows(&rows, program);
+    }
+    // A filter the driver refuses would draw as another under its name.
+    for (const benchRow& r : rows) {
+        const std::string refusal = filterUnavailable(r.mapLab.filter);
+        if (!refusal.empty())
+            return fail(kTool, std::string(run.sweep ? "--sweep" : "--map-lab") + ": " + refusal,
+                        1);
     }
     for (benchRow& r : rows)
         r.mapLab.lightSize = run.lightSize;

@@ -123,6 +123,13 @@ int main(int argc, char** argv) {
     viewSetup view = settings.scenario >= 0 ? kScenarios[settings.scenario].view : settings.view;
     if (settings.bleedingReductionGiven)
         view.mapLab.bleedingReduction = settings.view.mapLab.bleedingReduction;
+    if (settings.scenario >= 0) {
+        const std::string refusal = scenarioRefusal(settings.scenario);
+        if (!refusal.empty())
+            return fail(
+                kTool,
+                std::string("--scenario ") + kScenarios[settings.scenario].key + ": " + refusal, 1);
+    }
     const std::string filterRefused = filterRefusal(view.mapLab.filter);
     if (!filterRefused.empty())
         return fail(kTool,

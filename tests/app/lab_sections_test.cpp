@@ -31,10 +31,7 @@ exploreWindow& explore() {
 }
 
 const exploreWindow::section* sectionTitled(const std::string& title) {
-    for (const exploreWindow::section& s : explore().sections)
-        if (s.title == title)
-            return &s;
-    return nullptr;
+    return sectionTitled(explore(), title);
 }
 
 bool has(const std::string& text, const std::string& part) {

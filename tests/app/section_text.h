@@ -1,7 +1,7 @@
 // What an Explore window section shows as text, for tests that check its
 // words: the section drawn once in an ImGui frame of the test's own, with
 // ImGui's text log capturing every line it emits (wrapped text whole, tree
-// nodes opened).
+// nodes opened); and the section of a title.
 #pragma once
 
 #include "ui/explore.h"
@@ -24,4 +24,13 @@ inline std::string textOf(const exploreWindow::section& s) {
     ImGui::End();
     ImGui::EndFrame();
     return text;
+}
+
+// The section of window titled title; null if it has none.
+inline const exploreWindow::section* sectionTitled(const exploreWindow& window,
+                                                   const std::string& title) {
+    for (const exploreWindow::section& s : window.sections)
+        if (s.title == title)
+            return &s;
+    return nullptr;
 }

@@ -296,13 +296,6 @@ std::vector<unsigned char> drawnViewport(bodyFaces faces) {
     return readArea(v[0], v[1], v[2], v[3]);
 }
 
-size_t differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    size_t n = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
-    return n;
-}
-
 // However near the eye comes to a body, or inside it, the scene shows what
 // the unculled draw shows; the back faces are culled only where that
 // changes nothing, and the poses near the body are ones where culling would.
@@ -322,17 +315,16 @@ TEST_F(World, ABodyTheEyeIsInOrCloseToDrawsAsUnculled) {
             placeCamera(qel::Vector3dT<float>(eye), cameraFrame{right, up, look * -1.0f});
 
             const std::vector<unsigned char> unculled = drawnViewport(bodyFaces::unculled);
-            EXPECT_EQ(differingPixels(drawnViewport(bodyFaces::asTheSceneDraws), unculled), 0u);
-            const size_t culledOff =
-                differingPixels(drawnViewport(bodyFaces::alwaysCulled), unculled);
+            EXPECT_EQ(differingPixels(drawnViewport(bodyFaces::asTheSceneDraws), unculled), 0);
+            const int culledOff = differingPixels(drawnViewport(bodyFaces::alwaysCulled), unculled);
             const bool clear = mainObject->eyeClearOfBodies(camera, viewportAspect());
             if (pose.where == eyeAt::outside) {
                 EXPECT_TRUE(clear) << "culling is kept where it changes nothing";
-                EXPECT_EQ(culledOff, 0u);
+                EXPECT_EQ(culledOff, 0);
             } else {
                 EXPECT_FALSE(clear);
                 // Culled, the body would lose much of its picture here.
-                EXPECT_GT(culledOff, 1000u);
+                EXPECT_GT(culledOff, 1000);
             }
         }
 }

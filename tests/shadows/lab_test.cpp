@@ -65,13 +65,6 @@ int countColour(const std::vector<unsigned char>& px, const RGBA& c, int toleran
     return n;
 }
 
-int differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    int n = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
-    return n;
-}
-
 // Every lab setting away from its start value.
 void changeEverySetting() {
     map_lab.bias = kMaxDepthBias / 2;

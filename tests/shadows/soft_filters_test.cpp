@@ -24,13 +24,6 @@ using bodyscene::kPi;
 using bodyscene::lightTowardX;
 using bodyscene::V3d;
 
-int differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    int n = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
-    return n;
-}
-
 class SoftFilters : public AppTest {
 protected:
     void SetUp() override {

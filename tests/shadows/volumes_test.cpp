@@ -89,14 +89,6 @@ protected:
     }
 };
 
-int differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    int n = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2])
-            n++;
-    return n;
-}
-
 TEST_F(Volumes, StripBoxesCarryTheTechniquesLabels) {
     set_shadow_detail_names("", "", "");
     renderFrame();

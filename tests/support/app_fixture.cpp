@@ -217,3 +217,11 @@ std::vector<unsigned char> AppTest::viewportPixels() {
     const std::array<GLint, 4> v = viewportBox();
     return frameArea(v[0], v[1], v[2], v[3]);
 }
+
+int AppTest::differingPixels(const std::vector<unsigned char>& a,
+                             const std::vector<unsigned char>& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return n;
+}

@@ -58,4 +58,7 @@ public:
     // the frame last presented.
     static std::array<GLint, 4> viewportBox();
     static std::vector<unsigned char> viewportPixels();
+    // How many pixels of two RGBA pictures of one size differ in colour.
+    static int differingPixels(const std::vector<unsigned char>& a,
+                               const std::vector<unsigned char>& b);
 };

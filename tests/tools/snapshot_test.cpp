@@ -5,6 +5,7 @@
 // Explore window docked beside the view is the program's own, and a bad
 // option ends it with one line on stderr and a failing status.
 #include "support/app_fixture.h"
+#include "support/tool_run.h"
 
 #include "app/display.h"
 #include "app/scenarios.h"
@@ -25,15 +26,11 @@
 
 #include <imgui.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,49 +51,12 @@ const int kMargin = 3;
 // from its centre: the drawn sphere is a polygon, a little off the true one.
 const double kClearance = 1.1;
 
-// A scratch folder for one test, removed with everything in it afterwards.
-class scratchDir {
-public:
-    scratchDir() {
-        std::string pattern = ::testing::TempDir() + "umbrarium_snapshot_XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data()))
-            path = name.data();
-    }
-    ~scratchDir() {
-        if (!path.empty())
-            std::filesystem::remove_all(path);
-    }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-
-    std::string path;
-};
-
-struct runResult {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Runs the snapshot executable with args; its output streams go through files.
-runResult runSnapshot(const scratchDir& dir, const std::vector<std::string>& args) {
+toolRun runSnapshot(const scratchDir& dir, const std::vector<std::string>& args) {
     std::string command = "'" UMBRARIUM_SNAPSHOT "'";
     for (const std::string& a : args)
         command += " '" + a + "'";
-    command += " >'" + dir.file("stdout") + "' 2>'" + dir.file("stderr") + "'";
-    runResult r;
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(dir.file("stdout"));
-    r.err = slurp(dir.file("stderr"));
-    return r;
+    return runCommand(command, dir.path);
 }
 
 bool exists(const std::string& path) {
@@ -193,7 +153,7 @@ protected:
     void render(const std::string& name, std::vector<std::string> args) {
         args.push_back("--output");
         args.push_back(dir.file(name));
-        runResult r = runSnapshot(dir, args);
+        toolRun r = runSnapshot(dir, args);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         ASSERT_TRUE(pngHeaderOf(dir.file(name), kWidth, kHeight));
@@ -350,7 +310,7 @@ TEST_F(Snapshot, AnimationStepsMoveTheBodiesAlikeInEveryRun) {
 
 TEST(SnapshotCommandLine, ListingTheScenariosPrintsTheirKeysOneALine) {
     scratchDir dir;
-    runResult r = runSnapshot(dir, {"--list-scenarios"});
+    toolRun r = runSnapshot(dir, {"--list-scenarios"});
     EXPECT_EQ(r.status, 0) << r.err;
     std::string expected;
     for (int i = 0; i < kScenarioCount; i++)
@@ -361,7 +321,7 @@ TEST(SnapshotCommandLine, ListingTheScenariosPrintsTheirKeysOneALine) {
 
 TEST(SnapshotCommandLine, ListingTheTechniquesPrintsTheStripsKeysOneALineInItsOrder) {
     scratchDir dir;
-    runResult r = runSnapshot(dir, {"--list-techniques"});
+    toolRun r = runSnapshot(dir, {"--list-techniques"});
     EXPECT_EQ(r.status, 0) << r.err;
     // Each key as --technique takes it, for the strip's list entry by entry.
     std::string expected;
@@ -377,7 +337,7 @@ TEST(SnapshotCommandLine, ListingTheTechniquesPrintsTheStripsKeysOneALineInItsOr
 // prisms, depth-pass counting 0 on ground the rays find shadowed.
 TEST(SnapshotCommandLine, TheProbePrintsWhyAPixelLooksAsItDoes) {
     scratchDir dir;
-    runResult r = runSnapshot(
+    toolRun r = runSnapshot(
         dir, {"--scenario", "eye-inside", "--probe", "751,213", "-o", dir.file("p.png")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("probe 751,213: Shadow Volumes, ground, truth shadowed\n", 0), 0u)
@@ -391,7 +351,7 @@ TEST(SnapshotCommandLine, TheProbePrintsWhyAPixelLooksAsItDoes) {
 
 TEST(SnapshotCommandLine, HelpPrintsTheUsage) {
     scratchDir dir;
-    runResult r = runSnapshot(dir, {"--help"});
+    toolRun r = runSnapshot(dir, {"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("usage: umbrarium_snapshot --output FILE.png", 0), 0u) << r.out;
     EXPECT_EQ(r.err, "");
@@ -439,7 +399,7 @@ TEST(SnapshotCommandLine, ABadOptionIsNamedOnOneLineWithAFailingStatus) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        runResult r = runSnapshot(dir, c.args);
+        toolRun r = runSnapshot(dir, c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err, "umbrarium_snapshot: " + c.message + "\n");
         EXPECT_EQ(r.out, "");

@@ -130,7 +130,7 @@ int grey(const RGBA& c) {
 // Pixels of shot's w x h rectangle at window pixel (x, y) that differ by more
 // than kTolerance from rgba, that rectangle's pixels (or a wider one's of the
 // same width, from the same bottom row) as RGBA rows bottom first.
-int differingPixels(const picture& shot, const std::vector<unsigned char>& rgba, int x, int y,
+int differingInRectangle(const picture& shot, const std::vector<unsigned char>& rgba, int x, int y,
                     int w, int h) {
     int differing = 0;
     for (int row = 0; row < h; row++)
@@ -426,7 +426,7 @@ TEST_F(Snapshot, AScenariosPictureIsWhatChoosingItInTheProgramShows) {
         // compared panes show their labels with the passes' timings.
         const int strip = stripHeight();
         const int labels = int(std::ceil(3 * stripFrameHeight()));
-        EXPECT_LE(differingPixels(shot, viewportPixels(), 0, strip, kWidth,
+        EXPECT_LE(differingInRectangle(shot, viewportPixels(), 0, strip, kWidth,
                                   kHeight - labels - strip),
                   kFilteredEdgePixels);
     }
@@ -450,13 +450,13 @@ TEST_F(Snapshot, TheExploreWindowIsDockedBesideTheViewWithTheSectionsNamedOpen) 
     ASSERT_GT(dock, 0);
 
     // Where the panel stands, the picture is not the closed one's view.
-    EXPECT_GT(differingPixels(help, closed.area(view, strip, dock, above), view, strip, dock,
+    EXPECT_GT(differingInRectangle(help, closed.area(view, strip, dock, above), view, strip, dock,
                               above),
               dock * above / 2);
     // Left of it, the closed view of a window as narrow.
     resizeWindow(view, kHeight);
     renderFrame(2);
-    EXPECT_EQ(differingPixels(help, viewportPixels(), 0, strip, view, above), 0);
+    EXPECT_EQ(differingInRectangle(help, viewportPixels(), 0, strip, view, above), 0);
     // The panel is the program's own with Help open alone.
     resizeWindow(kWidth, kHeight);
     explore.open = true;
@@ -464,7 +464,7 @@ TEST_F(Snapshot, TheExploreWindowIsDockedBesideTheViewWithTheSectionsNamedOpen) 
     // The headers change in the first frame; the scroll bar, laid out from
     // the frame before's contents, follows in the third.
     renderFrame(3);
-    EXPECT_EQ(differingPixels(help, frameArea(view, strip, dock, above), view, strip, dock, above),
+    EXPECT_EQ(differingInRectangle(help, frameArea(view, strip, dock, above), view, strip, dock, above),
               0);
     explore.open = false;
     renderFrame(1);

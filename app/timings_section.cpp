@@ -7,6 +7,7 @@
 #include "app/timings.h"
 #include "live/settings.h"
 #include "shadows/lab.h"
+#include "shadows/soft_filters.h"
 #include "ui/explore.h"
 #include "ui/master.h"
 #include "ui/panel.h"
@@ -66,8 +67,11 @@ void timingsSection() {
     const passAverages& shown = frame_timings.shown();
     const std::vector<int>& panes = frame_timings.panes();
     const bool measured = shown.frames > 0;
-    // The figures are those of the shadow lab's choices, where any is made.
-    const std::string lab = labSummary(map_lab, volume_lab);
+    // The figures are those of the shadow lab's choices, where any is made:
+    // a filter the driver cannot render is drawn, and so timed, as another.
+    shadowMapLab drawn = map_lab;
+    drawn.filter = filterDrawn(map_lab.filter);
+    const std::string lab = labSummary(drawn, volume_lab);
     if (!lab.empty())
         ImGui::TextWrapped("Shadow lab: %s", lab.c_str());
     if (measured)

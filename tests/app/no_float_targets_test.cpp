@@ -90,6 +90,21 @@ TEST_F(NoFloatTargets, TheShadowMapSectionGreysEachRefusedFilterAndSaysWhatTheVi
     }
 }
 
+// The Timings section names the lab's choices its figures are of: a refused
+// filter is timed as the filter drawn in its place, and named so.
+TEST_F(NoFloatTargets, TheTimingsNameTheFilterDrawnNotTheRefusedOne) {
+    const exploreWindow::section* timings = sectionTitled(strip_master.explore, "Timings");
+    ASSERT_NE(timings, nullptr);
+    for (int filter : {kFilterPcss, kFilterVsm, kFilterEsm, kFilterMsm}) {
+        SCOPED_TRACE(map_filter_names[filter]);
+        map_lab.filter = filter;
+        const std::string text = textOf(*timings);
+        EXPECT_EQ(has(text, std::string("Shadow lab: ") + map_filter_names[filter]),
+                  filter == kFilterPcss)
+            << text;
+    }
+}
+
 TEST_F(NoFloatTargets, TheLightBleedingScenarioIsGreyedWithTheReason) {
     const exploreWindow::section* scenarios = sectionTitled(strip_master.explore, "Scenarios");
     ASSERT_NE(scenarios, nullptr);

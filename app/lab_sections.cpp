@@ -65,7 +65,8 @@ void labCost(int technique, bool blurred) {
             line += std::string(" ") + frame_pass_names[pass] + figure;
         }
         line.pop_back(); // the last figure's comma
-        ImGui::TextUnformatted(line.c_str());
+        // Wrapped: three passes' names outrun a narrow panel.
+        ImGui::TextWrapped("%s", line.c_str());
         return;
     }
     ImGui::TextDisabled("Cost: show \"%s\" in the view or a Compare pane",

@@ -10,7 +10,6 @@
 #include "live/settings.h"
 #include "ui/controls.h"
 #include "ui/explore.h"
-#include "ui/master.h"
 
 #include <GL/freeglut.h>
 #include <imgui.h>
@@ -72,6 +71,9 @@ std::string fittedLabel(const std::string& whole, const std::string& name, float
     return "";
 }
 
+
+} // namespace
+
 // Each pane's label in its top-left corner, under every window, shortened to
 // fit the pane's width and clipped to the pane.
 void paneLabels() {
@@ -107,8 +109,6 @@ void paneLabels() {
     }
 }
 
-} // namespace
-
 void pane_label(char* out, int size, int technique, const char* resolution, double ms,
                 double wrongPercent) {
     char name[64];
@@ -126,5 +126,4 @@ void pane_label(char* out, int size, int technique, const char* resolution, doub
 
 void addCompareSection(exploreWindow& window) {
     window.addSection("Compare", compareSection);
-    strip_master.overlay = paneLabels;
 }

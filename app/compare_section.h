@@ -4,9 +4,10 @@
 
 class exploreWindow;
 
-// Adds the "Compare" section to window and the pane labels to the strip's
-// overlay.
+// Adds the "Compare" section to window.
 void addCompareSection(exploreWindow& window);
+// The labels over the panes of a split view, for the strip's overlay.
+void paneLabels();
 
 // The label of a pane: its technique's name, its shadow map's size in
 // brackets where one is given (paneMapSize of compare.h) and, once

@@ -152,8 +152,7 @@ static void addExploreSections(exploreWindow& explore) {
 }
 
 std::vector<std::string> exploreSectionTitles() {
-    // A window of its own, never drawn: adding a section draws nothing, and
-    // the strip hooks some sections install are the very ones start-up installs.
+    // A window of its own, never drawn: adding a section draws nothing.
     exploreWindow listed;
     addExploreSections(listed);
     std::vector<std::string> titles;
@@ -197,6 +196,8 @@ int umbrarium_start(int* argc, char** argv) {
     // through the camera's key callback with r for resetting everything.
     strip_master.route_input(viewMouse, viewMotion, main_keyboard, camera_keyboardUp);
     addExploreSections(strip_master.explore);
+    strip_master.overlay = paneLabels;
+    strip_master.beforeExplore = timeExplorePart;
     camera = kStartEye;
     return window;
 }

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 // The light leaning 30 degrees from overhead toward the back left, as in the
 // gallery: the shadows fall forward and to the right.
@@ -208,8 +209,9 @@ static const float kNoteWidthInFonts = 30;
 static void drawScenarios() {
     // A scenario this driver cannot draw stays in the list, greyed, with
     // the reason in its tooltip and below the list.
+    std::vector<std::string> refusals;
     for (int i = 0; i < kScenarioCount; i++) {
-        const std::string refusal = scenarioRefusal(i);
+        const std::string& refusal = refusals.emplace_back(scenarioRefusal(i));
         const int flags = refusal.empty() ? 0 : ImGuiSelectableFlags_Disabled;
         if (ImGui::Selectable(kScenarios[i].name, scenario_chosen == i, flags)) {
             chooseScenario(i);
@@ -218,11 +220,9 @@ static void drawScenarios() {
         if (!refusal.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
             ImGui::SetTooltip("%s", refusal.c_str());
     }
-    for (int i = 0; i < kScenarioCount; i++) {
-        const std::string refusal = scenarioRefusal(i);
-        if (!refusal.empty())
-            ImGui::TextDisabled("%s: %s", kScenarios[i].name, refusal.c_str());
-    }
+    for (int i = 0; i < kScenarioCount; i++)
+        if (!refusals[size_t(i)].empty())
+            ImGui::TextDisabled("%s: %s", kScenarios[i].name, refusals[size_t(i)].c_str());
     if (scenario_chosen < 0)
         return;
     ImGui::Separator();

@@ -124,13 +124,12 @@ void timingsSection() {
     ImGui::PopTextWrapPos();
 }
 
-void timeExplorePart() {
-    frame_timings.beginPass(0, pass_explore);
-}
-
 } // namespace
 
 void addTimingsSection(exploreWindow& window) {
     window.addSection("Timings", timingsSection);
-    strip_master.beforeExplore = timeExplorePart;
+}
+
+void timeExplorePart() {
+    frame_timings.beginPass(0, pass_explore);
 }

@@ -4,6 +4,8 @@
 
 class exploreWindow;
 
-// Adds the "Timings" section to window; with it the strip's drawing times
-// its two parts, the strip and the Explore window.
+// Adds the "Timings" section to window.
 void addTimingsSection(exploreWindow& window);
+// Marks the Explore window's part of the strip's drawing, for the strip's
+// hook before it: so the timings tell the strip and the window apart.
+void timeExplorePart();

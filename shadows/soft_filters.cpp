@@ -269,7 +269,7 @@ blurPrograms& blurProgramsOf(int filter) {
 }
 
 // Whether a float colour texture renders off screen here, tried once. The
-// lit pass samples the moment map with GL_LINEAR (remake): from GL 3.0 on,
+// lit pass samples the moment map with GL_LINEAR (set in remake): from GL 3.0 on,
 // desktop GL requires RGBA32F among its renderable texture formats and
 // filters every float format linearly, so the version check covers the
 // filtering too and only the drawing is tried. A driver below 3.0 (one

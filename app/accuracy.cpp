@@ -6,12 +6,14 @@
 #include "app/compare.h"
 #include "app/frame.h"
 #include "app/techniques.h"
+#include "app/timings.h"
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
 #include "ogl/program.h"
 #include "reference/exact.h"
 #include "reference/soft.h"
 #include "scene/world.h"
+#include "shadows/decal.h"
 #include "shadows/lab.h"
 #include "shadows/lit_sources.h"
 #include "shadows/method.h"
@@ -25,6 +27,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 int accuracy_show_errors = 0;
@@ -35,8 +38,8 @@ double accuracy_draw_ms = 0, accuracy_trace_ms = 0;
 namespace {
 
 constexpr int kChannels = 3;
-// Set while the section was drawn in the last ImGui frame: it shows figures.
-bool sectionShown = false;
+// Set while something drawn in the last ImGui frame showed figures.
+bool figuresShown = false;
 // The colours of the legend, as the error picture paints them.
 const ImVec4 kFalseLegend(1, 0, 0, 1);
 const ImVec4 kMissedLegend(0, 0, 1, 1);
@@ -73,10 +76,7 @@ class fullDarkening : public shadowMethod {
 public:
     void draw(const drawWorld& world) override {
         static oglProgramObject* const program = oglProgramFromStrings(
-            "/* Vertex program */\nvarying vec4 shadowCoords, color;\nvarying vec3 normal;\n"
-            "void main(void) {\n\tvec4 world=gl_ModelViewMatrix*gl_Vertex;\n"
-            "\tgl_Position=gl_ProjectionMatrix*world;\n\tshadowCoords=vec4(0.0);\n"
-            "\tcolor=gl_Color;\n\tnormal=normalize(gl_NormalMatrix*gl_Normal);\n}\n",
+            kLitVertexUnshadowed,
             (std::string("/* Fragment program-- wholly in shadow */\n") + kLitDeclarations +
              "void main(void) {\n\tfloat shadow=0.0;\n" + kLitLighting)
                 .c_str());
@@ -88,9 +88,24 @@ public:
     }
 };
 
+// The share of "None"'s colour a darkening technique keeps where the light
+// is wholly hidden: the blob's core, one squashed layer (more layers read as
+// wholly shadowed too), or the darkening quad's, which "None" and the exact
+// pane are read against as well.
+double keptWhereHidden(int technique) {
+    switch (technique) {
+    case kTechniqueDecal:
+        return blobLuminance(0);
+    case kTechniqueProjected:
+        return 1 - kLayerAlpha;
+    default:
+        return 1 - kShadowAlpha;
+    }
+}
+
 // What a pane's technique draws where the light is wholly hidden, from
 // "None"'s picture: the shadow map's lit pass, drawn off screen into the
-// bound buffer, or the darkening quads' share of "None" for the others.
+// bound buffer, or the darkening's share of "None" for the others.
 void darkPicture(drawWorld& world, int technique, int w, int h,
                  const std::vector<std::uint8_t>& none, std::vector<std::uint8_t>* dark) {
     if (technique == kTechniqueMaps) {
@@ -100,17 +115,46 @@ void darkPicture(drawWorld& world, int technique, int w, int h,
         readRgb(0, 0, w, h, dark);
         return;
     }
+    const double kept = keptWhereHidden(technique);
     dark->resize(none.size());
     for (size_t i = 0; i < none.size(); i++)
-        (*dark)[i] = std::uint8_t(std::lround(none[i] * (1 - kShadowAlpha)));
+        (*dark)[i] = std::uint8_t(std::lround(none[i] * kept));
 }
 
-// The soft reference of pane index, kept from frame to frame.
-softReference& softReferenceOf(int index) {
-    static std::vector<softReference> references;
-    if (references.size() <= size_t(index))
-        references.resize(size_t(index) + 1);
-    return references[size_t(index)];
+// What every pane of one view is read against, made at the frame's first
+// measured pane and kept for the others: the panes of a view share its
+// camera and its size, so "None"'s picture, the pixels facing the light and
+// the truth are the same for each, and every pane is scored over the same
+// pixels. The soft reference is the view's, kept from frame to frame.
+struct viewReading {
+    bool made = false;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> unshadowed, facing, truth;
+    std::vector<qel::Vector3dT<float>> origins;
+    softReference soft;
+};
+viewReading reading;
+
+// Makes the view's reading for a pane of w x h, in the bound buffer: the
+// pixels facing the light by the lighting's normal, "None", the truth from
+// "None"'s depth and, with a light size, the soft reference's new samples.
+// Returns the milliseconds spent tracing.
+double readView(drawWorld& world, int w, int h, bool soft) {
+    static noShadows none;
+    reading.made = true;
+    reading.width = w;
+    reading.height = h;
+    clear_frame();
+    world.drawView(none);
+    readRgb(0, 0, w, h, &reading.unshadowed);
+    facingPixels(world, &reading.facing);
+    const auto traced = std::chrono::steady_clock::now();
+    traceCurrentView(world, &reading.truth, soft ? &reading.origins : nullptr, &reading.facing);
+    if (soft)
+        reading.soft.addSamples(exact_scene(), softReferenceKey(world), reading.truth,
+                                reading.origins, qel::normalize(world.lightDir), map_lab.lightSize,
+                                soft_samples_per_frame, soft_samples);
+    return msSince(traced);
 }
 
 // The colour of the soft ramp at a difference, for the legend.
@@ -128,93 +172,139 @@ void softLegend() {
         const std::string id = "##ramp" + std::to_string(int(d * 100));
         ImGui::ColorButton(id.c_str(), rampLegend(d), ImGuiColorEditFlags_NoTooltip);
     }
-    ImGui::TextUnformatted("too dark (red) .. right (grey) .. too light (blue)");
-    ImGui::TextUnformatted("Visibility against the soft reference, -1 .. 1;");
-    ImGui::TextUnformatted("pixels left out: the picture dimmed.");
+    ImGui::TextWrapped("too dark (red) .. right (grey) .. too light (blue): visibility against "
+                       "the soft reference, -1 .. 1; pixels not scored: the picture dimmed.");
+}
+
+// One figure a cell, right-aligned in its column, so that no number is
+// broken across lines and the columns read as numbers.
+void figureCell(const char* format, double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    ImGui::TableNextColumn();
+    const float room = ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(text).x;
+    if (room > 0)
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + room);
+    ImGui::TextUnformatted(text);
+}
+
+// One column of the figures table: its head and what it shows of a pane.
+struct figureColumn {
+    const char* head;
+    const char* format;
+    double (accuracyFigures::*figure)() const;
+};
+const figureColumn kHardColumns[] = {
+    {"false", "%.2f", &accuracyFigures::falsePercent},
+    {"missed", "%.2f", &accuracyFigures::missedPercent},
+    {"wrong", "%.2f", &accuracyFigures::wrongPercent},
+    {"n/a", "%.2f", &accuracyFigures::indistinctPercent},
+};
+const figureColumn kSoftColumns[] = {
+    {"mean", "%.3f", &accuracyFigures::meanError},
+    {"shade", "%.3f", &accuracyFigures::meanShadeError},
+    {"rmse", "%.3f", &accuracyFigures::rmse},
+    {"wrong", "%.2f", &accuracyFigures::wrongPercent},
+    {"n/a", "%.2f", &accuracyFigures::indistinctPercent},
+};
+
+template <size_t N> void figuresTable(const figureColumn (&columns)[N]) {
+    if (!ImGui::BeginTable("##accuracy", int(N) + 1,
+                           ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit))
+        return;
+    // The pane's name takes what the figures leave, wrapped to it.
+    ImGui::TableSetupColumn("Pane", ImGuiTableColumnFlags_WidthStretch);
+    for (const figureColumn& c : columns)
+        ImGui::TableSetupColumn(c.head);
+    ImGui::TableHeadersRow();
+    for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++) {
+        const accuracyFigures& f = pane_accuracy[i].figures;
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::PushTextWrapPos(0.0f);
+        ImGui::TextWrapped("%s", pane_technique_name(frame_panes[i].technique));
+        ImGui::PopTextWrapPos();
+        for (const figureColumn& c : columns)
+            figureCell(c.format, (f.*c.figure)());
+    }
+    ImGui::EndTable();
 }
 
 void sectionText() {
-    sectionShown = true;
+    want_accuracy_figures();
     bool show = accuracy_show_errors != 0;
     if (ImGui::Checkbox("Show errors", &show)) {
         accuracy_show_errors = show;
         glutPostRedisplay();
     }
     const bool soft = map_lab.lightSize > 0;
+    ImGui::PushTextWrapPos(0.0f);
     if (soft) {
         softLegend();
     } else {
         ImGui::ColorButton("##false", kFalseLegend, ImGuiColorEditFlags_NoTooltip);
         ImGui::SameLine();
-        ImGui::TextUnformatted("false shadow (shadowed, truly lit)");
+        ImGui::TextWrapped("false shadow (shadowed, truly lit)");
         ImGui::ColorButton("##missed", kMissedLegend, ImGuiColorEditFlags_NoTooltip);
         ImGui::SameLine();
-        ImGui::TextUnformatted("missed shadow (lit, truly shadowed)");
-        ImGui::TextUnformatted("Correct pixels: the picture dimmed.");
+        ImGui::TextWrapped("missed shadow (lit, truly shadowed)");
+        ImGui::TextWrapped("Correct pixels: the picture dimmed.");
     }
+    ImGui::TextWrapped("Each pixel's visibility is read from where its colour lies between the "
+                       "pane's fully lit one (\"None\") and its technique's fully shadowed one; "
+                       "below one half it is shadowed. n/a: the two too close to tell apart, "
+                       "never counted wrong.");
     if (!oglFramebuffer::available()) {
-        ImGui::TextUnformatted("This driver has no frame-buffer objects: no figures.");
+        ImGui::TextWrapped("This driver has no frame-buffer objects: no figures.");
+        ImGui::PopTextWrapPos();
         return;
     }
     if (pane_accuracy.empty() || !pane_accuracy[0].measured) {
         ImGui::TextUnformatted("Measuring...");
+        ImGui::PopTextWrapPos();
         return;
     }
     if (soft)
-        ImGui::Text("Soft reference: %d of %d samples a pixel (light %.1f degrees)",
-                    pane_accuracy[0].softSamples, soft_samples, double(map_lab.lightSize));
-    const int columns = soft ? 7 : 5;
-    if (ImGui::BeginTable("##accuracy", columns,
-                          ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit)) {
-        ImGui::TableSetupColumn("Pane");
-        if (soft) {
-            ImGui::TableSetupColumn("mean error");
-            ImGui::TableSetupColumn("rmse");
-        }
-        for (const char* h : {"false %", "missed %", "wrong %", "pixels facing the light"})
-            ImGui::TableSetupColumn(h);
-        ImGui::TableHeadersRow();
-        for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++) {
-            const accuracyFigures& f = pane_accuracy[i].figures;
-            ImGui::TableNextRow();
-            ImGui::TableNextColumn();
-            ImGui::TextUnformatted(pane_technique_name(frame_panes[i].technique));
-            if (soft) {
-                ImGui::TableNextColumn();
-                ImGui::Text("%.3f", f.meanError());
-                ImGui::TableNextColumn();
-                ImGui::Text("%.3f", f.rmse());
-            }
-            ImGui::TableNextColumn();
-            ImGui::Text("%.2f", f.falsePercent());
-            ImGui::TableNextColumn();
-            ImGui::Text("%.2f", f.missedPercent());
-            ImGui::TableNextColumn();
-            ImGui::Text("%.2f", f.wrongPercent());
-            ImGui::TableNextColumn();
-            ImGui::Text("%ld", f.facing);
-        }
-        ImGui::EndTable();
-    }
-    ImGui::Text("Reference: %.1f ms a frame (\"None\" off screen %.1f, rays %.1f)",
-                accuracy_draw_ms + accuracy_trace_ms, accuracy_draw_ms, accuracy_trace_ms);
+        ImGui::TextWrapped("Soft reference: %d of %d samples a pixel (light %.1f degrees); mean "
+                           "error and rmse over the view, shade: the mean error over its shadow "
+                           "and penumbra.",
+                           pane_accuracy[0].softSamples, soft_samples, double(map_lab.lightSize));
+    // Every pane of the view is scored over the same pixels.
+    ImGui::TextWrapped("%% of %ld pixels facing the light, every pane:",
+                       pane_accuracy[0].figures.facing);
+    // The figures never wrap: each keeps to its cell, whole.
+    ImGui::PushTextWrapPos(-1.0f);
+    if (soft)
+        figuresTable(kSoftColumns);
+    else
+        figuresTable(kHardColumns);
+    ImGui::PopTextWrapPos();
+    ImGui::TextWrapped("Reference: %.1f ms a frame (\"None\" off screen %.1f, rays %.1f), "
+                       "not in the panes' ms",
+                       accuracy_draw_ms + accuracy_trace_ms, accuracy_draw_ms, accuracy_trace_ms);
+    ImGui::PopTextWrapPos();
 }
 
 } // namespace
 
+void want_accuracy_figures() {
+    figuresShown = true;
+}
+
 bool begin_accuracy_frame(std::size_t panes) {
-    const bool wanted = accuracy_show_errors || accuracy_requested || sectionShown;
-    sectionShown = false;
+    const bool wanted = accuracy_show_errors || accuracy_requested || figuresShown;
+    figuresShown = false;
     pane_accuracy.assign(panes, paneAccuracy());
     accuracy_draw_ms = accuracy_trace_ms = 0;
+    reading.made = false;
     return wanted && oglFramebuffer::available();
 }
 
 void measure_pane(drawWorld& world, int index) {
-    static noShadows none;
-    static std::vector<std::uint8_t> shown, unshadowed, dark, truth, classes;
+    static std::vector<std::uint8_t> shown, dark, classes;
     static std::vector<float> differences;
-    static std::vector<qel::Vector3dT<float>> origins;
+    // The measure's GL work is its own pass, never charged to the pane.
+    frame_timings.beginPass(0, pass_measure);
     const bool soft = map_lab.lightSize > 0;
     const auto start = std::chrono::steady_clock::now();
     GLint v[4];
@@ -233,31 +323,20 @@ void measure_pane(drawWorld& world, int index) {
     buffer.bind();
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
-    clear_frame();
-    world.drawView(none);
-    readRgb(0, 0, w, h, &unshadowed);
-    const auto traced = std::chrono::steady_clock::now();
-    // The truth from "None"'s depth, before the dark picture redraws it.
-    traceCurrentView(world, &truth, soft ? &origins : nullptr);
-    const double traceMs = msSince(traced);
+    double traceMs = 0;
+    if (!reading.made || reading.width != w || reading.height != h)
+        traceMs = readView(world, w, h, soft);
+    darkPicture(world, frame_panes[size_t(index)].technique, w, h, reading.unshadowed, &dark);
     paneAccuracy& pane = pane_accuracy[size_t(index)];
     if (soft) {
-        const softReference::key key = softReferenceKey(world);
-        darkPicture(world, frame_panes[size_t(index)].technique, w, h, unshadowed, &dark);
-        accuracy_draw_ms += msSince(start) - traceMs;
-        const auto rays = std::chrono::steady_clock::now();
-        softReference& reference = softReferenceOf(index);
-        reference.addSamples(exact_scene(), key, truth, origins, qel::normalize(world.lightDir),
-                             map_lab.lightSize, soft_samples_per_frame, soft_samples);
-        pane.figures = classifySoftPixels(shown, unshadowed, dark, truth, reference.visibility(),
-                                          &classes, &differences);
-        pane.softSamples = reference.samples();
-        accuracy_trace_ms += traceMs + msSince(rays);
+        pane.figures = classifySoftPixels(shown, reading.unshadowed, dark, reading.truth,
+                                          reading.soft.visibility(), &classes, &differences);
+        pane.softSamples = reading.soft.samples();
     } else {
-        accuracy_draw_ms += msSince(start) - traceMs;
-        pane.figures = classifyPixels(shown, unshadowed, truth, &classes);
-        accuracy_trace_ms += traceMs;
+        pane.figures = classifyPixels(shown, reading.unshadowed, dark, reading.truth, &classes);
     }
+    accuracy_draw_ms += msSince(start) - traceMs;
+    accuracy_trace_ms += traceMs;
     pane.measured = true;
 
     oglFramebuffer::bind(bindings);

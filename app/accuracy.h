@@ -39,5 +39,9 @@ bool begin_accuracy_frame(std::size_t panes);
 // scissor and pixel storage back as it found them.
 void measure_pane(drawWorld& world, int index);
 
+// Something drawn in this ImGui frame shows the figures (the Accuracy
+// section, a scenario's note): the frames go on being measured.
+void want_accuracy_figures();
+
 // The "Accuracy" section of the Explore window (closed at first).
 void addAccuracySection(exploreWindow& window);

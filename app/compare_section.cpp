@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,14 +56,15 @@ double paneMs(int pane) {
     return shown.pane(pane);
 }
 
-// The label that fits `room` pixels: the whole label, else the name without
-// the cost, else the name cut short and ended with "...", else nothing.
-std::string fittedLabel(const std::string& whole, const std::string& name, float room) {
+// The label that fits `room` pixels: the first of the shortenings that does
+// (the whole label, then ever less of it, the last the name alone), else the
+// name cut short and ended with "...", else nothing.
+std::string fittedLabel(const std::vector<std::string>& shortenings, float room) {
     static const std::string kCut = "...";
-    if (ImGui::CalcTextSize(whole.c_str()).x <= room)
-        return whole;
-    if (ImGui::CalcTextSize(name.c_str()).x <= room)
-        return name;
+    for (const std::string& label : shortenings)
+        if (ImGui::CalcTextSize(label.c_str()).x <= room)
+            return label;
+    const std::string& name = shortenings.back();
     for (size_t keep = name.size(); keep-- > 0;) {
         const std::string cut = name.substr(0, keep) + kCut;
         if (ImGui::CalcTextSize(cut.c_str()).x <= room)
@@ -70,7 +72,6 @@ std::string fittedLabel(const std::string& whole, const std::string& name, float
     }
     return "";
 }
-
 
 } // namespace
 
@@ -81,19 +82,21 @@ void paneLabels() {
         return;
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
     const float windowHeight = float(glutGet(GLUT_WINDOW_HEIGHT));
-    char whole[96], name[96];
+    char whole[96], wrong[96], name[96];
     for (size_t i = 0; i < frame_panes.size(); i++) {
         const viewPane& p = frame_panes[i];
         const std::string mapSize = paneMapSize(frame_panes, i, shadowmap_res);
         const char* size = mapSize.empty() ? nullptr : mapSize.c_str();
         const bool measured = i < pane_accuracy.size() && pane_accuracy[i].measured;
-        pane_label(whole, sizeof whole, p.technique, size, paneMs(int(i)),
-                   measured ? pane_accuracy[i].figures.wrongPercent() : -1);
+        const double wrongPercent = measured ? pane_accuracy[i].figures.wrongPercent() : -1;
+        pane_label(whole, sizeof whole, p.technique, size, paneMs(int(i)), wrongPercent);
+        // Shortened, the label keeps how wrong the pane is before what it costs.
+        pane_label(wrong, sizeof wrong, p.technique, size, 0, wrongPercent);
         pane_label(name, sizeof name, p.technique, size, 0, -1);
         const ImVec2 paneMin(float(p.x), windowHeight - float(p.y + p.height));
         const ImVec2 paneMax(paneMin.x + float(p.width), paneMin.y + float(p.height));
         const std::string text =
-            fittedLabel(whole, name, float(p.width) - 2 * (kLabelInset + kLabelPadding));
+            fittedLabel({whole, wrong, name}, float(p.width) - 2 * (kLabelInset + kLabelPadding));
         if (text.empty())
             continue;
         const ImVec2 at(paneMin.x + kLabelInset + kLabelPadding,

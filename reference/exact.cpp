@@ -5,11 +5,14 @@
 #include "live/settings.h"
 #include "ogl/check.h"
 #include "scene/world.h"
+#include "ogl/program.h"
 #include "shadows/lab.h"
+#include "shadows/lit_sources.h"
 #include "shadows/projected.h"
 
 #include <GL/glew.h>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -145,13 +148,16 @@ void syncExactScene(const drawWorld& world) {
 }
 
 void traceCurrentView(const drawWorld& world, std::vector<std::uint8_t>* truth,
-                      std::vector<qel::Vector3dT<float>>* origins) {
+                      std::vector<qel::Vector3dT<float>>* origins,
+                      const std::vector<std::uint8_t>* facing) {
     GLint v[4];
     glGetIntegerv(GL_VIEWPORT, v);
     traceView view;
     glGetFloatv(GL_PROJECTION_MATRIX, view.clipFromWorld.data());
     view.width = v[2];
     view.height = v[3];
+    if (facing && facing->size() >= size_t(v[2]) * size_t(v[3]))
+        view.facing = facing->data();
     std::vector<float> depth(size_t(v[2]) * size_t(v[3]));
     GLint packAlignment = 4;
     glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
@@ -161,6 +167,39 @@ void traceCurrentView(const drawWorld& world, std::vector<std::uint8_t>* truth,
     oglCheck("reading the depth to trace");
     syncExactScene(world);
     exact_scene().trace(view, depth.data(), qel::normalize(world.lightDir), truth, origins);
+}
+
+void facingPixels(const drawWorld& world, std::vector<std::uint8_t>* facing) {
+    static oglProgramObject* const program = oglProgramFromStrings(
+        kLitVertexUnshadowed,
+        (std::string("/* Fragment program-- facing the light */\n") + kLitDeclarations +
+         "void main(void) {\n"
+         "\tgl_FragColor=vec4(dot(normalize(normal),lightDir)>0.0 ? 1.0 : 0.0);\n}\n")
+            .c_str());
+    // A pixel drawn white faces the light; the test draws only white or black.
+    constexpr std::uint8_t kWhiteFrom = 128;
+    const GLhandleARB bound = glGetHandleARB(GL_PROGRAM_OBJECT_ARB);
+    glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+    // The same surfaces at the same depths as the picture's.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glUseProgramObjectARB(program->handle);
+    glUniform3fvARB(glGetUniformLocationARB(program->handle, "lightDir"), 1, &world.lightDir.x);
+    world.drawScene();
+    glUseProgramObjectARB(bound);
+    glPopAttrib();
+    GLint v[4];
+    glGetIntegerv(GL_VIEWPORT, v);
+    std::vector<std::uint8_t> red(size_t(v[2]) * size_t(v[3]));
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(v[0], v[1], v[2], v[3], GL_RED, GL_UNSIGNED_BYTE, red.data());
+    glPopClientAttrib();
+    facing->resize(red.size());
+    for (size_t i = 0; i < red.size(); i++)
+        (*facing)[i] = red[i] >= kWhiteFrom;
+    oglCheck("reading the pixels that face the light");
 }
 
 softReference::key softReferenceKey(const drawWorld& world) {
@@ -178,7 +217,7 @@ softReference::key softReferenceKey(const drawWorld& world) {
 }
 
 void exactShadows::drawSoft(const drawWorld& world) {
-    traceCurrentView(world, &truth, &origins);
+    traceCurrentView(world, &truth, &origins, &facing);
     soft.addSamples(exact_scene(), softReferenceKey(world), truth, origins,
                     qel::normalize(world.lightDir), map_lab.lightSize, soft_samples_per_frame,
                     soft_samples);
@@ -210,13 +249,21 @@ void exactShadows::drawSoft(const drawWorld& world) {
 }
 
 void exactShadows::draw(const drawWorld& world) {
+    // The pixels the lighting turns from the light are shadowed as the
+    // accuracy measure counts them: by the lighting's own normal. Then the
+    // lit scene over the same depth.
     world.drawScene();
+    facingPixels(world, &facing);
+    glPushAttrib(GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LEQUAL);
+    world.drawScene();
+    glPopAttrib();
     beginTechniquePass(techniquePass::shadowWork);
     if (map_lab.lightSize > 0) {
         drawSoft(world);
         return;
     }
-    traceCurrentView(world, &truth);
+    traceCurrentView(world, &truth, nullptr, &facing);
     marks.resize(truth.size());
     for (size_t i = 0; i < truth.size(); i++)
         marks[i] = truth[i] == truth_shadow || truth[i] == truth_away;

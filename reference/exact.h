@@ -43,9 +43,20 @@ void syncExactScene(const drawWorld& world);
 // The truth of the current viewport (pixelTruth per pixel, bottom row
 // first) traced from its depth, read from the current read buffer, and the
 // camera in the current projection matrix (the modelview at the identity).
-// With origins, also where each pixel's rays toward the light start.
+// With origins, also where each pixel's rays toward the light start; with
+// facing (a byte a pixel, as traceView's), the pixels that face the light.
 void traceCurrentView(const drawWorld& world, std::vector<std::uint8_t>* truth,
-                      std::vector<qel::Vector3dT<float>>* origins = nullptr);
+                      std::vector<qel::Vector3dT<float>>* origins = nullptr,
+                      const std::vector<std::uint8_t>* facing = nullptr);
+
+// Which pixels of the current viewport face the light by the normal the
+// lighting shades them with (a byte a pixel, bottom row first, 1 facing):
+// the scene drawn once more over the viewport's picture, whose depth it must
+// already hold, with that test for its colour, and read back from the current
+// read buffer. Leaves the viewport's colour as that test's picture and its
+// depth as it was; the bound program and the GL state are put back. Called
+// while a view is drawn (its camera in the projection matrix).
+void facingPixels(const drawWorld& world, std::vector<std::uint8_t>* facing);
 
 // "Exact (ray traced)": the lit scene, then the pixels whose rays toward the
 // light are blocked (in shadow, or turned from it) marked in the stencil
@@ -58,7 +69,7 @@ public:
     void draw(const drawWorld& world) override;
 
 private:
-    std::vector<std::uint8_t> truth, marks;
+    std::vector<std::uint8_t> truth, marks, facing;
     std::vector<qel::Vector3dT<float>> origins;
     softReference soft;
     std::vector<std::uint8_t> shade; // RGBA: black, at the pixel's share of darkening

@@ -249,7 +249,9 @@ void exactScene::trace(const traceView& view, const float* depth, const V3f& tow
                 V3f n = qel::normalize(hit.normal);
                 if (qel::dot(n, direction) > 0)
                     n = n * -1.0f;
-                if (qel::dot(n, towardLight) <= 0) {
+                const bool facing =
+                    view.facing ? view.facing[i] != 0 : qel::dot(n, towardLight) > 0;
+                if (!facing) {
                     out[i] = truth_away;
                     continue;
                 }

@@ -9,3 +9,6 @@
 // (0 shadowed, 1 lit).
 extern const char* const kLitDeclarations;
 extern const char* const kLitLighting;
+// The lit pass's vertex stage with no shadow coordinates (they stay 0),
+// for the scene drawn with a fragment stage of kLitDeclarations and its own.
+extern const char* const kLitVertexUnshadowed;

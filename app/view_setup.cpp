@@ -29,7 +29,11 @@ void applyView(const viewSetup& view) {
     live_settings = set;
     oglCameraPlace(view.eye, viewFrame(view.yaw, view.pitch));
     dropBodies();
-    for (int i = 0; i < view.steps; i++)
+    advanceBodies(view.steps);
+}
+
+void advanceBodies(int steps) {
+    for (int i = 0; i < steps; i++)
         for (drawObject& o : mainObject->objects)
             o.animate(mainObject->groundHeight, kStepSeconds);
 }

@@ -166,8 +166,6 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
         return;
     }
     r->blockMs.push_back(t.ms);
-    for (const paneAccuracy& p : pane_accuracy)
-        r->accuracy.add(p.figures);
     if (!frame_timings.supported() || frames == 0)
         return;
     const long timedFrom = warmup > 0 ? flushesAfter[size_t(warmup - 1)] : flushesBefore;
@@ -188,21 +186,47 @@ viewSetup sweepView(const benchRow& r) {
     return v;
 }
 
-// Every row's figures against the exact shadow, in its still view, after
-// the timing (the view leaves the animation off and the light turned).
-void measureRows(std::vector<benchRow>* rows) {
+// The figures against the exact shadow of one frame drawn now, the soft
+// reference converged in it, summed over the frame's panes.
+accuracyFigures measureFrame() {
     accuracy_requested = true;
     const int perFrame = soft_samples_per_frame;
     soft_samples_per_frame = soft_samples;
-    for (benchRow& r : *rows) {
-        applyView(sweepView(r));
-        frame();
-        r.accuracy = accuracyFigures();
-        for (const paneAccuracy& p : pane_accuracy)
-            r.accuracy.add(p.figures);
-    }
+    frame();
+    accuracyFigures figures;
+    for (const paneAccuracy& p : pane_accuracy)
+        figures.add(p.figures);
     soft_samples_per_frame = perFrame;
     accuracy_requested = false;
+    return figures;
+}
+
+// Every row's figures against the exact shadow, in its still view, after
+// the timing (the view leaves the animation off and the light turned).
+void measureRows(std::vector<benchRow>* rows) {
+    for (benchRow& r : *rows) {
+        applyView(sweepView(r));
+        r.accuracy = measureFrame();
+    }
+}
+
+// The moment a row is scored at, after its timing: the row's bodies this
+// many steps of the fixed clock into their fall from the start states (some
+// down, some still falling), under the start light and camera, so that every
+// run scores the same picture whatever moment its timed frames reached.
+constexpr int kScoredSteps = 60;
+
+void scoreRow(benchRow* r) {
+    viewSetup v;
+    v.technique = r->technique;
+    v.resolution = r->resolution;
+    v.mapLab = r->mapLab;
+    v.compare = r->compare;
+    v.model = r->model;
+    applyView(v);
+    mainObject->objects = makeBodies(r->bodies);
+    advanceBodies(kScoredSteps);
+    r->accuracy = measureFrame();
 }
 
 // The sweep's table: each row's cost and its figures, the rows no other
@@ -265,8 +289,12 @@ bool timeRows(std::vector<benchRow>* rows, const benchSettings& run) {
             if (!layOut(window))
                 return false;
             for (size_t i = first; i < end; i++)
-                if ((*rows)[i].cutOffMs == 0)
+                if ((*rows)[i].cutOffMs == 0) {
                     timeRow(&(*rows)[i], frames, run.warmup, run.accuracy);
+                    // Scored once, in its window, at a fixed moment.
+                    if (run.accuracy && !run.sweep && b + 1 == run.blocks)
+                        scoreRow(&(*rows)[i]);
+                }
             first = end;
         }
     }

@@ -18,6 +18,8 @@
 #include "app/techniques.h"
 #include "support/app_fixture.h"
 
+#include "app/accuracy.h"
+
 #include "app/compare.h"
 #include "app/frame.h"
 #include "app/timings.h"
@@ -179,6 +181,58 @@ TEST_F(PaneCosts, NoneNeverReadsDearerThanAPaneThatDrawsTheSameSceneAndMore) {
         EXPECT_TRUE(cheapest) << "pane labels, median ms: " << listed(ms)
                               << "; to None's: " << listed(ratios);
     }
+}
+
+// How far a pane's label may read apart with the accuracy measure on and
+// off: the measure's own work (several times a pane's) is charged to a pass
+// of its own.
+constexpr double kMeasureShare = 0.25;
+// Turns of each, taken in turn, a median's samples.
+constexpr int kMeasureTurns = 7;
+
+TEST_F(PaneCosts, ThePaneLabelsReadTheTechniquesOwnCostWithTheMeasureOnOrOff) {
+    renderFrame(2);
+    ASSERT_EQ(frame_timings.panes().size(), size_t(kMaxPanes));
+    std::string misses;
+    for (int run = 0; run < kRuns; run++) {
+        std::vector<std::vector<double>> ms[2]; // by measure off, on; by pane
+        for (auto& m : ms)
+            m.resize(kMaxPanes);
+        for (int turn = 0; turn < kMeasureTurns; turn++)
+            for (int on = 0; on < 2; on++) {
+                accuracy_requested = on != 0;
+                // The frames of a turn, one of them timed and answered.
+                frame_timings.resetTotals();
+                renderFrame(frameTimings::kSampleEvery);
+                glFinish();
+                frame_timings.takeAnswered();
+                const passAverages& t = frame_timings.totals();
+                if (t.frames == 0)
+                    continue;
+                for (int pane = 0; pane < kMaxPanes; pane++)
+                    ms[on][size_t(pane)].push_back(t.pane(pane));
+            }
+        accuracy_requested = false;
+        misses.clear();
+        for (int pane = 0; pane < kMaxPanes; pane++) {
+            ASSERT_FALSE(ms[0][size_t(pane)].empty() || ms[1][size_t(pane)].empty());
+            const double off = median(ms[0][size_t(pane)]), on = median(ms[1][size_t(pane)]);
+            if (std::fabs(on / off - 1) > kMeasureShare)
+                misses += std::string(shadow_mode_names[pane]) + ": " + std::to_string(off) +
+                          " ms off, " + std::to_string(on) + " ms on; ";
+        }
+        if (misses.empty())
+            break;
+    }
+    EXPECT_EQ(misses, "");
+    // The measure's work shows on its own line.
+    accuracy_requested = true;
+    frame_timings.resetTotals();
+    renderFrame(frameTimings::kSampleEvery);
+    glFinish();
+    frame_timings.takeAnswered();
+    accuracy_requested = false;
+    EXPECT_GT(frame_timings.totals().pass(pass_measure, kMaxPanes), 0);
 }
 
 // At the largest light size the blur runs its widest box (kMaxMomentBlur

@@ -18,6 +18,7 @@
 #include "reference/exact.h"
 #include "reference/soft.h"
 #include "scene/world.h"
+#include "shadows/soft_filters.h"
 #include "ui/master.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,70 @@ TEST_F(Accuracy, KnownFaultsShowInTheirFigures) {
         EXPECT_GT((worse.*r.fault)(), 0.5);
         if (r.other) {
             EXPECT_LT(4 * (worse.*r.other)(), (worse.*r.fault)());
+        }
+    }
+}
+
+// The gallery's view: the light leaning 30 degrees, the bodies 0.6 s into
+// their fall.
+viewSetup galleryView(int t) {
+    viewSetup v = technique(t);
+    v.lightTilt = 30;
+    v.lightTurn = 120;
+    v.steps = 60;
+    return v;
+}
+
+// One picture, one reading: a practically hard light (a hundredth of a
+// degree), scored against the soft reference, gives the hard figures the
+// light of no size gives against the exact shadow, over the same pixels.
+TEST_F(Accuracy, OnePictureReadsAlikeAtLightSizeZeroAndAHundredthOfADegree) {
+    soft_samples = soft_samples_per_frame = kSoftSamples;
+    viewSetup pcf5 = galleryView(kTechniqueMaps);
+    pcf5.mapLab.filter = kFilterPcf5;
+    const struct {
+        const char* what;
+        viewSetup view;
+    } rows[] = {
+        {"Shadow Maps", galleryView(kTechniqueMaps)},
+        {"Shadow Maps, PCF 5 x 5", pcf5},
+        {"Shadow Volumes", galleryView(kTechniqueVolumes)},
+        {"Decal", galleryView(kTechniqueDecal)},
+    };
+    constexpr double kTenthOfAPoint = 0.1;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const accuracyFigures hard = measure(r.view);
+        viewSetup practicallyHard = r.view;
+        practicallyHard.mapLab.lightSize = 0.01f;
+        const accuracyFigures soft = measure(practicallyHard);
+        EXPECT_TRUE(soft.soft);
+        EXPECT_EQ(soft.facing, hard.facing);
+        EXPECT_EQ(soft.indistinct, hard.indistinct);
+        EXPECT_NEAR(soft.falsePercent(), hard.falsePercent(), kTenthOfAPoint);
+        EXPECT_NEAR(soft.missedPercent(), hard.missedPercent(), kTenthOfAPoint);
+        EXPECT_NEAR(soft.wrongPercent(), hard.wrongPercent(), kTenthOfAPoint);
+        EXPECT_GT(hard.wrongPercent(), kTenthOfAPoint) << "a view with errors to compare";
+    }
+}
+
+// A filter that softens the map's edges evenly to both sides reads no worse
+// for it than the nearest texel's hard steps: far better on a coarse map,
+// and alike on a fine one.
+TEST_F(Accuracy, AnEvenlySofteningFilterReadsNoWorseThanTheHardEdge) {
+    for (int resolution : {kResolutionLow, kResolutionHigh}) {
+        SCOPED_TRACE(shadowmap_res_names[resolution]);
+        viewSetup nearest = galleryView(kTechniqueMaps);
+        nearest.resolution = resolution;
+        nearest.mapLab.filter = kFilterNearest;
+        viewSetup pcf5 = nearest;
+        pcf5.mapLab.filter = kFilterPcf5;
+        const double hardEdge = measure(nearest).wrongPercent();
+        const double softened = measure(pcf5).wrongPercent();
+        if (resolution == kResolutionLow) {
+            EXPECT_LT(softened, 0.8 * hardEdge);
+        } else {
+            EXPECT_LT(softened, hardEdge + 0.1);
         }
     }
 }

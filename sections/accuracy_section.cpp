@@ -1,0 +1,158 @@
+// The Explore window's "Accuracy" section: "Show errors", the legend of the
+// error picture (hard or soft), and each pane's figures from the measure of
+// measures/accuracy.h with what the reference cost.
+#include "sections/accuracy_section.h"
+
+#include "frame/compare.h"
+#include "frame/techniques.h"
+#include "measures/accuracy.h"
+#include "ogl/framebuffer.h"
+#include "reference/soft.h"
+#include "shadows/lab.h"
+#include "ui/explore.h"
+
+#include <GL/freeglut.h>
+#include <imgui.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The colours of the legend, as the error picture paints them.
+const ImVec4 kFalseLegend(1, 0, 0, 1);
+const ImVec4 kMissedLegend(0, 0, 1, 1);
+
+// The colour of the soft ramp at a difference, for the legend.
+ImVec4 rampLegend(float difference) {
+    std::uint8_t c[3];
+    divergingColour(difference, c);
+    return ImVec4(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1);
+}
+
+void softLegend() {
+    const float stops[] = {-1, -0.5f, 0, 0.5f, 1};
+    for (float d : stops) {
+        if (d != stops[0])
+            ImGui::SameLine();
+        const std::string id = "##ramp" + std::to_string(int(d * 100));
+        ImGui::ColorButton(id.c_str(), rampLegend(d), ImGuiColorEditFlags_NoTooltip);
+    }
+    ImGui::TextWrapped("too dark (red) .. right (grey) .. too light (blue): visibility against "
+                       "the soft reference, -1 .. 1; pixels not scored: the picture dimmed.");
+}
+
+// One figure a cell, right-aligned in its column, so that no number is
+// broken across lines and the columns read as numbers.
+void figureCell(const char* format, double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    ImGui::TableNextColumn();
+    const float room = ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(text).x;
+    if (room > 0)
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + room);
+    ImGui::TextUnformatted(text);
+}
+
+// One column of the figures table: its head and what it shows of a pane.
+struct figureColumn {
+    const char* head;
+    const char* format;
+    double (accuracyFigures::*figure)() const;
+};
+const figureColumn kHardColumns[] = {
+    {"false", "%.2f", &accuracyFigures::falsePercent},
+    {"missed", "%.2f", &accuracyFigures::missedPercent},
+    {"wrong", "%.2f", &accuracyFigures::wrongPercent},
+    {"n/a", "%.2f", &accuracyFigures::indistinctPercent},
+};
+const figureColumn kSoftColumns[] = {
+    {"mean", "%.3f", &accuracyFigures::meanError},
+    {"shade", "%.3f", &accuracyFigures::meanShadeError},
+    {"rmse", "%.3f", &accuracyFigures::rmse},
+    {"wrong", "%.2f", &accuracyFigures::wrongPercent},
+    {"n/a", "%.2f", &accuracyFigures::indistinctPercent},
+};
+
+template <size_t N> void figuresTable(const figureColumn (&columns)[N]) {
+    if (!ImGui::BeginTable("##accuracy", int(N) + 1,
+                           ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit))
+        return;
+    // The pane's name takes what the figures leave, wrapped to it.
+    ImGui::TableSetupColumn("Pane", ImGuiTableColumnFlags_WidthStretch);
+    for (const figureColumn& c : columns)
+        ImGui::TableSetupColumn(c.head);
+    ImGui::TableHeadersRow();
+    for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++) {
+        const accuracyFigures& f = pane_accuracy[i].figures;
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::PushTextWrapPos(0.0f);
+        ImGui::TextWrapped("%s", pane_technique_name(frame_panes[i].technique));
+        ImGui::PopTextWrapPos();
+        for (const figureColumn& c : columns)
+            figureCell(c.format, (f.*c.figure)());
+    }
+    ImGui::EndTable();
+}
+
+void sectionText() {
+    accuracy_section_shown = true;
+    bool show = accuracy_show_errors != 0;
+    if (ImGui::Checkbox("Show errors", &show)) {
+        accuracy_show_errors = show;
+        glutPostRedisplay();
+    }
+    const bool soft = map_lab.lightSize > 0;
+    ImGui::PushTextWrapPos(0.0f);
+    if (soft) {
+        softLegend();
+    } else {
+        ImGui::ColorButton("##false", kFalseLegend, ImGuiColorEditFlags_NoTooltip);
+        ImGui::SameLine();
+        ImGui::TextWrapped("false shadow (shadowed, truly lit)");
+        ImGui::ColorButton("##missed", kMissedLegend, ImGuiColorEditFlags_NoTooltip);
+        ImGui::SameLine();
+        ImGui::TextWrapped("missed shadow (lit, truly shadowed)");
+        ImGui::TextWrapped("Correct pixels: the picture dimmed.");
+    }
+    ImGui::TextWrapped("Each pixel's visibility is read from where its colour lies between the "
+                       "pane's fully lit one (\"None\") and its technique's fully shadowed one; "
+                       "below one half it is shadowed. n/a: the two too close to tell apart, "
+                       "never counted wrong.");
+    if (!oglFramebuffer::available()) {
+        ImGui::TextWrapped("This driver has no frame-buffer objects: no figures.");
+        ImGui::PopTextWrapPos();
+        return;
+    }
+    if (pane_accuracy.empty() || !pane_accuracy[0].measured) {
+        ImGui::TextUnformatted("Measuring...");
+        ImGui::PopTextWrapPos();
+        return;
+    }
+    if (soft)
+        ImGui::TextWrapped("Soft reference: %d of %d samples a pixel (light %.1f degrees); mean "
+                           "error and rmse over the view, shade: the mean error over its shadow "
+                           "and penumbra.",
+                           pane_accuracy[0].softSamples, soft_samples, double(map_lab.lightSize));
+    // Every pane of the view is scored over the same pixels.
+    ImGui::TextWrapped("%% of %ld pixels facing the light, every pane:",
+                       pane_accuracy[0].figures.facing);
+    // The figures never wrap: each keeps to its cell, whole.
+    ImGui::PushTextWrapPos(-1.0f);
+    if (soft)
+        figuresTable(kSoftColumns);
+    else
+        figuresTable(kHardColumns);
+    ImGui::PopTextWrapPos();
+    ImGui::TextWrapped("Reference: %.1f ms a frame (\"None\" off screen %.1f, rays %.1f), "
+                       "not in the panes' ms",
+                       accuracy_draw_ms + accuracy_trace_ms, accuracy_draw_ms, accuracy_trace_ms);
+    ImGui::PopTextWrapPos();
+}
+
+} // namespace
+
+void addAccuracySection(exploreWindow& window) {
+    window.addSection("Accuracy", sectionText, false);
+}

@@ -1,0 +1,298 @@
+// The scenarios of scenarios.h and the Explore window's "Scenarios" section.
+#include "sections/scenarios.h"
+
+#include "frame/compare.h"
+#include "frame/techniques.h"
+#include "measures/accuracy.h"
+#include "reference/accuracy.h"
+#include "shadows/soft_filters.h"
+#include "ui/explore.h"
+
+#include <GL/freeglut.h>
+#include <imgui.h>
+
+#include <cctype>
+#include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// The light leaning 30 degrees from overhead toward the back left, as in the
+// gallery: the shadows fall forward and to the right.
+static viewSetup leaningLight() {
+    viewSetup v;
+    v.lightTilt = 30;
+    v.lightTurn = 120;
+    return v;
+}
+
+// The light sizes of the soft scenarios: 1 degree keeps the penumbrae
+// narrow beside the light-bleeding rings, so that the rings are most of the
+// error inside the shadows; 6 makes the far shadows of the contact scenario
+// wide enough to tell from the near ones at a glance.
+constexpr float kBleedingLightSize = 1;
+constexpr float kContactLightSize = 6;
+
+// Each scenario's set-up names only the fields it changes from the start view.
+const scenario kScenarios[] = {
+    {"eye-inside",
+     "Eye inside a shadow volume",
+     "The eye is under the hanging bodies, inside the prisms of those above it, looking down. "
+     "Depth-pass counting misses the prisms the eye is in: much of the ground that should be "
+     "dark stays lit. Tick \"Use Carmack depth-flip\": counted behind the surfaces, the shadows "
+     "come back, and the missed shadow below falls to nothing.",
+     [] {
+         viewSetup v;
+         v.technique = kTechniqueVolumes;
+         v.eye = {0.41f, 0.41f, 0.6f};
+         v.pitch = -70;
+         return v;
+     }(),
+     {[](viewSetup& v) { v.detail[1] = 1; }, 0, noteFigure::missed, -1}},
+    {"grazing-light",
+     "Grazing light on Shadow Maps",
+     "The light comes in low from the left, 75 degrees from overhead, and the shadows run long "
+     "to the right. The map covers only the ground from -1.5 to 1.5; beyond it every point "
+     "reads the map's edge texel, so each shadow that crosses the edge runs on as a dark "
+     "streak to the horizon. The bodies' round sides shadow themselves in ragged bands where "
+     "they turn from the light. Set \"Outside the map:\" to \"Lit\" (the \"Shadow map\" "
+     "section): the streaks go, the shadows end at the map's edge and the wrong share below "
+     "falls. Pick \"Shadow Volumes\" for the true shadows: past the edge they run on only as "
+     "far as the bodies cast them, and the bands go.",
+     [] {
+         viewSetup v;
+         v.technique = kTechniqueMaps;
+         v.lightTilt = 75;
+         v.lightTurn = 180;
+         v.eye = {-0.9f, -0.8f, 0.6f};
+         v.yaw = -45;
+         v.pitch = -18;
+         v.steps = 60;
+         return v;
+     }(),
+     {[](viewSetup& v) { v.mapLab.outside = kOutsideLit; }, 0, noteFigure::wrong, -1}},
+    {"low-map",
+     "Coarse shadow map (\"Low\")",
+     "Side by side (the Compare section): \"Shadow Maps\" at \"Low\" on the left, at "
+     "\"High\" on the right (\"Against resolution:\"). The left map has only 32 x 32 texels "
+     "over the 3 x 3 square of ground, so every shadow is made of blocks a tenth of a unit "
+     "wide, blurred at their edges; the right one's 512 x 512 texels give round shadows. Set "
+     "\"Resolution:\" to \"High\": the two panes match, and the left pane's wrong share "
+     "below falls to the right one's.",
+     [] {
+         viewSetup v = leaningLight();
+         v.technique = kTechniqueMaps;
+         v.eye = {0.9f, -0.9f, 1.0f};
+         v.yaw = 20;
+         v.pitch = -50;
+         v.steps = 150;
+         v.resolution = kResolutionLow;
+         v.compare = compare_side_by_side;
+         v.against = kTechniqueMaps;
+         v.againstResolution = kResolutionHigh;
+         return v;
+     }(),
+     {[](viewSetup& v) { v.resolution = kResolutionHigh; }, 0, noteFigure::wrong, -1}},
+    {"outside-map",
+     "Bodies outside the shadow map's box",
+     "The bodies have rolled away after 3 s; the map covers only the ground from -1.5 to 1.5 "
+     "and 3 units up along the light. Bodies outside that box cast no shadow, and where a body "
+     "lies across its edge the edge texels are repeated outward as a streak. Pick \"Shadow "
+     "Volumes\" to see every shadow: the wrong share below falls to a small part of it.",
+     [] {
+         viewSetup v = leaningLight();
+         v.technique = kTechniqueMaps;
+         v.eye = {0.3f, -3.5f, 5.0f};
+         v.pitch = -55;
+         v.steps = 300;
+         return v;
+     }(),
+     {[](viewSetup& v) { v.technique = kTechniqueVolumes; }, 0, noteFigure::wrong, -1}},
+    {"planar-layers",
+     "Overlapping planar layers",
+     "The bodies hang close together and their squashed copies overlap on the ground: without "
+     "the stencil every layer darkens again, so overlaps and each body's near and far side come "
+     "out darker. Pick \"Projected (stencil)\" for even shadows, then tick \"Show double-shadow "
+     "locations\": the pixels counted exactly twice stay bright. The wrong share below stays "
+     "the same with the stencil: a pixel under one layer is already as dark as the measure "
+     "reads a shadow, so the darker overlaps count alike.",
+     [] {
+         viewSetup v = leaningLight();
+         v.technique = kTechniqueProjected;
+         v.eye = {0.5f, -1.0f, 2.0f};
+         v.pitch = -60;
+         return v;
+     }(),
+     {[](viewSetup& v) { v.technique = kTechniqueProjectedStencil; }, 0, noteFigure::wrong, 0}},
+    {"decal-high",
+     "Decal blob under a high body",
+     "Side by side (the Compare section): \"Decal\" on the left, \"Shadow Volumes\" on the "
+     "right, the bodies hanging high above the ground. The decal lays each blob on the ground "
+     "along the light whatever lies between: the blobs of the high bodies hide under the low "
+     "ones, and no body darkens another. On the right the high bodies' shadows fall on the "
+     "bodies below them. Pick \"Shadow Volumes\" for the left pane too: its wrong share below "
+     "falls to the right one's.",
+     [] {
+         viewSetup v;
+         v.technique = kTechniqueDecal;
+         v.eye = {0.5f, -0.6f, 2.8f};
+         v.pitch = -60;
+         v.compare = compare_side_by_side;
+         v.against = kTechniqueVolumes;
+         return v;
+     }(),
+     {[](viewSetup& v) { v.technique = kTechniqueVolumes; }, 0, noteFigure::wrong, -1}},
+    {"light-bleeding",
+     "Light bleeding (VSM)",
+     "\"Shadow Maps\" with the \"VSM\" filter under a light 1 degree across, half a second "
+     "into the fall, looking down at the shadows where the bodies still high above the ground "
+     "cast theirs over those of the bodies already down. Where a high body's blurred shadow "
+     "edge crosses a lower body's shadow, the blur mixes the two depths, the variance is large "
+     "and Chebyshev's bound lights the ground inside the lower shadow: pale rings within the "
+     "dark patches. \"Light-bleeding reduction\" is at 0 here; raise it to 0.5 (the \"Shadow "
+     "map\" section): the rings go dark, and the mean error in the shadows below (against the "
+     "soft reference, over its shadow and penumbra) falls, while the harder penumbrae add "
+     "false shadow in the Accuracy section.",
+     [] {
+         viewSetup v;
+         v.technique = kTechniqueMaps;
+         v.lightTilt = 30;
+         v.lightTurn = 120;
+         v.eye = {0.75f, -0.2f, 0.6f};
+         v.pitch = -60;
+         v.steps = 50;
+         v.mapLab.filter = kFilterVsm;
+         v.mapLab.lightSize = kBleedingLightSize;
+         // The rings at their full.
+         v.mapLab.bleedingReduction = 0;
+         // The streak of the edge texels would cross the view.
+         v.mapLab.outside = kOutsideLit;
+         return v;
+     }(),
+     {[](viewSetup& v) { v.mapLab.bleedingReduction = 0.5f; }, 0, noteFigure::shadeError, -1}},
+    {"contact-hardening",
+     "Contact hardening (PCSS)",
+     "\"Shadow Maps\" with the \"PCSS\" filter under a light 6 degrees across, half a second "
+     "into the fall: some bodies are down on the ground, others still high above it. The "
+     "blocker search finds each shadow's caster near or far, so the shadows of the bodies on "
+     "the ground are sharp at their contacts and those of the high bodies in front are wide "
+     "and soft. Pick \"PCF 5 x 5\" (the \"Shadow map\" section): every edge gets the same "
+     "blur of two texels, near the contacts and far from them alike, and the mean error below "
+     "rises.",
+     [] {
+         viewSetup v;
+         v.technique = kTechniqueMaps;
+         v.lightTilt = 40;
+         v.lightTurn = 150;
+         v.eye = {0.2f, -1.9f, 1.3f};
+         v.pitch = -32;
+         v.steps = 50;
+         v.mapLab.filter = kFilterPcss;
+         v.mapLab.lightSize = kContactLightSize;
+         // The streak of the edge texels would cross the view.
+         v.mapLab.outside = kOutsideLit;
+         return v;
+     }(),
+     {[](viewSetup& v) { v.mapLab.filter = kFilterPcf5; }, 0, noteFigure::meanError, 1}},
+};
+const int kScenarioCount = int(sizeof kScenarios / sizeof kScenarios[0]);
+
+int scenario_chosen = -1;
+
+namespace {
+
+// How the section shows each note figure, in noteFigure's order.
+struct noteFigureEntry {
+    const char* format;
+    double (accuracyFigures::*of)() const;
+};
+const noteFigureEntry kNoteFigures[] = {
+    {"%.2f %% wrong", &accuracyFigures::wrongPercent},
+    {"%.2f %% missed", &accuracyFigures::missedPercent},
+    {"mean error %.3f", &accuracyFigures::meanError},
+    {"mean error %.3f in the shadows", &accuracyFigures::meanShadeError},
+};
+static_assert(std::size(kNoteFigures) == size_t(noteFigure::shadeError) + 1);
+
+} // namespace
+
+double noteFigureValue(noteFigure figure, const accuracyFigures& figures) {
+    return (figures.*kNoteFigures[int(figure)].of)();
+}
+
+std::string noteFigureText(noteFigure figure, const accuracyFigures& figures) {
+    char text[64];
+    std::snprintf(text, sizeof text, kNoteFigures[int(figure)].format,
+                  noteFigureValue(figure, figures));
+    return text;
+}
+
+static std::string lower(const char* text) {
+    std::string out = text;
+    for (char& c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+int findScenario(const char* keyOrName) {
+    const std::string wanted = lower(keyOrName);
+    for (int i = 0; i < kScenarioCount; i++)
+        if (lower(kScenarios[i].key) == wanted || lower(kScenarios[i].name) == wanted)
+            return i;
+    return -1;
+}
+
+std::string scenarioRefusal(int index) {
+    return filterUnavailable(kScenarios[index].view.mapLab.filter);
+}
+
+void chooseScenario(int index) {
+    applyView(kScenarios[index].view);
+    scenario_chosen = index;
+}
+
+// How wide a note runs, in font heights.
+static const float kNoteWidthInFonts = 30;
+
+static void drawScenarios() {
+    // A scenario this driver cannot draw stays in the list, greyed, with
+    // the reason in its tooltip and below the list.
+    std::vector<std::string> refusals;
+    for (int i = 0; i < kScenarioCount; i++) {
+        const std::string& refusal = refusals.emplace_back(scenarioRefusal(i));
+        const int flags = refusal.empty() ? 0 : ImGuiSelectableFlags_Disabled;
+        if (ImGui::Selectable(kScenarios[i].name, scenario_chosen == i, flags)) {
+            chooseScenario(i);
+            glutPostRedisplay();
+        }
+        if (!refusal.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+            ImGui::SetTooltip("%s", refusal.c_str());
+    }
+    for (int i = 0; i < kScenarioCount; i++)
+        if (!refusals[size_t(i)].empty())
+            ImGui::TextDisabled("%s: %s", kScenarios[i].name, refusals[size_t(i)].c_str());
+    if (scenario_chosen < 0)
+        return;
+    ImGui::Separator();
+    ImGui::PushTextWrapPos(sectionWrapPos(kNoteWidthInFonts));
+    const scenario& chosen = kScenarios[scenario_chosen];
+    ImGui::TextUnformatted(chosen.note);
+    // The figure the note speaks of, live: the view as it is shown now.
+    accuracy_section_shown = true;
+    const bool soft = !pane_accuracy.empty() && pane_accuracy[0].figures.soft;
+    ImGui::TextUnformatted(soft ? "Now, against the soft reference:"
+                                : "Now, against the exact shadow:");
+    for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++) {
+        if (!pane_accuracy[i].measured) {
+            ImGui::TextUnformatted("Measuring...");
+            break;
+        }
+        ImGui::BulletText("%s: %s", pane_technique_name(frame_panes[i].technique),
+                          noteFigureText(chosen.flip.figure, pane_accuracy[i].figures).c_str());
+    }
+    ImGui::PopTextWrapPos();
+}
+
+void addScenariosSection(exploreWindow& window) {
+    window.addSection("Scenarios", drawScenarios);
+}

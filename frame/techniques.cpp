@@ -51,7 +51,8 @@ constexpr techniqueEntry kTechniques[] = {
      offeredIn::strip,
      {"Draws the lit ground and bodies and nothing else: no shadows. One pass over the scene, "
       "the cost every other technique adds to.",
-      {nullptr, nullptr, nullptr}}},
+      {nullptr, nullptr, nullptr}},
+     0},
     {"Decal",
      "decal",
      makeDecal,
@@ -64,7 +65,8 @@ constexpr techniqueEntry kTechniques[] = {
       "casts the same blob as one lying on it, and no blob falls on another body.",
       {"draws a yellow line from each body's centre to its blob's centre: the line along the "
        "light.",
-       nullptr, nullptr}}},
+       nullptr, nullptr}},
+     kDebugSwitch1},
     {"Projected (no stencil)",
      "projected",
      makeProjected,
@@ -77,7 +79,8 @@ constexpr techniqueEntry kTechniques[] = {
       "only, never on the bodies.",
       {nullptr, nullptr,
        "the squashed layers also write depth, so a later layer at the same depth fails the "
-       "depth test: most of each shadow gets one layer instead of two."}}},
+       "depth test: most of each shadow gets one layer instead of two."}},
+     0},
     {"Projected (stencil)",
      "projected-stencil",
      makeProjectedStencil,
@@ -92,7 +95,8 @@ constexpr techniqueEntry kTechniques[] = {
        "shadows turn dark.",
        "counts the layers but leaves out the darkening: the scene without shadows.",
        "the squashed layers also write depth, so later layers at the same depth are not "
-       "counted."}}},
+       "counted."}},
+     kDebugSwitch1 | kDebugSwitch2},
     {"Shadow Volumes",
      "volumes",
      makeVolumes,
@@ -111,7 +115,8 @@ constexpr techniqueEntry kTechniques[] = {
        "counts the prism faces behind the visible surface instead of those in front of it "
        "(depth-fail), which stays right with the eye inside a prism.",
        "leaves out the pass over the prisms' back faces: with depth-pass counting everything "
-       "seen through a prism darkens; with the depth-flip nothing does."}}},
+       "seen through a prism darkens; with the depth-flip nothing does."}},
+     kDebugSwitch1},
     {"Shadow Maps",
      "maps",
      makeMaps,
@@ -131,13 +136,15 @@ constexpr techniqueEntry kTechniques[] = {
        "texel.",
        "colours the scene by its map coordinates instead of shading it (red across, green "
        "along, blue with depth, repeating outside the map); the other two boxes then do "
-       "nothing."}}},
+       "nothing."}},
+     kDebugSwitch1 | kDebugSwitch2 | kDebugSwitch3},
     {"Exact (ray traced)",
      "exact",
      makeExact,
      shadowBuffer::none,
      offeredIn::againstOnly,
-     {nullptr, {nullptr, nullptr, nullptr}}},
+     {nullptr, {nullptr, nullptr, nullptr}},
+     0},
 };
 static_assert(std::size(kTechniques) == kPaneTechniqueCount, "one entry per technique");
 

@@ -25,6 +25,11 @@ struct techniqueHelp {
     const char* switches[3];
 };
 
+// Which of the three detail switches show a debug view in place of the
+// technique's own shadow (or over it), a bit each: the accuracy measure does
+// not score a pane drawn with one on.
+constexpr unsigned kDebugSwitch1 = 1, kDebugSwitch2 = 2, kDebugSwitch3 = 4;
+
 struct techniqueEntry {
     const char* name;        // in the lists and the pane labels
     const char* key;         // on the tools' command lines and in their files
@@ -32,6 +37,7 @@ struct techniqueEntry {
     shadowBuffer buffer;     // a stencil count, a shadow map (drawn at "Resolution:"), or neither
     offeredIn offered;
     techniqueHelp help; // the Help section's and the tooltips' texts (strip techniques)
+    unsigned debugViews; // kDebugSwitch bits: the switches that show a debug view
 };
 
 // Indexed by techniqueIndex; the strip's techniques come first.

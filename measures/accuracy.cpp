@@ -5,6 +5,7 @@
 #include "frame/compare.h"
 #include "frame/frame.h"
 #include "frame/techniques.h"
+#include "live/settings.h"
 #include "measures/timings.h"
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
@@ -145,6 +146,25 @@ double readView(drawWorld& world, int w, int h, bool soft) {
     return msSince(traced);
 }
 
+// Why pane p's picture is not its technique's own shadow, or nullptr: the
+// strip's switches (the pane draws with them) show a debug view, or one of
+// the shadow lab's views belongs to its technique.
+const char* debugViewShown(const viewPane& p) {
+    const int switches[] = {shadow_detail1, shadow_detail2, shadow_detail3};
+    const unsigned bits[] = {kDebugSwitch1, kDebugSwitch2, kDebugSwitch3};
+    if (p.stripSwitches)
+        for (int i = 0; i < 3; i++)
+            if (switches[i] && (kTechniques[p.technique].debugViews & bits[i]))
+                return "a debug view is on";
+    const bool mapView = p.technique == kTechniqueMaps && (map_lab.showBox || map_lab.showDepth);
+    const bool volumeView =
+        p.technique == kTechniqueVolumes && (volume_lab.showLoops || volume_lab.showPrisms);
+    const bool overdraw =
+        (p.technique == kTechniqueVolumes || p.technique == kTechniqueProjectedStencil) &&
+        volume_lab.showOverdraw;
+    return mapView || volumeView || overdraw ? "a shadow-lab view is on" : nullptr;
+}
+
 } // namespace
 
 bool begin_accuracy_frame(std::size_t panes) {
@@ -161,6 +181,12 @@ void measure_pane(drawWorld& world, int index) {
     static std::vector<float> differences;
     // The measure's GL work is its own pass, never charged to the pane.
     frame_timings.beginPass(0, pass_measure);
+    paneAccuracy& pane = pane_accuracy[size_t(index)];
+    pane.notScored = debugViewShown(frame_panes[size_t(index)]);
+    if (pane.notScored) {
+        pane.measured = true;
+        return;
+    }
     const bool soft = map_lab.lightSize > 0;
     const auto start = std::chrono::steady_clock::now();
     GLint v[4];
@@ -183,7 +209,6 @@ void measure_pane(drawWorld& world, int index) {
     if (!reading.made || reading.width != w || reading.height != h)
         traceMs = readView(world, w, h, soft);
     darkPicture(world, frame_panes[size_t(index)].technique, w, h, reading.unshadowed, &dark);
-    paneAccuracy& pane = pane_accuracy[size_t(index)];
     if (soft) {
         pane.figures = classifySoftPixels(shown, reading.unshadowed, dark, reading.truth,
                                           reading.soft.visibility(), &classes, &differences);

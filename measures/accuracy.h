@@ -26,6 +26,10 @@ struct paneAccuracy {
     accuracyFigures figures;
     int softSamples = 0;   // the soft reference's samples a pixel, with a light size
     bool measured = false; // measured in the frame last drawn
+    // Why the pane is not scored, or nullptr: a debug view or a shadow-lab
+    // view is drawn in place of its technique's shadow or over it, and its
+    // figures would be that view's. Its figures then stay empty.
+    const char* notScored = nullptr;
 };
 // Per pane of frame_panes (compare.h).
 extern std::vector<paneAccuracy> pane_accuracy;

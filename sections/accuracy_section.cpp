@@ -85,13 +85,23 @@ template <size_t N> void figuresTable(const figureColumn (&columns)[N]) {
     ImGui::TableHeadersRow();
     for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++) {
         const accuracyFigures& f = pane_accuracy[i].figures;
+        const bool scored = !pane_accuracy[i].notScored;
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::PushTextWrapPos(0.0f);
+        // A pane not scored is greyed, its figures left out (the reason below).
+        ImGui::BeginDisabled(!scored);
         ImGui::TextWrapped("%s", pane_technique_name(frame_panes[i].technique));
+        ImGui::EndDisabled();
         ImGui::PopTextWrapPos();
-        for (const figureColumn& c : columns)
-            figureCell(c.format, (f.*c.figure)());
+        for (const figureColumn& c : columns) {
+            if (scored) {
+                figureCell(c.format, (f.*c.figure)());
+            } else {
+                ImGui::TableNextColumn();
+                ImGui::TextDisabled("-");
+            }
+        }
     }
     ImGui::EndTable();
 }
@@ -145,6 +155,12 @@ void sectionText() {
     else
         figuresTable(kHardColumns);
     ImGui::PopTextWrapPos();
+    for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++)
+        if (pane_accuracy[i].notScored)
+            ImGui::TextDisabled("%s: not scored, %s: the picture is that view's, not the "
+                                "technique's shadow.",
+                                pane_technique_name(frame_panes[i].technique),
+                                pane_accuracy[i].notScored);
     ImGui::TextWrapped("Reference: %.1f ms a frame (\"None\" off screen %.1f, rays %.1f), "
                        "not in the panes' ms",
                        accuracy_draw_ms + accuracy_trace_ms, accuracy_draw_ms, accuracy_trace_ms);

@@ -87,7 +87,8 @@ void paneLabels() {
         const viewPane& p = frame_panes[i];
         const std::string mapSize = paneMapSize(frame_panes, i, shadowmap_res);
         const char* size = mapSize.empty() ? nullptr : mapSize.c_str();
-        const bool measured = i < pane_accuracy.size() && pane_accuracy[i].measured;
+        const bool measured =
+            i < pane_accuracy.size() && pane_accuracy[i].measured && !pane_accuracy[i].notScored;
         const double wrongPercent = measured ? pane_accuracy[i].figures.wrongPercent() : -1;
         pane_label(whole, sizeof whole, p.technique, size, paneMs(int(i)), wrongPercent);
         // Shortened, the label keeps how wrong the pane is before what it costs.

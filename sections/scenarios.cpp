@@ -287,8 +287,11 @@ static void drawScenarios() {
             ImGui::TextUnformatted("Measuring...");
             break;
         }
-        ImGui::BulletText("%s: %s", pane_technique_name(frame_panes[i].technique),
-                          noteFigureText(chosen.flip.figure, pane_accuracy[i].figures).c_str());
+        const paneAccuracy& pane = pane_accuracy[i];
+        const std::string figure = pane.notScored
+                                       ? std::string("not scored, ") + pane.notScored
+                                       : noteFigureText(chosen.flip.figure, pane.figures);
+        ImGui::BulletText("%s: %s", pane_technique_name(frame_panes[i].technique), figure.c_str());
     }
     ImGui::PopTextWrapPos();
 }

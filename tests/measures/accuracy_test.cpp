@@ -229,6 +229,52 @@ TEST_F(Accuracy, AnEvenlySofteningFilterReadsNoWorseThanTheHardEdge) {
     }
 }
 
+// A debug view or a shadow-lab view changes the picture, not the technique:
+// such a pane is not scored, and says why; a switch that changes how the
+// technique works (depth-fail counting, depth writes) is scored.
+TEST_F(Accuracy, ADebugViewIsNotScoredAsItsTechnique) {
+    viewSetup lightView = technique(kTechniqueMaps);
+    lightView.detail[1] = 1; // "Show light-source view"
+    viewSetup depthView = technique(kTechniqueMaps);
+    depthView.mapLab.showDepth = true;
+    viewSetup prisms = technique(kTechniqueVolumes);
+    prisms.detail[0] = 1; // the prisms drawn in yellow
+    viewSetup overdraw = technique(kTechniqueProjectedStencil);
+    overdraw.volumeLab.showOverdraw = true;
+    viewSetup depthFail = technique(kTechniqueVolumes);
+    depthFail.detail[1] = 1;
+    viewSetup depthWrites = technique(kTechniqueProjected);
+    depthWrites.detail[2] = 1;
+    const struct {
+        const char* what;
+        viewSetup view;
+        bool scored;
+    } rows[] = {
+        {"the light-source view", lightView, false}, {"the depth view", depthView, false},
+        {"the yellow prisms", prisms, false},        {"the overdraw view", overdraw, false},
+        {"depth-fail counting", depthFail, true},    {"depth writes", depthWrites, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const accuracyFigures f = measure(r.view);
+        EXPECT_EQ(pane_accuracy[0].notScored == nullptr, r.scored);
+        EXPECT_EQ(f.facing > 0, r.scored);
+    }
+    // Beside the exact pane, the section greys the pane and says why.
+    viewSetup side = lightView;
+    side.compare = compare_side_by_side;
+    side.against = kTechniqueExact;
+    measure(side);
+    EXPECT_TRUE(pane_accuracy[1].measured && !pane_accuracy[1].notScored);
+    const auto& sections = strip_master.explore.sections;
+    const auto found =
+        std::find_if(sections.begin(), sections.end(),
+                     [](const exploreWindow::section& s) { return s.title == "Accuracy"; });
+    ASSERT_NE(found, sections.end());
+    const std::string text = textOf(*found);
+    EXPECT_NE(text.find("Shadow Maps: not scored, a debug view is on"), std::string::npos) << text;
+}
+
 // The exact pane beside a technique: no pixel of it is wrong, and the
 // pane's figures are those the single view of its technique has.
 TEST_F(Accuracy, TheExactPaneIsTheTruth) {

@@ -38,8 +38,8 @@ void softLegend() {
         const std::string id = "##ramp" + std::to_string(int(d * 100));
         ImGui::ColorButton(id.c_str(), rampLegend(d), ImGuiColorEditFlags_NoTooltip);
     }
-    ImGui::TextWrapped("too dark (red) .. right (grey) .. too light (blue): visibility against "
-                       "the soft reference, -1 .. 1; pixels not scored: the picture dimmed.");
+    flowText("too dark (red) .. right (grey) .. too light (blue): visibility against the soft "
+             "reference, -1 .. 1; pixels not scored: the picture dimmed.");
 }
 
 // One figure a cell, right-aligned in its column, so that no number is
@@ -91,7 +91,7 @@ template <size_t N> void figuresTable(const figureColumn (&columns)[N]) {
         ImGui::PushTextWrapPos(0.0f);
         // A pane not scored is greyed, its figures left out (the reason below).
         ImGui::BeginDisabled(!scored);
-        ImGui::TextWrapped("%s", pane_technique_name(frame_panes[i].technique));
+        flowText(pane_technique_name(frame_panes[i].technique));
         ImGui::EndDisabled();
         ImGui::PopTextWrapPos();
         for (const figureColumn& c : columns) {
@@ -120,18 +120,17 @@ void sectionText() {
     } else {
         ImGui::ColorButton("##false", kFalseLegend, ImGuiColorEditFlags_NoTooltip);
         ImGui::SameLine();
-        ImGui::TextWrapped("false shadow (shadowed, truly lit)");
+        flowText("false shadow (shadowed, truly lit)");
         ImGui::ColorButton("##missed", kMissedLegend, ImGuiColorEditFlags_NoTooltip);
         ImGui::SameLine();
-        ImGui::TextWrapped("missed shadow (lit, truly shadowed)");
-        ImGui::TextWrapped("Correct pixels: the picture dimmed.");
+        flowText("missed shadow (lit, truly shadowed)");
+        flowText("Correct pixels: the picture dimmed.");
     }
-    ImGui::TextWrapped("Each pixel's visibility is read from where its colour lies between the "
-                       "pane's fully lit one (\"None\") and its technique's fully shadowed one; "
-                       "below one half it is shadowed. n/a: the two too close to tell apart, "
-                       "never counted wrong.");
+    flowText("Each pixel's visibility is read from where its colour lies between the pane's "
+             "fully lit one (\"None\") and its technique's fully shadowed one; below one half "
+             "it is shadowed. n/a: the two too close to tell apart, never counted wrong.");
     if (!oglFramebuffer::available()) {
-        ImGui::TextWrapped("This driver has no frame-buffer objects: no figures.");
+        flowText("This driver has no frame-buffer objects: no figures.");
         ImGui::PopTextWrapPos();
         return;
     }
@@ -141,13 +140,12 @@ void sectionText() {
         return;
     }
     if (soft)
-        ImGui::TextWrapped("Soft reference: %d of %d samples a pixel (light %.1f degrees); mean "
-                           "error and rmse over the view, shade: the mean error over its shadow "
-                           "and penumbra.",
-                           pane_accuracy[0].softSamples, soft_samples, double(map_lab.lightSize));
+        flowTextF("Soft reference: %d of %d samples a pixel (light %.1f degrees); mean "
+                  "error and rmse over the view, shade: the mean error over its shadow "
+                  "and penumbra.",
+                  pane_accuracy[0].softSamples, soft_samples, double(map_lab.lightSize));
     // Every pane of the view is scored over the same pixels.
-    ImGui::TextWrapped("%% of %ld pixels facing the light, every pane:",
-                       pane_accuracy[0].figures.facing);
+    flowTextF("%% of %ld pixels facing the light, every pane:", pane_accuracy[0].figures.facing);
     // The figures never wrap: each keeps to its cell, whole.
     ImGui::PushTextWrapPos(-1.0f);
     if (soft)
@@ -161,9 +159,9 @@ void sectionText() {
                                 "technique's shadow.",
                                 pane_technique_name(frame_panes[i].technique),
                                 pane_accuracy[i].notScored);
-    ImGui::TextWrapped("Reference: %.1f ms a frame (\"None\" off screen %.1f, rays %.1f), "
-                       "not in the panes' ms",
-                       accuracy_draw_ms + accuracy_trace_ms, accuracy_draw_ms, accuracy_trace_ms);
+    flowTextF("Reference: %.1f ms a frame (\"None\" off screen %.1f, rays %.1f), "
+              "not in the panes' ms",
+              accuracy_draw_ms + accuracy_trace_ms, accuracy_draw_ms, accuracy_trace_ms);
     ImGui::PopTextWrapPos();
 }
 

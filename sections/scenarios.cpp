@@ -276,7 +276,7 @@ static void drawScenarios() {
     ImGui::Separator();
     ImGui::PushTextWrapPos(sectionWrapPos(kNoteWidthInFonts));
     const scenario& chosen = kScenarios[scenario_chosen];
-    ImGui::TextUnformatted(chosen.note);
+    flowText(chosen.note);
     // The figure the note speaks of, live: the view as it is shown now.
     accuracy_section_shown = true;
     const bool soft = !pane_accuracy.empty() && pane_accuracy[0].figures.soft;
@@ -291,7 +291,7 @@ static void drawScenarios() {
         const std::string figure = pane.notScored
                                        ? std::string("not scored, ") + pane.notScored
                                        : noteFigureText(chosen.flip.figure, pane.figures);
-        ImGui::BulletText("%s: %s", pane_technique_name(frame_panes[i].technique), figure.c_str());
+        flowTextF("%s: %s", pane_technique_name(frame_panes[i].technique), figure.c_str());
     }
     ImGui::PopTextWrapPos();
 }

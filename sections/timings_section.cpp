@@ -73,7 +73,7 @@ void timingsSection() {
     drawn.filter = filterDrawn(map_lab.filter);
     const std::string lab = labSummary(drawn, volume_lab);
     if (!lab.empty())
-        ImGui::TextWrapped("Shadow lab: %s", lab.c_str());
+        flowTextF("Shadow lab: %s", lab.c_str());
     if (measured)
         ImGui::Text("GL time in ms, averaged over %d frames", shown.frames);
     else
@@ -117,10 +117,10 @@ void timingsSection() {
     for (framePass pass : kFrameWidePasses) {
         const double ms = shown.slot(frameTimings::slot(0, pass));
         passes += ms;
-        ImGui::Text("%s: %.2f", frame_pass_names[pass], ms);
+        flowTextF("%s: %.2f", frame_pass_names[pass], ms);
     }
-    ImGui::Text("All passes: %.2f   whole frame: %.2f", passes, shown.frame());
-    ImGui::Text("Frame time (with the swap and the processor's work): %.2f", frameMs);
+    flowTextF("All passes: %.2f   whole frame: %.2f", passes, shown.frame());
+    flowTextF("Frame time (with the swap and the processor's work): %.2f", frameMs);
     ImGui::PopTextWrapPos();
 }
 

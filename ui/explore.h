@@ -12,6 +12,8 @@
 // fills it in when the window is drawn.
 #pragma once
 
+#include <imgui.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +25,20 @@ struct ImDrawList;
 // to read, and never past the Explore window's right edge, so that none is
 // cut off by the docked panel. Called inside the window.
 float sectionWrapPos(float widthInFonts);
+
+// Text wrapped at the current wrap position (ImGui::PushTextWrapPos; none:
+// the window's content edge, as ImGui::TextWrapped) at blanks only. ImGui's own wrapping also
+// breaks after a full stop or a comma, so that a figure such as 19.87 can end one line and start
+// the next; this never breaks inside a word or a figure. Logged whole, as
+// ImGui's wrapped text is. Called inside a window.
+void flowText(const char* text);
+// flowText of a printf format and its arguments.
+void flowTextF(const char* format, ...) IM_FMTARGS(1);
+// The lines flowText makes of text for lines width wide, measure giving a
+// run of text's width: as many whole words a line as fit (a word wider than
+// a line on a line of its own), the blanks between lines dropped.
+std::vector<std::string> flowLines(const char* text, float width,
+                                   float (*measure)(const char* begin, const char* end));
 
 // An axis-aligned area of the window, pixels from the top left; empty at start.
 struct windowRect {

@@ -17,6 +17,8 @@
 #include "reference/exact.h"
 #include "reference/soft.h"
 #include "scene/world.h"
+#include "measures/timings.h"
+#include "sections/compare_section.h"
 #include "sections/scenarios.h"
 #include "shadows/soft_filters.h"
 #include "ui/master.h"
@@ -273,6 +275,28 @@ TEST_F(Accuracy, ADebugViewIsNotScoredAsItsTechnique) {
     ASSERT_NE(found, sections.end());
     const std::string text = textOf(*found);
     EXPECT_NE(text.find("Shadow Maps: not scored, a debug view is on"), std::string::npos) << text;
+}
+
+// In "All six" beside the docked Explore window, at the start window, the
+// panes' labels must shorten: each keeps how wrong its pane is, its cost
+// going first.
+TEST_F(Accuracy, AShortenedPaneLabelKeepsHowWrongItIs) {
+    strip_master.explore.open = true;
+    viewSetup all = technique(kTechniqueVolumes);
+    all.compare = compare_all_six;
+    measure(all);
+    renderFrame(frameTimings::kSampleEvery * 2); // the panes' costs measured
+    // Measured with the font of the ImGui frame the program keeps open
+    // between its frames.
+    int shortened = 0;
+    for (size_t i = 0; i < frame_panes.size(); i++) {
+        SCOPED_TRACE(pane_technique_name(frame_panes[i].technique));
+        const std::string label = shown_pane_label(i);
+        EXPECT_NE(label.find("% wrong"), std::string::npos) << label;
+        shortened += label.find(" ms") == std::string::npos;
+    }
+    EXPECT_GT(shortened, 0) << "a pane whose label had to shorten";
+    strip_master.explore.open = false;
 }
 
 // The exact pane beside a technique: no pixel of it is wrong, and the

@@ -72,7 +72,9 @@ std::string fittedLabel(const std::string& whole, const std::string& name, const
     for (const std::string& end : {tail, std::string()}) {
         if (fits(name + end))
             return name + end;
-        for (size_t keep = name.size(); keep-- > 1;) {
+        // With the figure, a letter of the name at least; alone, "..." will do.
+        const size_t least = end.empty() ? 0 : 1;
+        for (size_t keep = name.size(); keep-- > least;) {
             const std::string cut = name.substr(0, keep) + kCut + end;
             if (fits(cut))
                 return cut;

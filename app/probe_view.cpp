@@ -236,7 +236,7 @@ void addProbeSection(exploreWindow& window) {
             ImGui::SameLine();
             if (ImGui::Button("Clear"))
                 probe_clear();
-            ImGui::PushTextWrapPos(sectionWrapPos(30));
+            ImGui::PushTextWrapPos(sectionWrapPos(kProseWidthInFonts));
             if (s.armed)
                 ImGui::TextWrapped("Click a pixel in any pane.");
             else if (!s.picked)

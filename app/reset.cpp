@@ -1,7 +1,9 @@
 // The resets of reset.h.
 #include "app/reset.h"
 
+#include "app/accuracy.h"
 #include "app/frame.h"
+#include "app/probe_view.h"
 #include "live/camera.h"
 #include "live/settings.h"
 #include "scene/world.h"
@@ -22,9 +24,17 @@ void dropBodies() {
     mainObject->initObjects();
 }
 
-void resetAll() {
+void resetScene() {
     resetCamera();
     resetLight();
     resetModel();
     dropBodies();
+}
+
+void resetAll() {
+    live_settings = liveSettings();
+    accuracy_show_errors = 0;
+    probe_clear();
+    mainObject->dropWhenAllLeft = false;
+    resetScene();
 }

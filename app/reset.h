@@ -1,9 +1,9 @@
-// Getting back to the start: the camera, the two balls and the bodies put
-// back as start-up leaves them, one part at a time or all at once, for the
-// Explore window's "Reset" section and the key r ("All", reset_section.h). The live
-// settings of the strip (technique, switches, resolution, model kind,
-// animation) stay as they are, so after "All" the next frame is the
-// start-up frame of those settings, pixel for pixel.
+// Getting back to the start, for the Explore window's "Reset" section and the
+// key r (reset_section.h): the camera, the two balls and the bodies put back
+// as start-up leaves them, one part at a time or the four together (the key
+// r), the strip's settings kept, so the next frame is the start-up frame of
+// those settings; or everything the user can change at once ("All"), so the
+// next frame is the start-up frame itself, pixel for pixel.
 #pragma once
 
 // The eye at its start position looking along the start orientation, the
@@ -15,5 +15,10 @@ void resetLight();
 void resetModel();
 // The twenty bodies rebuilt from the start-up seed, hanging where they start.
 void dropBodies();
-// All four of the above.
+// The four above: the key r. The live settings stay as they are.
+void resetScene();
+// Everything the user can change back to its start: resetScene, every live
+// setting (the strip's technique, switches, resolution, model kind and
+// animation, the Compare section's and the shadow lab's), "Show errors",
+// the probe's pick, and "Drop again when all have left".
 void resetAll();

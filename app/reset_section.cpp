@@ -11,14 +11,15 @@
 #include <GL/freeglut.h>
 #include <imgui.h>
 
-// The key that resets everything; not one of the camera's.
+// The key that resets the camera, the balls and the bodies; not one of the
+// camera's.
 static const unsigned char kResetKey = 'r';
 
 void main_keyboard(unsigned char key, int x, int y) {
     // The camera counts every key, this one too, for its redisplays.
     camera_keyboard(key, x, y);
     if (key == kResetKey) {
-        resetAll();
+        resetScene();
         scenario_chosen = -1;
     }
 }
@@ -50,6 +51,11 @@ static void drawReset() {
     resetButton("All", resetAll);
     // A setting, not a reset: it changes nothing until the bodies have left.
     ImGui::Checkbox("Drop again when all have left", &mainObject->dropWhenAllLeft);
+    ImGui::PushTextWrapPos(sectionWrapPos(kProseWidthInFonts));
+    ImGui::TextWrapped("The key r: the camera, both balls and the bodies; the settings stay. "
+                       "\"All\": everything, as at start-up: the strip's settings, Compare, the "
+                       "shadow lab, \"Show errors\", the probe and this box too.");
+    ImGui::PopTextWrapPos();
 }
 
 void addResetSection(exploreWindow& window) {

@@ -23,6 +23,9 @@ struct ImDrawList;
 // to read, and never past the Explore window's right edge, so that none is
 // cut off by the docked panel. Called inside the window.
 float sectionWrapPos(float widthInFonts);
+// The width of a section's paragraphs of prose (notes, readouts), in font
+// heights: about sixty characters, an easy line to read.
+constexpr float kProseWidthInFonts = 30;
 
 // An axis-aligned area of the window, pixels from the top left; empty at start.
 struct windowRect {

@@ -3,6 +3,7 @@
 #include "app/timings_section.h"
 
 #include "app/compare.h"
+#include "app/scenarios.h"
 #include "app/techniques.h"
 #include "app/timings.h"
 #include "live/settings.h"
@@ -14,10 +15,42 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
 namespace {
+
+// The shadow lab's line for these settings, those the figures are of: a
+// filter the driver cannot render is drawn, and so timed, as another. Empty
+// while every lab setting is at its start.
+std::string labLine(const shadowMapLab& map, const shadowVolumeLab& volumes) {
+    shadowMapLab drawn = map;
+    drawn.filter = filterDrawn(map.filter);
+    const std::string lab = labSummary(drawn, volumes);
+    return lab.empty() ? lab : "Shadow lab: " + lab;
+}
+
+// The line of the lab's settings, where any differs from its start, in a
+// space kept as high as the line is for any scenario at this width: a click
+// in the Scenarios list below changes the lab, and nothing above the list
+// may move under the pointer.
+void labLineKeepingItsSpace() {
+    const float wrapWidth = ImGui::GetContentRegionAvail().x;
+    float kept = 0;
+    for (int i = 0; i < kScenarioCount; i++) {
+        const std::string line = labLine(kScenarios[i].view.mapLab, kScenarios[i].view.volumeLab);
+        if (!line.empty())
+            kept = std::max(kept, ImGui::CalcTextSize(line.c_str(), nullptr, false, wrapWidth).y +
+                                      ImGui::GetStyle().ItemSpacing.y);
+    }
+    const float top = ImGui::GetCursorPosY();
+    const std::string line = labLine(map_lab, volume_lab);
+    if (!line.empty())
+        ImGui::TextWrapped("%s", line.c_str());
+    if (ImGui::GetCursorPosY() < top + kept)
+        ImGui::SetCursorPosY(top + kept);
+}
 
 // The name of the Timings table's column for pane i of the figures shown:
 // its technique and, as in its label, the map size it draws at.
@@ -67,13 +100,8 @@ void timingsSection() {
     const passAverages& shown = frame_timings.shown();
     const std::vector<int>& panes = frame_timings.panes();
     const bool measured = shown.frames > 0;
-    // The figures are those of the shadow lab's choices, where any is made:
-    // a filter the driver cannot render is drawn, and so timed, as another.
-    shadowMapLab drawn = map_lab;
-    drawn.filter = filterDrawn(map_lab.filter);
-    const std::string lab = labSummary(drawn, volume_lab);
-    if (!lab.empty())
-        ImGui::TextWrapped("Shadow lab: %s", lab.c_str());
+    // The figures are those of the shadow lab's choices, where any is made.
+    labLineKeepingItsSpace();
     if (measured)
         ImGui::Text("GL time in ms, averaged over %d frames", shown.frames);
     else

@@ -324,6 +324,60 @@ TEST_F(Scenarios, PlanarLayersDarkenInStepsAndTheStencilEvensThem) {
     EXPECT_GT(brightTwice, two * 9 / 10) << "pixels counted twice stay bright";
 }
 
+TEST_F(Scenarios, TheListHoldsStillUnderThePointerWhileItsScenariosAreClicked) {
+    exploreWindow::section& list = sectionTitled("Scenarios");
+    // Where the list starts, taken while the section draws.
+    float listTop = 0;
+    const std::function<void()> draw = list.draw;
+    list.draw = [&listTop, draw] {
+        listTop = ImGui::GetCursorScreenPos().y;
+        draw();
+    };
+    const float step = stripFontSize() + ImGui::GetStyle().ItemSpacing.y;
+    // The sections open as they start (Timings above the list among them)
+    // in the panel's first width; in its narrowest, where the lab's line
+    // wraps, Timings alone above the list, so that the whole list shows.
+    const struct {
+        float width;
+        std::vector<std::string> open;
+    } panels[] = {{0, {"Compare", "Timings", "Scenarios", "Reset"}},
+                  {exploreWindow::kMinWidth, {"Timings", "Scenarios"}}};
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.width);
+        explore().dockWidth = panel.width;
+        explore().openOnly(panel.open);
+        explore().open = true;
+        renderFrame(2);
+        const float top = listTop;
+        // Down the list and back up: each click changes the view, the lab
+        // among it, from that of the scenario before.
+        std::vector<int> order;
+        for (int i = 0; i < kScenarioCount; i++)
+            order.push_back(i);
+        for (int i = kScenarioCount - 2; i >= 0; i--)
+            order.push_back(i);
+        for (int i : order) {
+            SCOPED_TRACE(kScenarios[i].key);
+            if (!scenarioRefusal(i).empty())
+                continue;
+            const int x = int(explore().area.left + explore().area.width / 2);
+            const int y = int(listTop + float(i) * step + stripFontSize() / 2);
+            ASSERT_LT(float(y), explore().area.top + explore().area.height) << "the entry shows";
+            strip_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+            renderFrame(1);
+            strip_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+            renderFrame(1);
+            EXPECT_EQ(scenario_chosen, i) << "the click landed on its own entry";
+            EXPECT_EQ(listTop, top) << "the list is where it was";
+            renderFrame(1);
+            EXPECT_EQ(listTop, top) << "and stays there";
+        }
+        explore().open = false;
+        renderFrame(1);
+    }
+    list.draw = draw;
+}
+
 TEST_F(Scenarios, AClickInTheListSetsTheWholeViewHoldsItStillAndShowsTheNote) {
     exploreWindow::section& list = sectionTitled("Scenarios");
     // Where the list starts, taken while the section draws.

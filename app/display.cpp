@@ -1,27 +1,30 @@
-// Start-up, frame dispatch and reshape of display.h: the window, the world,
+// Start-up, frame dispatch, keys and reshape of display.h: the window, the world,
 // the docked control strip with its eleven controls, the camera, and the
 // Explore window's sections in their order; each frame draws with the
 // technique objects of techniques.h.
 #include "app/display.h"
 
-#include "app/accuracy.h"
-#include "app/compare.h"
-#include "app/compare_section.h"
-#include "app/help.h"
-#include "app/lab_sections.h"
 #include "app/pacing.h"
-#include "app/probe_view.h"
-#include "app/reset_section.h"
-#include "app/scenarios.h"
-#include "app/techniques.h"
-#include "app/timings.h"
-#include "app/timings_section.h"
+#include "frame/compare.h"
+#include "frame/reset.h"
+#include "frame/techniques.h"
 #include "live/camera.h"
 #include "live/detail_boxes.h"
 #include "live/settings.h"
+#include "measures/accuracy.h"
+#include "measures/probe_pick.h"
+#include "measures/timings.h"
 #include "ogl/allocator.h"
 #include "ogl/check.h"
 #include "scene/world.h"
+#include "sections/accuracy_section.h"
+#include "sections/compare_section.h"
+#include "sections/help.h"
+#include "sections/lab_sections.h"
+#include "sections/probe_section.h"
+#include "sections/reset_section.h"
+#include "sections/scenarios.h"
+#include "sections/timings_section.h"
 #include "shadows/method.h"
 #include "ui/controls.h"
 #include "ui/explore.h"
@@ -98,7 +101,9 @@ void main_display() {
             : probing           ? probe_pane
                                 : nullptr);
     }
-    probe_draw_cross();
+    // The cross belongs to the section: it shows while the section does.
+    if (probe_section_shown())
+        probe_draw_cross();
     Check("Done drawing");
     // The strip is part of the window's picture, so it goes over every frame.
     // Its pass starts before its widgets are laid out: the GL waits
@@ -109,6 +114,19 @@ void main_display() {
     Check("Drawing control strip");
     frame_timings.endFrame();
     glutSwapBuffers();
+}
+
+// The key that resets the camera, the balls and the bodies; not one of the
+// camera's.
+static const unsigned char kResetKey = 'r';
+
+void main_keyboard(unsigned char key, int x, int y) {
+    // The camera counts every key, this one too, for its redisplays.
+    camera_keyboard(key, x, y);
+    if (key == kResetKey) {
+        resetScene();
+        scenario_chosen = -1;
+    }
 }
 
 void main_reshape(int, int h) {
@@ -193,7 +211,8 @@ int umbrarium_start(int* argc, char** argv) {
     oglCameraInit();
     // The camera has registered its pointer and key callbacks; the strip now
     // takes them over and hands the camera what is not ImGui's, the keys
-    // through the camera's key callback with r for resetting everything.
+    // through the camera's key callback with r for resetting the camera, the
+    // balls and the bodies.
     strip_master.route_input(viewMouse, viewMotion, main_keyboard, camera_keyboardUp);
     addExploreSections(strip_master.explore);
     strip_master.overlay = paneLabels;

@@ -54,14 +54,10 @@ void labLineKeepingItsSpace() {
 
 // The name of the Timings table's column for pane i of the figures shown:
 // its technique and, as in its label, the map size it draws at.
-std::string paneName(const std::vector<int>& panes, size_t i) {
-    std::string name = pane_technique_name(panes[i]);
-    if (i < frame_panes.size() && frame_panes[i].technique == panes[i]) {
-        const std::string size = paneMapSize(frame_panes, i, shadowmap_res);
-        if (!size.empty())
-            name += " (" + size + ")";
-    }
-    return name;
+std::string columnName(const std::vector<int>& panes, size_t i) {
+    if (i < frame_panes.size() && frame_panes[i].technique == panes[i])
+        return paneName(frame_panes, i, shadowmap_res);
+    return pane_technique_name(panes[i]);
 }
 
 // One cell of the Timings table: a figure, or blank where the pane never
@@ -120,7 +116,7 @@ void timingsSection() {
                           outer)) {
         ImGui::TableSetupColumn("Pass");
         for (size_t i = 0; i < panes.size(); i++)
-            ImGui::TableSetupColumn(paneName(panes, i).c_str());
+            ImGui::TableSetupColumn(columnName(panes, i).c_str());
         ImGui::TableHeadersRow();
         for (framePass pass : kPanePasses) {
             std::vector<timingsCell> cells;

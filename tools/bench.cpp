@@ -416,7 +416,7 @@ void printWorstRatio(const std::vector<benchRow>& rows, size_t end) {
     for (const benchRow& r : rows) {
         const rowFigures f = figuresOf(rows, r);
         if (r.compare == compare_all_six && f.hasRatio)
-            std::printf("\"All six\" to None: %.2f\n", f.ratio);
+            std::printf("\"%s\" to None: %.2f\n", compare_mode_names[compare_all_six], f.ratio);
     }
 }
 

@@ -26,22 +26,30 @@ constexpr unsigned kVolumesPanes = techniqueBit(kTechniqueVolumes);
 constexpr unsigned kStencilPanes = kVolumesPanes | techniqueBit(kTechniqueProjectedStencil);
 constexpr int kEveryFilter = -1;
 
+// What every kind of entry has.
+constexpr labParameter entry(labKind kind, const char* label, const char* option,
+                             unsigned techniques, const char* summary) {
+    labParameter p{};
+    p.kind = kind;
+    p.label = label;
+    p.option = option;
+    p.techniques = techniques;
+    p.filter = kEveryFilter;
+    p.summary = summary;
+    return p;
+}
+
 constexpr labParameter number(const char* label, const char* option, unsigned techniques,
                               float shadowMapLab::*field, float max, labScale scale,
                               const char* format, const char* unit, int filter, const char* summary,
                               const char* help) {
-    labParameter p{};
-    p.kind = labKind::number;
-    p.label = label;
-    p.option = option;
-    p.techniques = techniques;
+    labParameter p = entry(labKind::number, label, option, techniques, summary);
     p.number = field;
     p.max = max;
     p.scale = scale;
     p.format = format;
     p.unit = unit;
     p.filter = filter;
-    p.summary = summary;
     p.help = help;
     return p;
 }
@@ -50,17 +58,11 @@ constexpr labParameter choice(const char* label, const char* option, unsigned te
                               int shadowMapLab::*field, const char* const* names,
                               const char* const* keys, const int* values, const char* summary,
                               const char* help) {
-    labParameter p{};
-    p.kind = labKind::choice;
-    p.label = label;
-    p.option = option;
-    p.techniques = techniques;
+    labParameter p = entry(labKind::choice, label, option, techniques, summary);
     p.choice = field;
     p.names = names;
     p.keys = keys;
     p.values = values;
-    p.filter = kEveryFilter;
-    p.summary = summary;
     p.help = help;
     return p;
 }
@@ -68,15 +70,9 @@ constexpr labParameter choice(const char* label, const char* option, unsigned te
 constexpr labParameter flag(const char* label, const char* key, unsigned techniques,
                             bool shadowMapLab::*mapField, bool shadowVolumeLab::*volumeField,
                             const char* summary) {
-    labParameter p{};
-    p.kind = labKind::flag;
-    p.label = label;
-    p.option = key;
-    p.techniques = techniques;
+    labParameter p = entry(labKind::flag, label, key, techniques, summary);
     p.mapFlag = mapField;
     p.volumeFlag = volumeField;
-    p.filter = kEveryFilter;
-    p.summary = summary;
     return p;
 }
 

@@ -266,7 +266,7 @@ bool crossShows(const probeFacts& f) {
 // only while the "Probe" section does.
 TEST_F(Probe, ThePickAndItsCrossStayAtTheirPointOfTheirPane) {
     viewSetup view = scenarioView("planar-layers");
-    view.compare = compare_all_six;
+    view.live.compare_mode = compare_all_six;
     applyView(view);
     strip_master.explore.openOnly({"Probe"});
     strip_master.explore.open = true;

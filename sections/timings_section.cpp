@@ -63,7 +63,8 @@ std::string labLine(const shadowMapLab& map, const shadowVolumeLab& volumes) {
 void labLineKeepingItsSpace() {
     std::vector<std::string> instead;
     for (int i = 0; i < kScenarioCount; i++)
-        instead.push_back(labLine(kScenarios[i].view.live.map_lab, kScenarios[i].view.live.volume_lab));
+        instead.push_back(
+            labLine(kScenarios[i].view.live.map_lab, kScenarios[i].view.live.volume_lab));
     wrappedKeepingSpace(labLine(map_lab, volume_lab), instead);
 }
 

@@ -11,9 +11,22 @@
 
 #include <GL/glew.h>
 
+#include <iterator>
 #include <optional>
+#include <string>
 
-const char* compare_mode_names[] = {"Off", "Side by side", "All six", nullptr};
+namespace {
+
+// The counts a compare mode's name can spell: "All six" shows every strip
+// technique, and its name says how many there are.
+const char* const kCountWords[] = {"none",  "one",   "two",  "three", "four",   "five",  "six",
+                                   "seven", "eight", "nine", "ten",   "eleven", "twelve"};
+static_assert(kStripTechniqueCount < int(std::size(kCountWords)), "a word for the count");
+const std::string kAllPanesName = std::string("All ") + kCountWords[kStripTechniqueCount];
+
+} // namespace
+
+const char* compare_mode_names[] = {"Off", "Side by side", kAllPanesName.c_str(), nullptr};
 std::vector<viewPane> frame_panes;
 
 namespace {
@@ -77,6 +90,12 @@ std::string paneMapSize(const std::vector<viewPane>& panes, size_t pane, int str
         if (kTechniques[p.technique].buffer == shadowBuffer::map && p.resolution != stripResolution)
             return shadowmap_res_names[panes[pane].resolution];
     return "";
+}
+
+std::string paneName(const std::vector<viewPane>& panes, size_t pane, int stripResolution) {
+    std::string name = pane_technique_name(panes[pane].technique);
+    const std::string size = paneMapSize(panes, pane, stripResolution);
+    return size.empty() ? name : name + " (" + size + ")";
 }
 
 void drawPanes(drawWorld& world, shadowMethod* const* techniques,

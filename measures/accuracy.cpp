@@ -78,33 +78,31 @@ public:
 };
 
 // The share of "None"'s colour a darkening technique keeps where the light
-// is wholly hidden: the blob's core, one squashed layer (more layers read as
-// wholly shadowed too), or the darkening quad's, which "None" and the exact
-// pane are read against as well.
-double keptWhereHidden(int technique) {
-    switch (technique) {
-    case kTechniqueDecal:
+// is wholly hidden, by its row of the technique table.
+double keptWhereHidden(fullShadow dark) {
+    switch (dark) {
+    case fullShadow::blobCore:
         return blobLuminance(0);
-    case kTechniqueProjected:
+    case fullShadow::oneLayer:
         return 1 - kLayerAlpha;
     default:
         return 1 - kShadowAlpha;
     }
 }
 
-// What a pane's technique draws where the light is wholly hidden, from
-// "None"'s picture: the shadow map's lit pass, drawn off screen into the
-// bound buffer, or the darkening's share of "None" for the others.
+// What a pane's technique draws where the light is wholly hidden, as its
+// row of the technique table says: its lit pass in shadow, drawn off screen
+// into the bound buffer, or its darkening's share of "None"'s picture.
 void darkPicture(drawWorld& world, int technique, int w, int h,
                  const std::vector<std::uint8_t>& none, std::vector<std::uint8_t>* dark) {
-    if (technique == kTechniqueMaps) {
+    if (kTechniques[technique].dark == fullShadow::litPassInShadow) {
         static fullDarkening full;
         clear_frame();
         world.drawView(full);
         readRgb(0, 0, w, h, dark);
         return;
     }
-    const double kept = keptWhereHidden(technique);
+    const double kept = keptWhereHidden(kTechniques[technique].dark);
     dark->resize(none.size());
     for (size_t i = 0; i < none.size(); i++)
         (*dark)[i] = std::uint8_t(std::lround(none[i] * kept));

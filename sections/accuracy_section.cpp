@@ -6,6 +6,7 @@
 #include "frame/compare.h"
 #include "frame/techniques.h"
 #include "measures/accuracy.h"
+#include "measures/timings.h"
 #include "ogl/framebuffer.h"
 #include "reference/soft.h"
 #include "shadows/lab.h"
@@ -159,9 +160,12 @@ void sectionText() {
                                 "technique's shadow.",
                                 pane_technique_name(frame_panes[i].technique),
                                 pane_accuracy[i].notScored);
-    flowTextF("Reference: %.1f ms a frame (\"None\" off screen %.1f, rays %.1f), "
-              "not in the panes' ms",
-              accuracy_draw_ms + accuracy_trace_ms, accuracy_draw_ms, accuracy_trace_ms);
+    // The measure's GL time, timed as a pass of its own, where timed.
+    const passAverages& timed = frame_timings.shown();
+    const double glMs = timed.frames ? timed.slot(frameTimings::slot(0, pass_measure)) : 0;
+    flowTextF("Reference: %.1f ms a frame (\"None\" off screen %.1f, rays %.1f; GL %.1f), not "
+              "in the panes' ms",
+              accuracy_draw_ms + accuracy_trace_ms, accuracy_draw_ms, accuracy_trace_ms, glMs);
     ImGui::PopTextWrapPos();
 }
 

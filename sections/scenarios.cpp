@@ -21,8 +21,7 @@
 // gallery: the shadows fall forward and to the right.
 static viewSetup leaningLight() {
     viewSetup v;
-    v.lightTilt = 30;
-    v.lightTurn = 120;
+    v.live.light1Mat = lightRotation(30, 120);
     return v;
 }
 
@@ -43,12 +42,12 @@ const scenario kScenarios[] = {
      "come back, and the missed shadow below falls to nothing.",
      [] {
          viewSetup v;
-         v.technique = kTechniqueVolumes;
+         v.live.shadow_mode = kTechniqueVolumes;
          v.eye = {0.41f, 0.41f, 0.6f};
          v.pitch = -70;
          return v;
      }(),
-     {[](viewSetup& v) { v.detail[1] = 1; }, 0, noteFigure::missed, -1}},
+     {[](viewSetup& v) { v.live.shadow_detail2 = 1; }, 0, noteFigure::missed, -1}},
     {"grazing-light",
      "Grazing light on Shadow Maps",
      "The light comes in low from the left, 75 degrees from overhead, and the shadows run long "
@@ -61,16 +60,15 @@ const scenario kScenarios[] = {
      "far as the bodies cast them, and the bands go.",
      [] {
          viewSetup v;
-         v.technique = kTechniqueMaps;
-         v.lightTilt = 75;
-         v.lightTurn = 180;
+         v.live.shadow_mode = kTechniqueMaps;
+         v.live.light1Mat = lightRotation(75, 180);
          v.eye = {-0.9f, -0.8f, 0.6f};
          v.yaw = -45;
          v.pitch = -18;
          v.steps = 60;
          return v;
      }(),
-     {[](viewSetup& v) { v.mapLab.outside = kOutsideLit; }, 0, noteFigure::wrong, -1}},
+     {[](viewSetup& v) { v.live.map_lab.outside = kOutsideLit; }, 0, noteFigure::wrong, -1}},
     {"low-map",
      "Coarse shadow map (\"Low\")",
      "Side by side (the Compare section): \"Shadow Maps\" at \"Low\" on the left, at "
@@ -81,18 +79,18 @@ const scenario kScenarios[] = {
      "below falls to the right one's.",
      [] {
          viewSetup v = leaningLight();
-         v.technique = kTechniqueMaps;
+         v.live.shadow_mode = kTechniqueMaps;
          v.eye = {0.9f, -0.9f, 1.0f};
          v.yaw = 20;
          v.pitch = -50;
          v.steps = 150;
-         v.resolution = kResolutionLow;
-         v.compare = compare_side_by_side;
-         v.against = kTechniqueMaps;
-         v.againstResolution = kResolutionHigh;
+         v.live.shadowmap_res = kResolutionLow;
+         v.live.compare_mode = compare_side_by_side;
+         v.live.compare_against = kTechniqueMaps;
+         v.live.compare_against_resolution = kResolutionHigh;
          return v;
      }(),
-     {[](viewSetup& v) { v.resolution = kResolutionHigh; }, 0, noteFigure::wrong, -1}},
+     {[](viewSetup& v) { v.live.shadowmap_res = kResolutionHigh; }, 0, noteFigure::wrong, -1}},
     {"outside-map",
      "Bodies outside the shadow map's box",
      "The bodies have rolled away after 3 s; the map covers only the ground from -1.5 to 1.5 "
@@ -101,13 +99,13 @@ const scenario kScenarios[] = {
      "Volumes\" to see every shadow: the wrong share below falls to a small part of it.",
      [] {
          viewSetup v = leaningLight();
-         v.technique = kTechniqueMaps;
+         v.live.shadow_mode = kTechniqueMaps;
          v.eye = {0.3f, -3.5f, 5.0f};
          v.pitch = -55;
          v.steps = 300;
          return v;
      }(),
-     {[](viewSetup& v) { v.technique = kTechniqueVolumes; }, 0, noteFigure::wrong, -1}},
+     {[](viewSetup& v) { v.live.shadow_mode = kTechniqueVolumes; }, 0, noteFigure::wrong, -1}},
     {"planar-layers",
      "Overlapping planar layers",
      "The bodies hang close together and their squashed copies overlap on the ground: without "
@@ -118,12 +116,13 @@ const scenario kScenarios[] = {
      "reads a shadow, so the darker overlaps count alike.",
      [] {
          viewSetup v = leaningLight();
-         v.technique = kTechniqueProjected;
+         v.live.shadow_mode = kTechniqueProjected;
          v.eye = {0.5f, -1.0f, 2.0f};
          v.pitch = -60;
          return v;
      }(),
-     {[](viewSetup& v) { v.technique = kTechniqueProjectedStencil; }, 0, noteFigure::wrong, 0}},
+     {[](viewSetup& v) { v.live.shadow_mode = kTechniqueProjectedStencil; }, 0, noteFigure::wrong,
+      0}},
     {"decal-high",
      "Decal blob under a high body",
      "Side by side (the Compare section): \"Decal\" on the left, \"Shadow Volumes\" on the "
@@ -134,14 +133,14 @@ const scenario kScenarios[] = {
      "falls to the right one's.",
      [] {
          viewSetup v;
-         v.technique = kTechniqueDecal;
+         v.live.shadow_mode = kTechniqueDecal;
          v.eye = {0.5f, -0.6f, 2.8f};
          v.pitch = -60;
-         v.compare = compare_side_by_side;
-         v.against = kTechniqueVolumes;
+         v.live.compare_mode = compare_side_by_side;
+         v.live.compare_against = kTechniqueVolumes;
          return v;
      }(),
-     {[](viewSetup& v) { v.technique = kTechniqueVolumes; }, 0, noteFigure::wrong, -1}},
+     {[](viewSetup& v) { v.live.shadow_mode = kTechniqueVolumes; }, 0, noteFigure::wrong, -1}},
     {"light-bleeding",
      "Light bleeding (VSM)",
      "\"Shadow Maps\" with the \"VSM\" filter under a light 1 degree across, half a second "
@@ -155,21 +154,21 @@ const scenario kScenarios[] = {
      "false shadow in the Accuracy section.",
      [] {
          viewSetup v;
-         v.technique = kTechniqueMaps;
-         v.lightTilt = 30;
-         v.lightTurn = 120;
+         v.live.shadow_mode = kTechniqueMaps;
+         v.live.light1Mat = lightRotation(30, 120);
          v.eye = {0.75f, -0.2f, 0.6f};
          v.pitch = -60;
          v.steps = 50;
-         v.mapLab.filter = kFilterVsm;
-         v.mapLab.lightSize = kBleedingLightSize;
+         v.live.map_lab.filter = kFilterVsm;
+         v.live.map_lab.lightSize = kBleedingLightSize;
          // The rings at their full.
-         v.mapLab.bleedingReduction = 0;
+         v.live.map_lab.bleedingReduction = 0;
          // The streak of the edge texels would cross the view.
-         v.mapLab.outside = kOutsideLit;
+         v.live.map_lab.outside = kOutsideLit;
          return v;
      }(),
-     {[](viewSetup& v) { v.mapLab.bleedingReduction = 0.5f; }, 0, noteFigure::shadeError, -1}},
+     {[](viewSetup& v) { v.live.map_lab.bleedingReduction = 0.5f; }, 0, noteFigure::shadeError,
+      -1}},
     {"contact-hardening",
      "Contact hardening (PCSS)",
      "\"Shadow Maps\" with the \"PCSS\" filter under a light 6 degrees across, half a second "
@@ -181,19 +180,18 @@ const scenario kScenarios[] = {
      "rises.",
      [] {
          viewSetup v;
-         v.technique = kTechniqueMaps;
-         v.lightTilt = 40;
-         v.lightTurn = 150;
+         v.live.shadow_mode = kTechniqueMaps;
+         v.live.light1Mat = lightRotation(40, 150);
          v.eye = {0.2f, -1.9f, 1.3f};
          v.pitch = -32;
          v.steps = 50;
-         v.mapLab.filter = kFilterPcss;
-         v.mapLab.lightSize = kContactLightSize;
+         v.live.map_lab.filter = kFilterPcss;
+         v.live.map_lab.lightSize = kContactLightSize;
          // The streak of the edge texels would cross the view.
-         v.mapLab.outside = kOutsideLit;
+         v.live.map_lab.outside = kOutsideLit;
          return v;
      }(),
-     {[](viewSetup& v) { v.mapLab.filter = kFilterPcf5; }, 0, noteFigure::meanError, 1}},
+     {[](viewSetup& v) { v.live.map_lab.filter = kFilterPcf5; }, 0, noteFigure::meanError, 1}},
 };
 const int kScenarioCount = int(sizeof kScenarios / sizeof kScenarios[0]);
 
@@ -243,16 +241,13 @@ int findScenario(const char* keyOrName) {
 }
 
 std::string scenarioRefusal(int index) {
-    return filterUnavailable(kScenarios[index].view.mapLab.filter);
+    return filterUnavailable(kScenarios[index].view.live.map_lab.filter);
 }
 
 void chooseScenario(int index) {
     applyView(kScenarios[index].view);
     scenario_chosen = index;
 }
-
-// How wide a note runs, in font heights.
-static const float kNoteWidthInFonts = 30;
 
 static void drawScenarios() {
     // A scenario this driver cannot draw stays in the list, greyed, with
@@ -274,7 +269,7 @@ static void drawScenarios() {
     if (scenario_chosen < 0)
         return;
     ImGui::Separator();
-    ImGui::PushTextWrapPos(sectionWrapPos(kNoteWidthInFonts));
+    ImGui::PushTextWrapPos(sectionWrapPos(kProseWidthInFonts));
     const scenario& chosen = kScenarios[scenario_chosen];
     flowText(chosen.note);
     // The figure the note speaks of, live: the view as it is shown now.

@@ -112,17 +112,17 @@ int main(int argc, char** argv) {
     std::string notStarted;
     if (!startProgram(&glutArgc, glutArgv, &notStarted))
         return fail(kTool, notStarted, 1);
-    if (settings.view.mapLab.mapSize != kMapSizeFromStrip) {
-        const std::string refusal = mapSizeRefusal(settings.view.mapLab.mapSize);
+    if (settings.view.live.map_lab.mapSize != kMapSizeFromStrip) {
+        const std::string refusal = mapSizeRefusal(settings.view.live.map_lab.mapSize);
         if (!refusal.empty())
             return fail(kTool,
-                        "--map-size " + std::to_string(settings.view.mapLab.mapSize) +
+                        "--map-size " + std::to_string(settings.view.live.map_lab.mapSize) +
                             ": not available here, " + refusal,
                         1);
     }
     viewSetup view = settings.scenario >= 0 ? kScenarios[settings.scenario].view : settings.view;
     if (settings.bleedingReductionGiven)
-        view.mapLab.bleedingReduction = settings.view.mapLab.bleedingReduction;
+        view.live.map_lab.bleedingReduction = settings.view.live.map_lab.bleedingReduction;
     if (settings.scenario >= 0) {
         const std::string refusal = scenarioRefusal(settings.scenario);
         if (!refusal.empty())
@@ -130,10 +130,10 @@ int main(int argc, char** argv) {
                 kTool,
                 std::string("--scenario ") + kScenarios[settings.scenario].key + ": " + refusal, 1);
     }
-    const std::string filterRefused = filterRefusal(view.mapLab.filter);
+    const std::string filterRefused = filterRefusal(view.live.map_lab.filter);
     if (!filterRefused.empty())
         return fail(kTool,
-                    std::string("--filter ") + map_filter_keys[view.mapLab.filter] +
+                    std::string("--filter ") + map_filter_keys[view.live.map_lab.filter] +
                         ": not available here, " + filterRefused,
                     1);
     applyView(view);
@@ -164,11 +164,11 @@ int main(int argc, char** argv) {
         if (!oglFramebuffer::available())
             return fail(kTool, "--accuracy needs frame-buffer objects, which this driver lacks", 1);
         for (size_t i = 0; i < frame_panes.size() && i < pane_accuracy.size(); i++) {
-            const char* name = pane_technique_name(frame_panes[i].technique);
+            const std::string name = paneName(frame_panes, i, shadowmap_res);
             if (pane_accuracy[i].notScored)
-                std::printf("%s: not scored, %s\n", name, pane_accuracy[i].notScored);
+                std::printf("%s: not scored, %s\n", name.c_str(), pane_accuracy[i].notScored);
             else
-                std::printf("%s\n", accuracyLine(name, pane_accuracy[i].figures).c_str());
+                std::printf("%s\n", accuracyLine(name.c_str(), pane_accuracy[i].figures).c_str());
         }
     }
 

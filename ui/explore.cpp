@@ -66,16 +66,24 @@ std::vector<std::string> flowLines(const char* text, float width,
     return lines;
 }
 
-void flowText(const char* text) {
-    ImGuiContext& g = *GImGui;
+namespace {
+
+// The lines flowText makes of text at the cursor and the wrap position.
+std::vector<std::string> flowedLines(const char* text) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const ImVec2 start = window->DC.CursorPos;
     const float wrapPos = window->DC.TextWrapPos < 0 ? 0.0f : window->DC.TextWrapPos;
     const float width = ImGui::CalcWrapWidthForPos(window->DC.CursorPos, wrapPos);
-    const std::vector<std::string> lines =
-        flowLines(text, width, [](const char* begin, const char* end) {
-            return ImGui::CalcTextSize(begin, end).x;
-        });
+    return flowLines(text, width, [](const char* begin, const char* end) {
+        return ImGui::CalcTextSize(begin, end).x;
+    });
+}
+
+} // namespace
+
+void flowText(const char* text) {
+    ImGuiContext& g = *GImGui;
+    const ImVec2 start = ImGui::GetCurrentWindow()->DC.CursorPos;
+    const std::vector<std::string> lines = flowedLines(text);
     // Each line drawn unwrapped and unlogged; the text logged once, whole.
     const bool logging = g.LogEnabled;
     g.LogEnabled = false;
@@ -248,5 +256,7 @@ void exploreWindow::draw(float windowWidth, float areaHeight) {
     // Collapsed, the window is its title bar alone, and so is its area.
     area = windowRect{pos.x, pos.y, size.x, size.y};
     drawList = ImGui::GetWindowDrawList();
+    if (docked && shown)
+        cache.mark(ImGui::GetWindowDrawList(), pos, ImVec2(pos.x + size.x, pos.y + size.y));
     ImGui::End();
 }

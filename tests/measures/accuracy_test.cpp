@@ -62,7 +62,7 @@ protected:
 
 viewSetup technique(int t) {
     viewSetup v;
-    v.technique = t;
+    v.live.shadow_mode = t;
     return v;
 }
 
@@ -77,7 +77,7 @@ TEST_F(Accuracy, NoneMissesExactlyTheTrueShadows) {
     viewSetup fallen = technique(kTechniqueNone);
     fallen.steps = 300;
     viewSetup inside = scenarioView("eye-inside");
-    inside.technique = kTechniqueNone;
+    inside.live.shadow_mode = kTechniqueNone;
     for (const viewSetup& v : {technique(kTechniqueNone), fallen, inside}) {
         const accuracyFigures f = measure(v);
         EXPECT_GT(f.facing, 10000);
@@ -135,13 +135,13 @@ struct orderRow {
 
 TEST_F(Accuracy, KnownFaultsShowInTheirFigures) {
     viewSetup depthFail = scenarioView("eye-inside");
-    depthFail.detail[1] = 1;
+    depthFail.live.shadow_detail2 = 1;
     viewSetup noBias = technique(kTechniqueMaps);
-    noBias.mapLab.bias = 0;
+    noBias.live.map_lab.bias = 0;
     viewSetup low = technique(kTechniqueMaps);
-    low.resolution = kResolutionLow;
+    low.live.shadowmap_res = kResolutionLow;
     viewSetup outsideLit = scenarioView("outside-map");
-    outsideLit.mapLab.outside = kOutsideLit;
+    outsideLit.live.map_lab.outside = kOutsideLit;
     const auto falseShadow = &accuracyFigures::falsePercent;
     const auto missed = &accuracyFigures::missedPercent;
     const orderRow rows[] = {
@@ -171,8 +171,7 @@ TEST_F(Accuracy, KnownFaultsShowInTheirFigures) {
 // their fall.
 viewSetup galleryView(int t) {
     viewSetup v = technique(t);
-    v.lightTilt = 30;
-    v.lightTurn = 120;
+    v.live.light1Mat = lightRotation(30, 120);
     v.steps = 60;
     return v;
 }
@@ -183,7 +182,7 @@ viewSetup galleryView(int t) {
 TEST_F(Accuracy, OnePictureReadsAlikeAtLightSizeZeroAndAHundredthOfADegree) {
     soft_samples = soft_samples_per_frame = kSoftSamples;
     viewSetup pcf5 = galleryView(kTechniqueMaps);
-    pcf5.mapLab.filter = kFilterPcf5;
+    pcf5.live.map_lab.filter = kFilterPcf5;
     const struct {
         const char* what;
         viewSetup view;
@@ -198,7 +197,7 @@ TEST_F(Accuracy, OnePictureReadsAlikeAtLightSizeZeroAndAHundredthOfADegree) {
         SCOPED_TRACE(r.what);
         const accuracyFigures hard = measure(r.view);
         viewSetup practicallyHard = r.view;
-        practicallyHard.mapLab.lightSize = 0.01f;
+        practicallyHard.live.map_lab.lightSize = 0.01f;
         const accuracyFigures soft = measure(practicallyHard);
         EXPECT_TRUE(soft.soft);
         EXPECT_EQ(soft.facing, hard.facing);
@@ -217,10 +216,10 @@ TEST_F(Accuracy, AnEvenlySofteningFilterReadsNoWorseThanTheHardEdge) {
     for (int resolution : {kResolutionLow, kResolutionHigh}) {
         SCOPED_TRACE(shadowmap_res_names[resolution]);
         viewSetup nearest = galleryView(kTechniqueMaps);
-        nearest.resolution = resolution;
-        nearest.mapLab.filter = kFilterNearest;
+        nearest.live.shadowmap_res = resolution;
+        nearest.live.map_lab.filter = kFilterNearest;
         viewSetup pcf5 = nearest;
-        pcf5.mapLab.filter = kFilterPcf5;
+        pcf5.live.map_lab.filter = kFilterPcf5;
         const double hardEdge = measure(nearest).wrongPercent();
         const double softened = measure(pcf5).wrongPercent();
         if (resolution == kResolutionLow) {
@@ -236,17 +235,17 @@ TEST_F(Accuracy, AnEvenlySofteningFilterReadsNoWorseThanTheHardEdge) {
 // technique works (depth-fail counting, depth writes) is scored.
 TEST_F(Accuracy, ADebugViewIsNotScoredAsItsTechnique) {
     viewSetup lightView = technique(kTechniqueMaps);
-    lightView.detail[1] = 1; // "Show light-source view"
+    lightView.live.shadow_detail2 = 1; // "Show light-source view"
     viewSetup depthView = technique(kTechniqueMaps);
-    depthView.mapLab.showDepth = true;
+    depthView.live.map_lab.showDepth = true;
     viewSetup prisms = technique(kTechniqueVolumes);
-    prisms.detail[0] = 1; // the prisms drawn in yellow
+    prisms.live.shadow_detail1 = 1; // the prisms drawn in yellow
     viewSetup overdraw = technique(kTechniqueProjectedStencil);
-    overdraw.volumeLab.showOverdraw = true;
+    overdraw.live.volume_lab.showOverdraw = true;
     viewSetup depthFail = technique(kTechniqueVolumes);
-    depthFail.detail[1] = 1;
+    depthFail.live.shadow_detail2 = 1;
     viewSetup depthWrites = technique(kTechniqueProjected);
-    depthWrites.detail[2] = 1;
+    depthWrites.live.shadow_detail3 = 1;
     const struct {
         const char* what;
         viewSetup view;
@@ -264,8 +263,8 @@ TEST_F(Accuracy, ADebugViewIsNotScoredAsItsTechnique) {
     }
     // Beside the exact pane, the section greys the pane and says why.
     viewSetup side = lightView;
-    side.compare = compare_side_by_side;
-    side.against = kTechniqueExact;
+    side.live.compare_mode = compare_side_by_side;
+    side.live.compare_against = kTechniqueExact;
     measure(side);
     EXPECT_TRUE(pane_accuracy[1].measured && !pane_accuracy[1].notScored);
     const auto& sections = strip_master.explore.sections;
@@ -283,7 +282,7 @@ TEST_F(Accuracy, ADebugViewIsNotScoredAsItsTechnique) {
 TEST_F(Accuracy, AShortenedPaneLabelKeepsHowWrongItIs) {
     strip_master.explore.open = true;
     viewSetup all = technique(kTechniqueVolumes);
-    all.compare = compare_all_six;
+    all.live.compare_mode = compare_all_six;
     measure(all);
     renderFrame(frameTimings::kSampleEvery * 2); // the panes' costs measured
     // Measured with the font of the ImGui frame the program keeps open
@@ -303,8 +302,8 @@ TEST_F(Accuracy, AShortenedPaneLabelKeepsHowWrongItIs) {
 // pane's figures are those the single view of its technique has.
 TEST_F(Accuracy, TheExactPaneIsTheTruth) {
     viewSetup side = technique(kTechniqueVolumes);
-    side.compare = compare_side_by_side;
-    side.against = kTechniqueExact;
+    side.live.compare_mode = compare_side_by_side;
+    side.live.compare_against = kTechniqueExact;
     const accuracyFigures exact = measure(side, 1);
     EXPECT_GT(exact.facing, 10000);
     EXPECT_GT(exact.trulyShadowed, exact.facing / 100);

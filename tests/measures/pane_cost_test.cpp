@@ -67,6 +67,17 @@ double figureOf(const passAverages& t, int pane, paneFigure figure) {
 
 class PaneCosts : public AppTest {
 protected:
+    // The frames of one turn, one of them timed as the program times them,
+    // answered before the next: their figures (none where the driver
+    // answered impossibly, timer.h).
+    static const passAverages& timedTurn() {
+        frame_timings.resetTotals();
+        renderFrame(frameTimings::kSampleEvery);
+        glFinish();
+        frame_timings.takeAnswered();
+        return frame_timings.totals();
+    }
+
     void SetUp() override {
         ASSERT_TRUE(kTwoRasteriserThreads);
         AppTest::SetUp();
@@ -86,11 +97,7 @@ protected:
     static std::vector<double> ratiosToNone(paneFigure figure, std::vector<double>* medianMs) {
         std::vector<std::vector<double>> ratios(kMaxPanes), ms(kMaxPanes);
         while (ratios[0].size() < size_t(kTimedFrames)) {
-            frame_timings.resetTotals();
-            renderFrame(frameTimings::kSampleEvery);
-            glFinish();
-            frame_timings.takeAnswered();
-            const passAverages& t = frame_timings.totals();
+            const passAverages& t = timedTurn();
             // A frame the driver answers impossibly is dropped (timer.h).
             if (t.frames == 0)
                 continue;
@@ -200,12 +207,7 @@ TEST_F(PaneCosts, ThePaneLabelsReadTheTechniquesOwnCostWithTheMeasureOnOrOff) {
         for (int turn = 0; turn < kMeasureTurns; turn++)
             for (int on = 0; on < 2; on++) {
                 accuracy_requested = on != 0;
-                // The frames of a turn, one of them timed and answered.
-                frame_timings.resetTotals();
-                renderFrame(frameTimings::kSampleEvery);
-                glFinish();
-                frame_timings.takeAnswered();
-                const passAverages& t = frame_timings.totals();
+                const passAverages& t = timedTurn();
                 if (t.frames == 0)
                     continue;
                 for (int pane = 0; pane < kMaxPanes; pane++)
@@ -226,12 +228,9 @@ TEST_F(PaneCosts, ThePaneLabelsReadTheTechniquesOwnCostWithTheMeasureOnOrOff) {
     EXPECT_EQ(misses, "");
     // The measure's work shows on its own line.
     accuracy_requested = true;
-    frame_timings.resetTotals();
-    renderFrame(frameTimings::kSampleEvery);
-    glFinish();
-    frame_timings.takeAnswered();
+    const double measureMs = timedTurn().pass(pass_measure, kMaxPanes);
     accuracy_requested = false;
-    EXPECT_GT(frame_timings.totals().pass(pass_measure, kMaxPanes), 0);
+    EXPECT_GT(measureMs, 0);
 }
 
 // At the largest light size the blur runs its widest box (kMaxMomentBlur

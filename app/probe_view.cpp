@@ -50,7 +50,7 @@ probeState& state() {
 
 // The picked pixel in GL window coordinates, rows from the bottom.
 int glRow() {
-    return glutGet(GLUT_WINDOW_HEIGHT) - 1 - state().y;
+    return strip_master.height - 1 - state().y;
 }
 
 // Everything the reading depends on: the pane, its camera, the light, the

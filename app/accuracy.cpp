@@ -9,6 +9,7 @@
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
 #include "ogl/program.h"
+#include "ogl/viewport_picture.h"
 #include "reference/exact.h"
 #include "reference/soft.h"
 #include "scene/world.h"
@@ -25,6 +26,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 
 int accuracy_show_errors = 0;
@@ -103,6 +105,28 @@ void darkPicture(drawWorld& world, int technique, int w, int h,
     dark->resize(none.size());
     for (size_t i = 0; i < none.size(); i++)
         (*dark)[i] = std::uint8_t(std::lround(none[i] * (1 - kShadowAlpha)));
+}
+
+// What the measure of one pane keeps from frame to frame: "None"'s picture
+// (and, against a soft reference, the full darkening) while the view's key
+// stays the same, the picture last classed with its classes and figures,
+// and its error picture with the texture it goes over the pane through.
+struct paneMeasure {
+    std::vector<float> key; // of the view drawn off screen; empty at first
+    std::vector<std::uint8_t> shown, lastShown, unshadowed, dark, classes, errors;
+    std::vector<float> differences;
+    accuracyFigures figures;
+    int samples = 0;         // the soft reference's samples lastShown was classed against
+    bool classified = false; // figures and classes hold lastShown's
+    bool errorsMade = false; // errors holds lastShown's error picture
+    oglViewportPicture picture;
+};
+
+paneMeasure& paneMeasureOf(int index) {
+    static std::vector<std::unique_ptr<paneMeasure>> panes;
+    while (panes.size() <= size_t(index))
+        panes.push_back(std::make_unique<paneMeasure>());
+    return *panes[size_t(index)];
 }
 
 // The soft reference of pane index, kept from frame to frame.
@@ -205,6 +229,7 @@ void sectionText() {
 bool begin_accuracy_frame(std::size_t panes) {
     const bool wanted = accuracy_show_errors || accuracy_requested || sectionShown;
     sectionShown = false;
+    beginSoftFrame();
     pane_accuracy.assign(panes, paneAccuracy());
     accuracy_draw_ms = accuracy_trace_ms = 0;
     return wanted && oglFramebuffer::available();
@@ -212,9 +237,6 @@ bool begin_accuracy_frame(std::size_t panes) {
 
 void measure_pane(drawWorld& world, int index) {
     static noShadows none;
-    static std::vector<std::uint8_t> shown, unshadowed, dark, truth, classes;
-    static std::vector<float> differences;
-    static std::vector<qel::Vector3dT<float>> origins;
     const bool soft = map_lab.lightSize > 0;
     const auto start = std::chrono::steady_clock::now();
     GLint v[4];
@@ -227,56 +249,76 @@ void measure_pane(drawWorld& world, int index) {
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    readRgb(v[0], v[1], w, h, &shown);
+    paneMeasure& kept = paneMeasureOf(index);
+    readRgb(v[0], v[1], w, h, &kept.shown);
 
-    oglFramebuffer& buffer = noneBuffer(w, h);
-    buffer.bind();
-    glViewport(0, 0, w, h);
-    glDisable(GL_SCISSOR_TEST);
-    clear_frame();
-    world.drawView(none);
-    readRgb(0, 0, w, h, &unshadowed);
-    const auto traced = std::chrono::steady_clock::now();
-    // The truth from "None"'s depth, before the dark picture redraws it.
-    traceCurrentView(world, &truth, soft ? &origins : nullptr);
-    const double traceMs = msSince(traced);
-    paneAccuracy& pane = pane_accuracy[size_t(index)];
-    if (soft) {
-        const softReference::key key = softReferenceKey(world);
-        darkPicture(world, frame_panes[size_t(index)].technique, w, h, unshadowed, &dark);
-        accuracy_draw_ms += msSince(start) - traceMs;
-        const auto rays = std::chrono::steady_clock::now();
-        softReference& reference = softReferenceOf(index);
-        reference.addSamples(exact_scene(), key, truth, origins, qel::normalize(world.lightDir),
-                             map_lab.lightSize, soft_samples_per_frame, soft_samples);
-        pane.figures = classifySoftPixels(shown, unshadowed, dark, truth, reference.visibility(),
-                                          &classes, &differences);
-        pane.softSamples = reference.samples();
-        accuracy_trace_ms += traceMs + msSince(rays);
-    } else {
-        accuracy_draw_ms += msSince(start) - traceMs;
-        pane.figures = classifyPixels(shown, unshadowed, truth, &classes);
-        accuracy_trace_ms += traceMs;
+    const int technique = frame_panes[size_t(index)].technique;
+    const std::vector<float> viewKey = sceneViewKey(world);
+    std::vector<float> key = viewKey;
+    // Against a soft reference the full darkening counts too, which the
+    // shadow map draws as its own.
+    key.insert(key.end(), {float(soft), float(soft && technique == kTechniqueMaps)});
+    // "None" and the truth of a view that nothing moved in are kept.
+    const viewTrace* trace = key == kept.key ? keptTrace(world, viewKey, soft) : nullptr;
+    double traceMs = 0;
+    if (!trace) {
+        oglFramebuffer& buffer = noneBuffer(w, h);
+        buffer.bind();
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        clear_frame();
+        world.drawView(none);
+        readRgb(0, 0, w, h, &kept.unshadowed);
+        const auto traced = std::chrono::steady_clock::now();
+        // The truth from "None"'s depth, before the dark picture redraws it.
+        trace = &traceCurrentView(world, soft);
+        traceMs = msSince(traced);
+        if (soft)
+            darkPicture(world, technique, w, h, kept.unshadowed, &kept.dark);
+        kept.key = key;
+        kept.classified = false;
+        oglFramebuffer::bind(bindings);
+        glViewport(v[0], v[1], w, h);
+        if (scissor)
+            glEnable(GL_SCISSOR_TEST);
     }
+    accuracy_draw_ms += msSince(start) - traceMs;
+    paneAccuracy& pane = pane_accuracy[size_t(index)];
+    const auto rays = std::chrono::steady_clock::now();
+    softReference& reference = softReferenceOf(index);
+    if (soft) {
+        reference.addFrameSamples(exact_scene(), softReferenceKey(world), trace->truth,
+                                  trace->origins, qel::normalize(world.lightDir),
+                                  map_lab.lightSize);
+        pane.softSamples = reference.samples();
+    }
+    accuracy_trace_ms += traceMs + msSince(rays);
+    // The same picture against the same truth (and soft reference) classes
+    // the same: a still view's frames class it once.
+    const int samples = soft ? reference.samples() : 0;
+    if (!kept.classified || samples != kept.samples || kept.shown != kept.lastShown) {
+        kept.figures =
+            soft ? classifySoftPixels(kept.shown, kept.unshadowed, kept.dark, trace->truth,
+                                      reference.visibility(), &kept.classes, &kept.differences)
+                 : classifyPixels(kept.shown, kept.unshadowed, trace->truth, &kept.classes);
+        kept.lastShown.swap(kept.shown);
+        kept.samples = samples;
+        kept.classified = true;
+        kept.errorsMade = false;
+    }
+    pane.figures = kept.figures;
     pane.measured = true;
 
-    oglFramebuffer::bind(bindings);
-    glViewport(v[0], v[1], w, h);
-    if (scissor)
-        glEnable(GL_SCISSOR_TEST);
     if (accuracy_show_errors) {
-        if (soft)
-            softErrorPicture(classes, differences, &shown);
-        else
-            errorPicture(classes, &shown);
-        glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_STENCIL_TEST);
-        glDepthMask(GL_FALSE);
-        glWindowPos2i(v[0], v[1]);
-        glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_BYTE, shown.data());
-        glPopAttrib();
+        if (!kept.errorsMade) {
+            kept.errors = kept.lastShown;
+            if (soft)
+                softErrorPicture(kept.classes, kept.differences, &kept.errors);
+            else
+                errorPicture(kept.classes, &kept.errors);
+            kept.errorsMade = true;
+        }
+        kept.picture.draw(kept.errors.data(), w, h);
     }
     glPopClientAttrib();
     oglCheck("measuring a pane's accuracy");

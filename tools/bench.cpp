@@ -11,8 +11,8 @@
 // medians over its blocks, and a change in the machine's load over the run
 // weighs on every window alike. Each block starts from the row's bodies (the
 // program's twenty, or more from the same generator) with the animation on
-// "Fast" and the start camera, and warms up untimed first (the first frames
-// of a technique build its programs and textures). A row whose frame takes
+// "Fast" (off with --still: the bodies hang as at start) and the start camera, and warms up untimed
+// first (the first frames of a technique build its programs and textures). A row whose frame takes
 // longer than a second is cut off. With --map-lab, "Shadow Maps" with
 // spheres follows for each of the shadow lab's filters and map sizes, in a
 // table of its own after the standard one, whose rows stay as they were.
@@ -140,7 +140,7 @@ void timePasses(benchRow* r, int warmup, double rowMs, double ownFlushes) {
 
 // One block of a row: its settings, fresh bodies, warm-up, timed frames,
 // and the parts of the frame where the driver has timer queries.
-void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
+void timeRow(benchRow* r, int frames, int warmup, bool accuracy, bool still) {
     // The row's settings, every other one at its start value.
     liveSettings row;
     row.shadow_mode = r->technique;
@@ -148,7 +148,7 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
     row.map_lab = r->mapLab;
     row.compare_mode = r->compare;
     row.model_mode = r->model;
-    row.model_anim = kAnimationFast;
+    row.model_anim = still ? kAnimationOff : kAnimationFast;
     live_settings = row;
     mainObject->objects = makeBodies(r->bodies);
     accuracy_show_errors = accuracy;
@@ -266,7 +266,7 @@ bool timeRows(std::vector<benchRow>* rows, const benchSettings& run) {
                 return false;
             for (size_t i = first; i < end; i++)
                 if ((*rows)[i].cutOffMs == 0)
-                    timeRow(&(*rows)[i], frames, run.warmup, run.accuracy);
+                    timeRow(&(*rows)[i], frames, run.warmup, run.accuracy, run.still);
             first = end;
         }
     }

@@ -116,7 +116,9 @@ struct paneMeasure {
     std::vector<std::uint8_t> shown, lastShown, unshadowed, dark, classes, errors;
     std::vector<float> differences;
     accuracyFigures figures;
-    int samples = 0;         // the soft reference's samples lastShown was classed against
+    // The soft reference's version (softReference::version) lastShown was
+    // classed against.
+    unsigned long reference = 0;
     bool classified = false; // figures and classes hold lastShown's
     bool errorsMade = false; // errors holds lastShown's error picture
     oglViewportPicture picture;
@@ -295,14 +297,14 @@ void measure_pane(drawWorld& world, int index) {
     accuracy_trace_ms += traceMs + msSince(rays);
     // The same picture against the same truth (and soft reference) classes
     // the same: a still view's frames class it once.
-    const int samples = soft ? reference.samples() : 0;
-    if (!kept.classified || samples != kept.samples || kept.shown != kept.lastShown) {
+    const unsigned long version = soft ? reference.version() : 0;
+    if (!kept.classified || version != kept.reference || kept.shown != kept.lastShown) {
         kept.figures =
             soft ? classifySoftPixels(kept.shown, kept.unshadowed, kept.dark, trace->truth,
                                       reference.visibility(), &kept.classes, &kept.differences)
                  : classifyPixels(kept.shown, kept.unshadowed, trace->truth, &kept.classes);
         kept.lastShown.swap(kept.shown);
-        kept.samples = samples;
+        kept.reference = version;
         kept.classified = true;
         kept.errorsMade = false;
     }

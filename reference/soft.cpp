@@ -125,6 +125,7 @@ void softReference::addSamples(const exactScene& scene, const key& view,
         unblocked.assign(n, 0);
         shares.assign(n, 0.0f);
         taken = 0;
+        changes++;
     }
     const int first = taken, end = std::min(target, taken + samples);
     if (end <= first || origins.size() < n)
@@ -157,6 +158,7 @@ void softReference::addSamples(const exactScene& scene, const key& view,
         }
     });
     taken = end;
+    changes++;
 }
 
 void softReference::addFrameSamples(const exactScene& scene, const key& view,

@@ -82,6 +82,9 @@ public:
                          const qel::Vector3dT<float>& towardLight, float lightSizeDegrees);
     // Rays taken a pixel so far.
     int samples() const { return taken; }
+    // Changes with every call that starts again or adds samples: the same
+    // number, the same visibility.
+    unsigned long version() const { return changes; }
     // Each pixel's visibility, 0 (every ray blocked) to 1; 0 for the pixels
     // not traced.
     const std::vector<float>& visibility() const { return shares; }
@@ -93,4 +96,5 @@ private:
     std::vector<std::uint16_t> unblocked;
     std::vector<float> shares;
     int taken = 0;
+    unsigned long changes = 0;
 };

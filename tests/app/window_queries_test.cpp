@@ -5,9 +5,9 @@
 // resize still reaches the view, which takes its size from the reshape.
 #include "support/app_fixture.h"
 
-#include "app/accuracy.h"
+#include "measures/accuracy.h"
 #include "app/display.h"
-#include "app/probe_view.h"
+#include "measures/probe_pick.h"
 #include "live/settings.h"
 #include "ui/master.h"
 #include "ui/panel.h"

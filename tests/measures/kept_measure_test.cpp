@@ -1,0 +1,196 @@
+// The accuracy measure keeps "None"'s picture, the truth and the classes
+// while nothing that changes them moves: a still view's later frames give the
+// very figures and the very error picture of its first, and a view reached
+// by any change (the light, the camera, the bodies, the model kind, the
+// window, a pane's technique, the light's size) measures as that view
+// measured with nothing kept, after more other views than are kept.
+#include "support/app_fixture.h"
+
+#include "measures/accuracy.h"
+#include "frame/compare.h"
+#include "frame/techniques.h"
+#include "frame/view_setup.h"
+#include "reference/exact.h"
+#include "reference/soft.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+class KeptMeasure : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        accuracy_requested = true;
+        accuracy_show_errors = 1;
+        // Every soft reference whole in its first frame, so that the
+        // figures of a first frame and a later one are alike.
+        soft_samples = soft_samples_per_frame = kSoftSamples;
+    }
+    void TearDown() override {
+        accuracy_requested = false;
+        accuracy_show_errors = 0;
+        soft_samples = kSoftSamples;
+        soft_samples_per_frame = kSoftSamplesPerFrame;
+    }
+
+    // Every pane's figures and the view's pixels after a frame.
+    struct measured {
+        std::vector<accuracyFigures> panes;
+        std::vector<unsigned char> pixels;
+    };
+    static measured frame() {
+        renderFrame(1);
+        measured m;
+        for (const paneAccuracy& p : pane_accuracy) {
+            EXPECT_TRUE(p.measured);
+            m.panes.push_back(p.figures);
+        }
+        m.pixels = viewportPixels();
+        return m;
+    }
+    // Frames of more views than the measure keeps, each pane of them a view
+    // of its own: nothing kept before is left.
+    static void forgetAll() {
+        for (size_t i = 0; i <= kKeptTraces; i++) {
+            viewSetup v;
+            v.compare = compare_side_by_side;
+            v.lightTilt = 40;
+            v.lightTurn = 10.0 * double(i);
+            applyView(v);
+            renderFrame(1);
+        }
+    }
+};
+
+// The pane labels' timing text is the one part of a split view that changes
+// from frame to frame: these rows at the top of every pane are left out.
+constexpr int kLabelRows = 24;
+
+::testing::AssertionResult same(const std::vector<accuracyFigures>& a,
+                                const std::vector<accuracyFigures>& b) {
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << a.size() << " panes against " << b.size();
+    for (size_t i = 0; i < a.size(); i++)
+        if (a[i].facing != b[i].facing || a[i].falseShadow != b[i].falseShadow ||
+            a[i].missed != b[i].missed || a[i].trulyShadowed != b[i].trulyShadowed ||
+            a[i].scored != b[i].scored || a[i].absError != b[i].absError ||
+            a[i].squaredError != b[i].squaredError || a[i].tooLight != b[i].tooLight)
+            return ::testing::AssertionFailure()
+                   << "pane " << i << ": wrong " << a[i].wrongPercent() << " % against "
+                   << b[i].wrongPercent() << " %, mean error " << a[i].meanError() << " against "
+                   << b[i].meanError();
+    return ::testing::AssertionSuccess();
+}
+
+// Pixels of the view apart, outside the panes' label rows.
+long pixelsApart(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    const std::array<GLint, 4> box = AppTest::viewportBox();
+    if (a.size() != b.size() || a.size() != size_t(box[2]) * size_t(box[3]) * 4)
+        return -1;
+    long n = 0;
+    for (int row = 0; row < box[3]; row++)
+        for (int column = 0; column < box[2]; column++) {
+            const int x = box[0] + column, y = box[1] + row;
+            bool label = false;
+            for (const viewPane& p : frame_panes)
+                label = label || (x >= p.x && x < p.x + p.width && y < p.y + p.height &&
+                                  y >= p.y + p.height - kLabelRows);
+            const size_t i = (size_t(row) * size_t(box[2]) + size_t(column)) * 4;
+            n += !label && (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]);
+        }
+    return n;
+}
+
+// The gallery's scene, in a view of its own.
+viewSetup scene(int compare, int against = kStartAgainst) {
+    viewSetup v;
+    v.lightTilt = 30;
+    v.lightTurn = 120;
+    v.steps = 60;
+    v.compare = compare;
+    v.against = against;
+    return v;
+}
+
+viewSetup soft(viewSetup v) {
+    v.technique = kTechniqueMaps;
+    v.mapLab.lightSize = 3;
+    return v;
+}
+
+TEST_F(KeptMeasure, AStillViewsLaterFramesMeasureAsItsFirst) {
+    const struct {
+        const char* what;
+        viewSetup view;
+    } views[] = {
+        {"single view", scene(compare_off)},
+        {"beside the exact pane", scene(compare_side_by_side, kTechniqueExact)},
+        {"All six", scene(compare_all_six)},
+        {"soft, beside the exact pane", soft(scene(compare_side_by_side, kTechniqueExact))},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.what);
+        applyView(v.view);
+        const measured first = frame();
+        frame();
+        const measured later = frame();
+        EXPECT_TRUE(same(first.panes, later.panes));
+        EXPECT_EQ(pixelsApart(first.pixels, later.pixels), 0);
+    }
+}
+
+TEST_F(KeptMeasure, AChangedViewMeasuresAsWithNothingKept) {
+    const viewSetup start = scene(compare_side_by_side, kTechniqueExact);
+    const viewSetup softStart = soft(start);
+    struct change {
+        const char* what;
+        viewSetup from, to;
+    };
+    std::vector<change> changes;
+    auto add = [&](const char* what, const viewSetup& from, auto edit) {
+        viewSetup to = from;
+        edit(to);
+        changes.push_back({what, from, to});
+    };
+    add("the light turned", start, [](viewSetup& v) { v.lightTurn += 20; });
+    add("the camera moved", start, [](viewSetup& v) { v.eye.x += 0.1f; });
+    add("the bodies fell on", start, [](viewSetup& v) { v.steps += 5; });
+    add("another model", start, [](viewSetup& v) { v.model = kModelTorus; });
+    add("one pane in place of two", start, [](viewSetup& v) { v.compare = compare_off; });
+    add("the left pane's technique", softStart, [](viewSetup& v) { v.technique = kTechniqueNone; });
+    add("a larger light", softStart, [](viewSetup& v) { v.mapLab.lightSize = 5; });
+    for (const change& c : changes) {
+        SCOPED_TRACE(c.what);
+        applyView(c.from);
+        frame();
+        frame();
+        applyView(c.to);
+        const measured after = frame();
+        forgetAll();
+        applyView(c.to);
+        const measured fresh = frame();
+        EXPECT_TRUE(same(after.panes, fresh.panes));
+        EXPECT_EQ(pixelsApart(after.pixels, fresh.pixels), 0);
+    }
+}
+
+// A window of another size measures as a view of that size from the start.
+TEST_F(KeptMeasure, AResizedWindowMeasuresAsWithNothingKept) {
+    const viewSetup view = scene(compare_side_by_side, kTechniqueExact);
+    applyView(view);
+    frame();
+    resizeWindow(800, 700);
+    applyView(view);
+    const measured after = frame();
+    forgetAll();
+    applyView(view);
+    const measured fresh = frame();
+    EXPECT_TRUE(same(after.panes, fresh.panes));
+    EXPECT_EQ(pixelsApart(after.pixels, fresh.pixels), 0);
+}
+
+} // namespace

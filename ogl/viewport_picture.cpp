@@ -5,6 +5,33 @@
 
 #include <GL/glew.h>
 
+namespace {
+
+// A matrix stack at the identity while the object lives; its matrix is put
+// back after.
+class identityMatrix {
+public:
+    explicit identityMatrix(GLenum stack_) : stack(stack_) {
+        glMatrixMode(stack);
+        glPushMatrix();
+        glLoadIdentity();
+    }
+    ~identityMatrix() {
+        glMatrixMode(stack);
+        glPopMatrix();
+    }
+    identityMatrix(const identityMatrix&) = delete;
+    identityMatrix& operator=(const identityMatrix&) = delete;
+
+private:
+    GLenum stack;
+};
+
+// The texture's corners, counter-clockwise from the bottom left.
+const float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+} // namespace
+
 void oglViewportPicture::draw(const unsigned char* rgb, int w, int h) {
     if (w <= 0 || h <= 0)
         return;
@@ -48,26 +75,17 @@ void oglViewportPicture::draw(const unsigned char* rgb, int w, int h) {
     glDisable(GL_COLOR_LOGIC_OP);
     glDepthMask(GL_FALSE);
     glEnable(GL_TEXTURE_2D);
-    const GLenum kStacks[] = {GL_PROJECTION, GL_MODELVIEW, GL_TEXTURE};
-    for (GLenum stack : kStacks) {
-        glMatrixMode(stack);
-        glPushMatrix();
-        glLoadIdentity();
-    }
-    // The quad over the whole viewport, texel (i, j) on pixel (i, j).
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
-    for (int i = 2; i >= 0; i--) {
-        glMatrixMode(kStacks[i]);
-        glPopMatrix();
+    {
+        const identityMatrix projection(GL_PROJECTION), modelview(GL_MODELVIEW),
+            textureMatrix(GL_TEXTURE);
+        // The quad over the whole viewport, texel (i, j) on pixel (i, j):
+        // texture corner (u, v) at clip-space corner (2u - 1, 2v - 1).
+        glBegin(GL_QUADS);
+        for (const auto& c : kCorners) {
+            glTexCoord2f(c[0], c[1]);
+            glVertex2f(2 * c[0] - 1, 2 * c[1] - 1);
+        }
+        glEnd();
     }
 
     glPopClientAttrib();

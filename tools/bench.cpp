@@ -39,6 +39,7 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ const char* kTool = "umbrarium_bench";
 // Frames per block with every pass timed, after the block's own: enough for
 // a median over the rounds, few beside the timed frames.
 const int kPassFrames = 8;
+
+// A frame's period at the display's common 60 frames a second.
+const double kPacedFrameMs = 1000.0 / 60;
 
 std::string sizeText(windowSize w) {
     return std::to_string(w.width) + " x " + std::to_string(w.height);
@@ -172,6 +176,40 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy, bool still) {
         return;
     const long timedFrom = warmup > 0 ? flushesAfter[size_t(warmup - 1)] : flushesBefore;
     timePasses(r, warmup, t.ms, double(flushesAfter.back() - timedFrom) / frames);
+}
+
+// A still single view under the soft light: how many frames, and how long,
+// its soft reference takes from its first samples to all of them, as the
+// program's frames take them (at least its first samples a frame, more
+// while a frame's budget lasts); the frames are unpaced, so at the display's
+// 60 frames a second it takes at least that many periods.
+void printSoftConvergence(float lightSize) {
+    liveSettings view;
+    view.map_lab.lightSize = lightSize;
+    live_settings = view;
+    mainObject->objects = makeBodies(drawWorld::kBodyCount);
+    accuracy_show_errors = 1;
+    // A frame at another light size first, so that the view's reference
+    // starts from nothing.
+    map_lab.lightSize = lightSize / 2;
+    frame();
+    map_lab.lightSize = lightSize;
+    const auto start = std::chrono::steady_clock::now();
+    int frames = 0;
+    do {
+        pumpEvents();
+        frame();
+        frames++;
+    } while (!pane_accuracy.empty() && pane_accuracy[0].softSamples < soft_samples &&
+             frames < soft_samples);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double pacedMs = std::max(ms, frames * kPacedFrameMs);
+    std::printf("\nsoft reference, still single view (%s), light %.1f degrees: %d samples a pixel "
+                "in %d frames, %.0f ms (%.0f ms at 60 frames a second)\n",
+                shadow_mode_names[view.shadow_mode], double(lightSize),
+                pane_accuracy.empty() ? 0 : pane_accuracy[0].softSamples, frames, ms, pacedMs);
+    accuracy_show_errors = 0;
 }
 
 // The still view a sweep's row is measured in against the exact shadow: the
@@ -500,6 +538,8 @@ int main(int argc, char** argv) {
     } else {
         printTable(rows, standard, run.scaling(), frame_timings.supported(), run.accuracy);
     }
+    if (run.still && run.accuracy && run.lightSize > 0)
+        printSoftConvergence(run.lightSize);
     if (run.mapLab)
         printMapLabTable(rows, standard, frame_timings.supported(), run.accuracy);
     printCutOffs(rows);

@@ -142,7 +142,8 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
          setsFlag(&s->accuracy)},
         {"--still", nullptr, nullptr,
          "every row with nothing moving, the bodies hanging as at start (default: the bodies "
-         "fall and bounce on \"Fast\")",
+         "fall and bounce on \"Fast\"); with --accuracy and --light-size, then how long a "
+         "still view's soft reference takes to gather its samples",
          setsFlag(&s->still)},
         {"--sweep", nullptr, nullptr,
          "instead: every technique, and \"Shadow Maps\" at every map size (32 to 2048), filter "

@@ -24,17 +24,17 @@ class KeptMeasure : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        accuracy_requested = true;
-        accuracy_show_errors = 1;
-        // Every soft reference whole in its first frame, so that the
-        // figures of a first frame and a later one are alike.
-        soft_samples = soft_samples_per_frame = kSoftSamples;
+        measureEverything(true);
     }
-    void TearDown() override {
-        accuracy_requested = false;
-        accuracy_show_errors = 0;
+    void TearDown() override { measureEverything(false); }
+    // Every frame measured with its error picture, and every soft reference
+    // whole in its first frame, so that a first frame and a later one are
+    // alike; or the program's start values.
+    static void measureEverything(bool on) {
+        accuracy_requested = on;
+        accuracy_show_errors = on;
         soft_samples = kSoftSamples;
-        soft_samples_per_frame = kSoftSamplesPerFrame;
+        soft_samples_per_frame = on ? kSoftSamples : kSoftSamplesPerFrame;
     }
 
     // Every pane's figures and the view's pixels after a frame.

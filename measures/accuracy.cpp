@@ -160,8 +160,9 @@ void measure_pane(drawWorld& world, int index) {
     const std::vector<float> viewKey = sceneViewKey(world);
     std::vector<float> key = viewKey;
     // Against a soft reference the full darkening counts too, which the
-    // shadow map draws as its own.
-    key.insert(key.end(), {float(soft), float(soft && technique == kTechniqueMaps)});
+    // shadow map draws as its own, and whose reference it is scored against.
+    key.insert(key.end(), {float(soft), float(soft && technique == kTechniqueMaps),
+                           float(soft && technique == kTechniqueExact)});
     // "None" and the truth of a view that nothing moved in are kept.
     const viewTrace* trace = key == kept.key ? keptTrace(world, viewKey, soft) : nullptr;
     double traceMs = 0;
@@ -189,21 +190,29 @@ void measure_pane(drawWorld& world, int index) {
     accuracy_draw_ms += msSince(start) - traceMs;
     paneAccuracy& pane = pane_accuracy[size_t(index)];
     const auto rays = std::chrono::steady_clock::now();
-    softReference& reference = softReferenceOf(index);
+    const softReference* reference = nullptr;
     if (soft) {
-        reference.addFrameSamples(exact_scene(), softReferenceKey(world), trace->truth,
-                                  trace->origins, qel::normalize(world.lightDir),
-                                  map_lab.lightSize);
-        pane.softSamples = reference.samples();
+        // The exact pane has just drawn its own reference with this frame's
+        // samples, of the same trace: the rays are not traced twice.
+        const auto* exact = dynamic_cast<const exactShadows*>(technique_objects()[kTechniqueExact]);
+        if (technique == kTechniqueExact && exact) {
+            reference = &exact->reference();
+        } else {
+            softReference& own = softReferenceOf(index);
+            own.addFrameSamples(exact_scene(), softReferenceKey(world), trace->truth,
+                                trace->origins, qel::normalize(world.lightDir), map_lab.lightSize);
+            reference = &own;
+        }
+        pane.softSamples = reference->samples();
     }
     accuracy_trace_ms += traceMs + msSince(rays);
     // The same picture against the same truth (and soft reference) classes
     // the same: a still view's frames class it once.
-    const unsigned long version = soft ? reference.version() : 0;
+    const unsigned long version = reference ? reference->version() : 0;
     if (!kept.classified || version != kept.reference || kept.shown != kept.lastShown) {
         kept.figures =
             soft ? classifySoftPixels(kept.shown, kept.unshadowed, kept.dark, trace->truth,
-                                      reference.visibility(), &kept.classes, &kept.differences)
+                                      reference->visibility(), &kept.classes, &kept.differences)
                  : classifyPixels(kept.shown, kept.unshadowed, trace->truth, &kept.classes);
         kept.lastShown.swap(kept.shown);
         kept.reference = version;

@@ -79,6 +79,8 @@ const viewTrace& traceCurrentView(const drawWorld& world, bool withOrigins);
 class exactShadows : public shadowMethod {
 public:
     void draw(const drawWorld& world) override;
+    // The soft reference it drew last, with a light size.
+    const softReference& reference() const { return soft; }
 
 private:
     std::vector<std::uint8_t> marks;

@@ -109,7 +109,7 @@ struct paneMeasure {
     // classed against.
     unsigned long reference = 0;
     bool classified = false; // figures and classes hold lastShown's
-    bool errorsMade = false; // errors holds lastShown's error picture
+    bool errorsMade = false; // the picture's texture holds lastShown's error picture
     oglViewportPicture picture;
 };
 
@@ -223,15 +223,18 @@ void measure_pane(drawWorld& world, int index) {
     pane.measured = true;
 
     if (accuracy_show_errors) {
-        if (!kept.errorsMade) {
+        if (kept.errorsMade) {
+            // The texture holds them already.
+            kept.picture.drawAgain();
+        } else {
             kept.errors = kept.lastShown;
             if (soft)
                 softErrorPicture(kept.classes, kept.differences, &kept.errors);
             else
                 errorPicture(kept.classes, &kept.errors);
+            kept.picture.draw(kept.errors.data(), w, h);
             kept.errorsMade = true;
         }
-        kept.picture.draw(kept.errors.data(), w, h);
     }
     glPopClientAttrib();
     oglCheck("measuring a pane's accuracy");

@@ -32,6 +32,11 @@ const float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
 } // namespace
 
+void oglViewportPicture::drawAgain() {
+    if (texture)
+        draw(nullptr, width, height);
+}
+
 void oglViewportPicture::draw(const unsigned char* rgb, int w, int h) {
     if (w <= 0 || h <= 0)
         return;
@@ -60,7 +65,7 @@ void oglViewportPicture::draw(const unsigned char* rgb, int w, int h) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         width = w;
         height = h;
-    } else {
+    } else if (rgb) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb);
     }
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);

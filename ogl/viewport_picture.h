@@ -19,6 +19,8 @@ public:
     // environment, matrices and matrix mode, pixel storage, depth writes) is
     // put back.
     void draw(const unsigned char* rgb, int w, int h);
+    // draw again with the pixels of the last call, not uploaded again.
+    void drawAgain();
 
 private:
     unsigned int texture = 0;

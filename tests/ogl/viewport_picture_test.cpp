@@ -1,8 +1,8 @@
 // The viewport's picture through a kept texture against glDrawPixels of the
 // same pixels: for rows of viewports (the whole window, a pane inside a
 // scissor, a size that makes the texture anew, the first size again) a
-// picture of varied pixels lands the same to the pixel, and the GL state the
-// drawing changes is as it was.
+// picture of varied pixels lands the same to the pixel, drawn again from the
+// texture too, and the GL state the drawing changes is as it was.
 #include "ogl/viewport_picture.h"
 
 #include "support/gl_window.h"
@@ -77,6 +77,10 @@ TEST_F(ViewportPicture, LandsAsDrawPixelsWouldToThePixel) {
         for (size_t i = 0; i < drawn.size(); i++)
             differing += drawn[i] != expected[i];
         EXPECT_EQ(differing, 0);
+        // Drawn again from what the texture holds, not uploaded again.
+        someState();
+        picture.drawAgain();
+        EXPECT_EQ(readArea(0, 0, 900, 750), drawn);
 
         EXPECT_TRUE(glIsEnabled(GL_BLEND));
         EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));

@@ -5,6 +5,7 @@
 #include "frame/compare.h"
 #include "frame/frame.h"
 #include "frame/techniques.h"
+#include "live/settings.h"
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
 #include "ogl/program.h"
@@ -98,8 +99,9 @@ void darkPicture(drawWorld& world, int technique, int w, int h,
 
 // What the measure of one pane keeps from frame to frame: "None"'s picture
 // (and, against a soft reference, the full darkening) while the view's key
-// stays the same, the picture last classed with its classes and figures,
-// and its error picture with the texture it goes over the pane through.
+// stays the same, the picture last classed with the settings it was drawn
+// with, its classes and figures, and its error picture with the texture it
+// goes over the pane through.
 struct paneMeasure {
     std::vector<float> key; // of the view drawn off screen; empty at first
     std::vector<std::uint8_t> shown, lastShown, unshadowed, dark, classes, errors;
@@ -108,6 +110,7 @@ struct paneMeasure {
     // The soft reference's version (softReference::version) lastShown was
     // classed against.
     unsigned long reference = 0;
+    liveSettings settings;   // as lastShown was drawn
     bool classified = false; // figures and classes hold lastShown's
     bool errorsMade = false; // the picture's texture holds lastShown's error picture
     oglViewportPicture picture;
@@ -154,7 +157,6 @@ void measure_pane(drawWorld& world, int index) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     paneMeasure& kept = paneMeasureOf(index);
-    readRgb(v[0], v[1], w, h, &kept.shown);
 
     const int technique = frame_panes[size_t(index)].technique;
     const std::vector<float> viewKey = sceneViewKey(world);
@@ -206,18 +208,24 @@ void measure_pane(drawWorld& world, int index) {
         pane.softSamples = reference->samples();
     }
     accuracy_trace_ms += traceMs + msSince(rays);
-    // The same picture against the same truth (and soft reference) classes
-    // the same: a still view's frames class it once.
+    // The pane's picture follows from its view and the settings (and the
+    // exact pane's from its reference): while none of them changed, it is
+    // the one classed last, and is not read again.
     const unsigned long version = reference ? reference->version() : 0;
-    if (!kept.classified || version != kept.reference || kept.shown != kept.lastShown) {
-        kept.figures =
-            soft ? classifySoftPixels(kept.shown, kept.unshadowed, kept.dark, trace->truth,
-                                      reference->visibility(), &kept.classes, &kept.differences)
-                 : classifyPixels(kept.shown, kept.unshadowed, trace->truth, &kept.classes);
-        kept.lastShown.swap(kept.shown);
+    if (!kept.classified || version != kept.reference || live_settings != kept.settings) {
+        readRgb(v[0], v[1], w, h, &kept.shown);
+        // The same picture against the same truth and reference classes the same.
+        if (!kept.classified || version != kept.reference || kept.shown != kept.lastShown) {
+            kept.figures =
+                soft ? classifySoftPixels(kept.shown, kept.unshadowed, kept.dark, trace->truth,
+                                          reference->visibility(), &kept.classes, &kept.differences)
+                     : classifyPixels(kept.shown, kept.unshadowed, trace->truth, &kept.classes);
+            kept.lastShown.swap(kept.shown);
+            kept.errorsMade = false;
+        }
         kept.reference = version;
+        kept.settings = live_settings;
         kept.classified = true;
-        kept.errorsMade = false;
     }
     pane.figures = kept.figures;
     pane.measured = true;

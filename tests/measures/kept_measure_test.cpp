@@ -2,7 +2,7 @@
 // while nothing that changes them moves: a still view's later frames give the
 // very figures and the very error picture of its first, and a view reached
 // by any change (the light, the camera, the bodies, the model kind, the
-// window, a pane's technique, the light's size) measures as that view
+// window, a pane's technique or its settings, the light's size) measures as that view
 // measured with nothing kept, after more other views than are kept.
 #include "support/app_fixture.h"
 
@@ -161,6 +161,11 @@ TEST_F(KeptMeasure, AChangedViewMeasuresAsWithNothingKept) {
     add("the bodies fell on", start, [](viewSetup& v) { v.steps += 5; });
     add("another model", start, [](viewSetup& v) { v.model = kModelTorus; });
     add("one pane in place of two", start, [](viewSetup& v) { v.compare = compare_off; });
+    viewSetup maps = start, projected = start;
+    maps.technique = kTechniqueMaps;
+    projected.technique = kTechniqueProjected;
+    add("the shadow map's bias", maps, [](viewSetup& v) { v.mapLab.bias = 0; });
+    add("a detail switch", projected, [](viewSetup& v) { v.detail[2] = 1; });
     add("the left pane's technique", softStart, [](viewSetup& v) { v.technique = kTechniqueNone; });
     add("a larger light", softStart, [](viewSetup& v) { v.mapLab.lightSize = 5; });
     for (const change& c : changes) {

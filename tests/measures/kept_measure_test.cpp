@@ -57,9 +57,8 @@ protected:
     static void forgetAll() {
         for (size_t i = 0; i <= kKeptTraces; i++) {
             viewSetup v;
-            v.compare = compare_side_by_side;
-            v.lightTilt = 40;
-            v.lightTurn = 10.0 * double(i);
+            v.live.compare_mode = compare_side_by_side;
+            v.live.light1Mat = lightRotation(40, 10.0 * double(i));
             applyView(v);
             renderFrame(1);
         }
@@ -108,17 +107,16 @@ long pixelsApart(const std::vector<unsigned char>& a, const std::vector<unsigned
 // The gallery's scene, in a view of its own.
 viewSetup scene(int compare, int against = kStartAgainst) {
     viewSetup v;
-    v.lightTilt = 30;
-    v.lightTurn = 120;
+    v.live.light1Mat = lightRotation(30, 120);
     v.steps = 60;
-    v.compare = compare;
-    v.against = against;
+    v.live.compare_mode = compare;
+    v.live.compare_against = against;
     return v;
 }
 
 viewSetup soft(viewSetup v) {
-    v.technique = kTechniqueMaps;
-    v.mapLab.lightSize = 3;
+    v.live.shadow_mode = kTechniqueMaps;
+    v.live.map_lab.lightSize = 3;
     return v;
 }
 
@@ -156,18 +154,19 @@ TEST_F(KeptMeasure, AChangedViewMeasuresAsWithNothingKept) {
         edit(to);
         changes.push_back({what, from, to});
     };
-    add("the light turned", start, [](viewSetup& v) { v.lightTurn += 20; });
+    add("the light turned", start, [](viewSetup& v) { v.live.light1Mat = lightRotation(30, 140); });
     add("the camera moved", start, [](viewSetup& v) { v.eye.x += 0.1f; });
     add("the bodies fell on", start, [](viewSetup& v) { v.steps += 5; });
-    add("another model", start, [](viewSetup& v) { v.model = kModelTorus; });
-    add("one pane in place of two", start, [](viewSetup& v) { v.compare = compare_off; });
+    add("another model", start, [](viewSetup& v) { v.live.model_mode = kModelTorus; });
+    add("one pane in place of two", start, [](viewSetup& v) { v.live.compare_mode = compare_off; });
     viewSetup maps = start, projected = start;
-    maps.technique = kTechniqueMaps;
-    projected.technique = kTechniqueProjected;
-    add("the shadow map's bias", maps, [](viewSetup& v) { v.mapLab.bias = 0; });
-    add("a detail switch", projected, [](viewSetup& v) { v.detail[2] = 1; });
-    add("the left pane's technique", softStart, [](viewSetup& v) { v.technique = kTechniqueNone; });
-    add("a larger light", softStart, [](viewSetup& v) { v.mapLab.lightSize = 5; });
+    maps.live.shadow_mode = kTechniqueMaps;
+    projected.live.shadow_mode = kTechniqueProjected;
+    add("the shadow map's bias", maps, [](viewSetup& v) { v.live.map_lab.bias = 0; });
+    add("a detail switch", projected, [](viewSetup& v) { v.live.shadow_detail3 = 1; });
+    add("the left pane's technique", softStart,
+        [](viewSetup& v) { v.live.shadow_mode = kTechniqueNone; });
+    add("a larger light", softStart, [](viewSetup& v) { v.live.map_lab.lightSize = 5; });
     for (const change& c : changes) {
         SCOPED_TRACE(c.what);
         applyView(c.from);

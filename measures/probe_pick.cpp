@@ -87,7 +87,7 @@ const viewPane* pickedPane() {
         return nullptr;
     s.x = p.x + std::min(p.width - 1, int(s.acrossPane * float(p.width)));
     const int row = p.y + std::min(p.height - 1, int(s.upPane * float(p.height)));
-    s.y = glutGet(GLUT_WINDOW_HEIGHT) - 1 - row;
+    s.y = window_height() - 1 - row;
     return &p;
 }
 

@@ -424,6 +424,7 @@ void printWorstRatio(const std::vector<benchRow>& rows, size_t end) {
 } // namespace
 
 int main(int argc, char** argv) {
+    failWritesBeyondTheSizeLimit();
     benchSettings run;
     const parseOutcome parsed = parseBenchOptions(argc, argv, &run);
     int status = 0;

@@ -86,6 +86,7 @@ extern "C" void __wrap_glutSwapBuffers() {
 }
 
 int main(int argc, char** argv) {
+    failWritesBeyondTheSizeLimit();
     snapshotSettings settings;
     const parseOutcome parsed = parseSnapshotOptions(argc, argv, &settings);
     int status = 0;

@@ -110,7 +110,7 @@ bool begin_accuracy_frame(std::size_t panes) {
     accuracy_section_shown = false;
     pane_accuracy.assign(panes, paneAccuracy());
     accuracy_draw_ms = accuracy_trace_ms = 0;
-    return wanted && oglFramebuffer::available();
+    return wanted && oglFramebuffer::available() && exactUnavailable().empty();
 }
 
 void measure_pane(drawWorld& world, int index) {

@@ -131,7 +131,9 @@ const probeFacts* probe_facts() {
 
 void probe_pane(drawWorld& world, int index) {
     probeState& s = state();
-    if (!s.picked || index < 0 || size_t(index) >= frame_panes.size())
+    // The facts come from the ray tracer; without it the section says why.
+    if (!s.picked || index < 0 || size_t(index) >= frame_panes.size() ||
+        !rayTracerUnavailable().empty())
         return;
     const viewPane& p = frame_panes[size_t(index)];
     const int row = glRow();

@@ -30,6 +30,7 @@
 #include "live/settings.h"
 #include "measures/accuracy.h"
 #include "measures/timings.h"
+#include "reference/exact.h"
 #include "scene/world.h"
 #include "shadows/lab.h"
 #include "shadows/map_variants.h"
@@ -442,6 +443,12 @@ int main(int argc, char** argv) {
     std::string notStarted;
     if (!startProgram(&glutArgc, glutArgv, &notStarted))
         return fail(kTool, notStarted, 1);
+
+    if ((run.accuracy || run.sweep) && !exactUnavailable().empty())
+        return fail(kTool,
+                    std::string(run.sweep ? "--sweep" : "--accuracy") + ": not available here, " +
+                        exactUnavailable(),
+                    1);
 
     const windowSize program = {glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
     const std::vector<windowSize> sizes =

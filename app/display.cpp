@@ -17,6 +17,7 @@
 #include "measures/timings.h"
 #include "ogl/allocator.h"
 #include "ogl/check.h"
+#include "ogl/program.h"
 #include "scene/world.h"
 #include "sections/accuracy_section.h"
 #include "sections/compare_section.h"
@@ -224,7 +225,13 @@ int umbrarium_start(int* argc, char** argv) {
     int window = glutCreateWindow("Umbrarium");
     // A window without them would draw silently wrong pictures.
     requireWindowBuffers(glutGet(GLUT_WINDOW_STENCIL_SIZE), glutGet(GLUT_WINDOW_DEPTH_SIZE));
-    glewInit();
+    if (glewInit() != GLEW_OK) {
+        fprintf(stderr, "Umbrarium cannot load the driver's OpenGL entry points (GLEW).\n");
+        exit(1);
+    }
+    // Every technique but "None" draws with GLSL: a driver without it is
+    // named now, before any window content, rather than at the first frame.
+    checkGLSL();
     mainObject = new drawWorld;
 
     stripPanel* glui = strip_master.create_subwindow(window);

@@ -16,6 +16,11 @@ void oglExit(const char* label, const char* description) {
     abort();
 }
 
+void oglRequirementMissing(const char* label, const char* description) {
+    fprintf(stderr, "FATAL OpenGL Error in %s: %s\n", label, description);
+    exit(1);
+}
+
 void oglCheck(const char* label) {
     GLenum error = glGetError();
     if (error != GL_NO_ERROR)

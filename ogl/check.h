@@ -8,6 +8,10 @@
 
 void oglCheck(const char* label);
 [[noreturn]] void oglExit(const char* label, const char* description);
+// A requirement the driver does not meet (found before any drawing): the
+// same line as oglExit, then the process ends with status 1, as a missing
+// requirement is no fault of the program's.
+[[noreturn]] void oglRequirementMissing(const char* label, const char* description);
 
 void Check(const char* label);
 // As Check, with one error handed back instead of ending the program: a

@@ -300,6 +300,12 @@ void passColumns(std::string* head, std::string* rule) {
     *rule += "---------:|--------:|---------:|";
 }
 
+// Whether a row's accuracy figures count any pixel: a window lower than the
+// strip has no 3D view to score.
+bool scored(const benchRow& r) {
+    return r.accuracy.facing > 0;
+}
+
 // The tables' columns after the passes: with accuracy, the error figures.
 void accuracyColumns(bool accuracy, std::string* head, std::string* rule) {
     if (!accuracy)
@@ -328,10 +334,22 @@ void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool pas
             std::printf(" %7.2f |", ms);
         std::printf(" %8.2f | %7.2f | %8.2f |", f.outsideMs, f.flushMs, f.glMs);
     }
-    if (accuracy)
+    if (accuracy && !scored(r))
+        std::printf("       - |        - |       - |");
+    else if (accuracy)
         std::printf(" %7.2f | %8.2f | %7.2f |", r.accuracy.falsePercent(),
                     r.accuracy.missedPercent(), r.accuracy.wrongPercent());
     std::printf("\n");
+}
+
+// Under the table, when a row's figures are dashes: why.
+void printUnscored(const std::vector<benchRow>& rows) {
+    for (const benchRow& r : rows)
+        if (!figuresOf(rows, r).cutOff && !scored(r)) {
+            std::printf("\naccuracy: no pixel was scored in the rows with \"-\" (a window with no "
+                        "3D view, or none of it facing the light)\n");
+            return;
+        }
 }
 
 // The table of rows [0, end); a scaling run adds the body count and the
@@ -510,6 +528,8 @@ int main(int argc, char** argv) {
     }
     if (run.mapLab)
         printMapLabTable(rows, standard, frame_timings.supported(), run.accuracy);
+    if (run.accuracy)
+        printUnscored(rows);
     printCutOffs(rows);
     if (!run.scaling() && !run.sweep)
         printWorstRatio(rows, standard);

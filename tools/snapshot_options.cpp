@@ -169,6 +169,8 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
             return "--against-resolution does nothing with --map-size, which sizes every pane's "
                    "map";
     }
+    if (given.has("--map-size") && given.has("--resolution"))
+        return "--resolution does nothing with --map-size, which sizes every pane's map";
     const bool maps = inAPane(shown, kTechniqueMaps);
     for (const char* option : kMapLabOptions)
         if (given.has(option) && !maps)

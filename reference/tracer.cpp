@@ -3,6 +3,8 @@
 // TBB's threads (Embree's own).
 #include "reference/tracer.h"
 
+#include "reference/thread_budget.h"
+
 #include <embree3/rtcore.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -70,7 +72,9 @@ constexpr size_t kMaxCrossings = 1024;
 
 } // namespace
 
-exactScene::exactScene() : device(rtcNewDevice(nullptr)), scene(nullptr) {
+exactScene::exactScene()
+    : device(rtcNewDevice(("threads=" + std::to_string(rayTracerThreads())).c_str())),
+      scene(nullptr) {
     if (!device) {
         failure = std::string("the ray tracer (Embree) could not start: ") +
                   deviceErrorText(rtcGetDeviceError(nullptr));

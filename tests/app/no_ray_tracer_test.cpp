@@ -18,17 +18,12 @@
 
 #include <GL/glew.h>
 
-#include <fstream>
 #include <string>
 
 namespace {
 
 // Why, as every refusal here must give it.
 const std::string kReason = "the ray tracer (Embree) could not start: it gave no reason";
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 class NoRayTracer : public AppTest {
 protected:
@@ -51,10 +46,11 @@ TEST_F(NoRayTracer, TheAccuracyAndProbeSectionsAreGreyedWithTheReason) {
     ASSERT_NE(accuracy, nullptr);
     ASSERT_NE(probe, nullptr);
     const std::string text = textOf(*accuracy);
-    EXPECT_TRUE(has(text, "No figures: " + kReason + ".")) << text;
-    EXPECT_FALSE(has(text, "Measuring...")) << text;
-    EXPECT_TRUE(has(textOf(*probe), "The probe needs the ray tracer: " + kReason + "."))
-        << textOf(*probe);
+    EXPECT_NE(text.find("No figures: " + kReason + "."), std::string::npos) << text;
+    EXPECT_EQ(text.find("Measuring..."), std::string::npos) << text;
+    const std::string probeText = textOf(*probe);
+    EXPECT_NE(probeText.find("The probe needs the ray tracer: " + kReason + "."), std::string::npos)
+        << probeText;
 }
 
 TEST_F(NoRayTracer, FramesThatWouldMeasureOrDrawTheExactShadowDrawWithoutIt) {
@@ -108,16 +104,10 @@ TEST_F(NoRayTracer, TheToolsRefuseWhatNeedsItWithOneLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        const toolRun r = run(c.tool, c.args);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, c.message + "\n");
-        EXPECT_EQ(r.out, "");
-        EXPECT_FALSE(std::ifstream(png).good()) << "no picture is written";
+        expectRefused(run(c.tool, c.args), c.message, png);
     }
     // What needs no ray tracer still draws.
-    const toolRun plain = run(UMBRARIUM_SNAPSHOT, "-o '" + png + "'");
-    EXPECT_EQ(plain.status, 0) << plain.err;
-    EXPECT_TRUE(std::ifstream(png).good());
+    expectWritten(run(UMBRARIUM_SNAPSHOT, "-o '" + png + "'"), png);
 }
 
 } // namespace

@@ -20,12 +20,16 @@ int sectionFrame = -1;
 
 } // namespace
 
+// The view's events and the cross both come between the ImGui frames, so
+// the frame that ran last is the one the section must have shown in.
+bool probe_section_shown() {
+    return strip_master.explore.open && sectionFrame >= ImGui::GetFrameCount();
+}
+
 bool probe_mouse(int, int state, int x, int y) {
     if (state == GLUT_DOWN) {
-        const bool sectionShown =
-            strip_master.explore.open && sectionFrame >= ImGui::GetFrameCount() - 1;
         const bool ctrl = (strip_master.viewModifiers & GLUT_ACTIVE_CTRL) != 0;
-        if (!probe_armed() && !(ctrl && sectionShown))
+        if (!probe_armed() && !(ctrl && probe_section_shown()))
             return false;
         probe_pick(x, y);
         swallowing = true;
@@ -54,7 +58,7 @@ void addProbeSection(exploreWindow& window) {
             ImGui::SameLine();
             if (ImGui::Button("Clear"))
                 probe_clear();
-            ImGui::PushTextWrapPos(sectionWrapPos(30));
+            ImGui::PushTextWrapPos(sectionWrapPos(kProseWidthInFonts));
             if (!unavailable.empty())
                 ImGui::TextDisabled("The probe needs the ray tracer: %s.", unavailable.c_str());
             else if (probe_armed())

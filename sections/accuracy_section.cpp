@@ -8,6 +8,7 @@
 #include "measures/accuracy.h"
 #include "measures/timings.h"
 #include "ogl/framebuffer.h"
+#include "reference/exact.h"
 #include "reference/soft.h"
 #include "shadows/lab.h"
 #include "ui/explore.h"
@@ -109,6 +110,16 @@ template <size_t N> void figuresTable(const figureColumn (&columns)[N]) {
 
 void sectionText() {
     accuracy_section_shown = true;
+    const std::string& unavailable = exactUnavailable();
+    if (!unavailable.empty()) {
+        // Greyed whole, with the reason: there is nothing to measure against.
+        ImGui::BeginDisabled();
+        bool off = false;
+        ImGui::Checkbox("Show errors", &off);
+        ImGui::EndDisabled();
+        ImGui::TextDisabled("No figures: %s.", unavailable.c_str());
+        return;
+    }
     bool show = accuracy_show_errors != 0;
     if (ImGui::Checkbox("Show errors", &show)) {
         accuracy_show_errors = show;

@@ -116,9 +116,15 @@ void filterRows() {
 // What the chosen soft filter does with the light size, and its tunable.
 void softFilterNotes() {
     switch (map_lab.filter) {
+    case kFilterPcfDisc:
+        ImGui::SliderInt("Disc taps", &map_lab.discTaps, kMinDiscTaps, kMaxDiscTaps);
+        ImGui::TextWrapped("A disc as wide as PCF 5 x 5, turned at every pixel: fine noise "
+                           "instead of steps.");
+        break;
     case kFilterPcss:
         ImGui::TextWrapped("%s", map_lab.lightSize > 0
-                                     ? "Blocker search, then a PCF as wide as the penumbra."
+                                     ? "Blocker search, then a PCF as wide as the penumbra, "
+                                       "each over a turned disc of taps."
                                      : "At light size 0: PCF 3 x 3, the same picture.");
         break;
     case kFilterVsm:
@@ -146,10 +152,15 @@ void shadowMapSection() {
     ImGui::SliderFloat("Constant bias", &map_lab.bias, 0.0f, kMaxDepthBias, "%.4f",
                        ImGuiSliderFlags_Logarithmic);
     ImGui::SliderFloat("Slope bias", &map_lab.slopeBias, 0.0f, kMaxSlopeBias, "%.2f");
+    ImGui::SliderFloat("Normal offset", &map_lab.normalOffset, 0.0f, kMaxNormalOffset,
+                       "%.2f texels");
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s", kNormalOffsetAdvice);
     if (ImGui::Button("Defaults")) {
         const shadowMapLab start;
         map_lab.bias = start.bias;
         map_lab.slopeBias = start.slopeBias;
+        map_lab.normalOffset = start.normalOffset;
     }
     ImGui::TextUnformatted("Outside the map:");
     radioRow(map_outside_names, &map_lab.outside);

@@ -7,10 +7,16 @@ shadowVolumeCounts volume_counts;
 
 const char* map_outside_names[] = {"Edge texels", "Lit", nullptr};
 const char* map_outside_keys[] = {"edge", "lit", nullptr};
-const char* map_filter_names[] = {"Hardware linear", "Nearest", "PCF 3 x 3", "PCF 5 x 5", "PCSS",
-                                  "VSM", "ESM", "Moment (4)", nullptr};
-const char* map_filter_keys[] = {"linear", "nearest", "pcf3", "pcf5", "pcss",
-                                 "vsm",    "esm",     "msm",  nullptr};
+const char* map_filter_names[] = {"Hardware linear", "Nearest", "PCF 3 x 3", "PCF 5 x 5",
+                                  "PCF disc",        "PCSS",    "VSM",       "ESM",
+                                  "Moment (4)",      nullptr};
+const char* map_filter_keys[] = {"linear", "nearest", "pcf3", "pcf5", "pcfdisc",
+                                 "pcss",   "vsm",     "esm",  "msm",  nullptr};
+
+const char* const kNormalOffsetAdvice =
+    "Moves each point looked up in the map along its normal, in texels of the map. Try 1.5 "
+    "first, with a slope bias of 1: the acne on the lit bodies goes at every resolution, and "
+    "the shadows keep their contact. Past 2 the shadows start to thin at \"Low\".";
 
 std::string labSummary(const shadowMapLab& map, const shadowVolumeLab& volumes) {
     const shadowMapLab start;
@@ -29,6 +35,12 @@ std::string labSummary(const shadowMapLab& map, const shadowVolumeLab& volumes) 
         add(std::string(map_outside_names[map.outside]) + " outside");
     if (map.filter != start.filter)
         add(map_filter_names[map.filter]);
+    if (map.discTaps != start.discTaps)
+        add(std::to_string(map.discTaps) + " disc taps");
+    if (map.normalOffset != start.normalOffset) {
+        std::snprintf(text, sizeof text, "normal offset %.2f texels", double(map.normalOffset));
+        add(text);
+    }
     if (map.mapSize != start.mapSize)
         add(std::to_string(map.mapSize) + " texels");
     if (map.lightSize != start.lightSize) {

@@ -37,6 +37,9 @@ std::string labSummary(const shadowMapLab& map, const shadowVolumeLab& volumes);
 
 extern shadowVolumeCounts volume_counts;
 
+// Which normal offsets to try first, for the section's tooltip and the help.
+extern const char* const kNormalOffsetAdvice;
+
 // Null-terminated, in the order of the enumerations above: the labels, and
 // the short keys of the snapshot tool's options.
 extern const char* map_outside_names[];

@@ -5,6 +5,7 @@
 
 #include "ogl/framebuffer.h"
 #include "ogl/program.h"
+#include "shadows/disc_filters.h"
 #include "shadows/lab.h"
 #include "shadows/lit_sources.h"
 #include "shadows/map_params.h"
@@ -20,6 +21,7 @@ constexpr double kPi = 3.14159265358979323846;
 // One moment map: a float colour texture and the frame buffer that draws it.
 struct momentTarget {
     int size = 0;
+    GLint format = 0; // the texture's internal format
     GLuint texture = 0;
     GLuint frame = 0;
 };
@@ -86,44 +88,46 @@ std::string blurSource(int filter, bool fromDepth) {
 }
 
 std::string pcssSource() {
-    const std::string r = std::to_string(kPcssTapRadius);
     std::string s = "/* Fragment program-- PCSS: a blocker search, then a PCF as wide as the "
-                    "penumbra the blockers' mean depth makes */\n";
+                    "penumbra the blockers' mean depth makes, both over a turned disc */\n";
     s += kLitDeclarations;
-    s += "uniform sampler2D shadowMap;\n"
-         "uniform float texel;\n"
+    s += discSamplingSource(kPcssTaps);
+    s += "uniform float texel;\n"
          "uniform float penumbraScale;\n"
-         "float litAt(vec2 p, float z) { return z<=texture2D(shadowMap,p).x ? 1.0 : 0.0; }\n"
+         "uniform float minRadius;\n"
          "float pcf3(vec2 p, float z) {\n"
          "\tfloat sum=0.0;\n"
          "\tfor (int i=-1;i<=1;i++)\n"
          "\t\tfor (int j=-1;j<=1;j++)\n"
-         "\t\t\tsum+=litAt(p+vec2(float(i),float(j))*texel,z);\n"
+         "\t\t\tsum+=z<=texture2D(shadowMap,p+vec2(float(i),float(j))*texel).x ? 1.0 : 0.0;\n"
          "\treturn sum/9.0;\n"
+         "}\n"
+         "float pcss(vec2 p, float z) {\n"
+         "\tvec2 g=receiverSlope();\n"
+         "\tvec2 turn=discTurn();\n"
+         "\t// blockers anywhere from the box's top to the point\n"
+         "\tfloat search=max(0.5*penumbraScale*z,minRadius);\n"
+         "\tfloat sum=0.0, n=0.0;\n"
+         "\tfor (int i=0;i<taps;i++) {\n"
+         "\t\tvec2 o=turned(disc[i],turn)*search;\n"
+         "\t\tvec2 c=(floor((p+o)*mapSize)+0.5)/mapSize;\n"
+         "\t\tfloat d=texture2D(shadowMap,c).x;\n"
+         "\t\tif (d<z+dot(g,c-p)) { sum+=d; n+=1.0; }\n"
+         "\t}\n"
+         "\t// no blocker anywhere the penumbra could reach: lit; blockers at\n"
+         "\t// every tap of the search, wider than the filter: shadowed\n"
+         "\tif (n==0.0) return 1.0;\n"
+         "\tif (n==float(taps)) return 0.0;\n"
+         "\tfloat width=max(0.5*penumbraScale*(z-sum/n),minRadius);\n"
+         "\tfloat lit=0.0;\n"
+         "\tfor (int i=0;i<taps;i++)\n"
+         "\t\tlit+=litAt(p,turned(disc[i],turn)*width,z,g);\n"
+         "\treturn lit/float(taps);\n"
          "}\n"
          "void main(void) {\n"
          "\tvec2 p=shadowCoords.xy;\n"
          "\tfloat z=clamp(shadowCoords.z,0.0,1.0);\n"
-         "\tfloat shadow=pcf3(p,z);\n"
-         "\tif (penumbraScale>0.0) {\n"
-         "\t\t// blockers anywhere from the box's top to the point\n"
-         "\t\tfloat step=max(0.5*penumbraScale*z,texel)/" + r + ".0;\n"
-         "\t\tfloat sum=0.0, n=0.0;\n"
-         "\t\tfor (int i=-" + r + ";i<=" + r + ";i++)\n"
-         "\t\t\tfor (int j=-" + r + ";j<=" + r + ";j++) {\n"
-         "\t\t\t\tfloat d=texture2D(shadowMap,p+vec2(float(i),float(j))*step).x;\n"
-         "\t\t\t\tif (d<z) { sum+=d; n+=1.0; }\n"
-         "\t\t\t}\n"
-         "\t\tfloat width=n>0.0 ? 0.5*penumbraScale*(z-sum/n) : 0.0;\n"
-         "\t\tif (width>texel) {\n"
-         "\t\t\tfloat lit=0.0;\n"
-         "\t\t\tstep=width/" + r + ".0;\n"
-         "\t\t\tfor (int i=-" + r + ";i<=" + r + ";i++)\n"
-         "\t\t\t\tfor (int j=-" + r + ";j<=" + r + ";j++)\n"
-         "\t\t\t\t\tlit+=litAt(p+vec2(float(i),float(j))*step,z);\n"
-         "\t\t\tshadow=lit/float((2*" + r + "+1)*(2*" + r + "+1));\n"
-         "\t\t}\n"
-         "\t}\n";
+         "\tfloat shadow=penumbraScale>0.0 ? pcss(p,z) : pcf3(p,z);\n";
     return s + kLitLighting;
 }
 
@@ -185,20 +189,31 @@ std::string momentLitSource(int filter) {
     return s + kLitLighting;
 }
 
-// Makes t a float target of size texels square.
-void remake(momentTarget& t, int size) {
+// The narrowest float format that holds filter's moments: the blur's
+// passes and the lit pass move a half (VSM) or a quarter (ESM) of the bytes
+// of four channels, and the moments are the same floats.
+GLint momentFormat(int filter) {
+    return filter == kFilterVsm ? GL_RG32F : filter == kFilterEsm ? GL_R32F : GL_RGBA32F;
+}
+
+// Makes t a float target of size texels square in format, read with
+// sampling: the blur up reads the blur across at texel centres only, which
+// GL_NEAREST reads for a fraction of GL_LINEAR's cost with the same value;
+// the lit pass reads the blur up between them.
+void remake(momentTarget& t, int size, GLint format, GLint sampling) {
     if (t.texture) {
         glDeleteFramebuffers(1, &t.frame);
         glDeleteTextures(1, &t.texture);
     }
     t.size = size;
+    t.format = format;
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glGenTextures(1, &t.texture);
     glBindTexture(GL_TEXTURE_2D, t.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, size, size, 0, GL_RGBA, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, size, size, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampling);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampling);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
@@ -210,21 +225,21 @@ void remake(momentTarget& t, int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(frame));
 }
 
-// The pair of size texels square: the one kept at that size, else the one
+// The pair of size texels square in format: the one kept so, else the one
 // used longest ago, remade.
-momentPair& pairOf(int size) {
+momentPair& pairOf(int size, GLint format) {
     momentPair* pair = &pairs[0];
     for (momentPair& p : pairs) {
-        if (p.up.size == size) {
+        if (p.up.size == size && p.up.format == format) {
             pair = &p;
             break;
         }
         if (p.lastUse < pair->lastUse)
             pair = &p;
     }
-    if (pair->up.size != size) {
-        remake(pair->across, size);
-        remake(pair->up, size);
+    if (pair->up.size != size || pair->up.format != format) {
+        remake(pair->across, size, format, GL_NEAREST);
+        remake(pair->up, size, format, GL_LINEAR);
     }
     pair->lastUse = ++pairUses;
     return *pair;
@@ -270,8 +285,8 @@ blurPrograms& blurProgramsOf(int filter) {
 
 // Whether a float colour texture renders off screen here, tried once. The
 // lit pass samples the moment map with GL_LINEAR (set in remake): from GL 3.0 on,
-// desktop GL requires RGBA32F among its renderable texture formats and
-// filters every float format linearly, so the version check covers the
+// desktop GL requires RGBA32F, RG32F and R32F among its renderable texture
+// formats and filters every float format linearly, so the version check covers the
 // filtering too and only the drawing is tried. A driver below 3.0 (one
 // without GL_ARB_texture_float reports 2.1) is refused before any float
 // texture is made.
@@ -358,6 +373,10 @@ void softLitUniforms(const shadowMapLab& lab, const oglProgramObject& program,
     glUniform1fARB(glGetUniformLocationARB(h, "minVariance"), kVsmMinVariance);
     glUniform1fARB(glGetUniformLocationARB(h, "exponent"), kEsmExponent);
     glUniform1fARB(glGetUniformLocationARB(h, "momentBias"), kMomentBias);
+    if (lab.filter == kFilterPcss) {
+        discUniforms(program, kPcssTaps, view);
+        glUniform1fARB(glGetUniformLocationARB(h, "minRadius"), kPcssMinRadius / view.xres);
+    }
 }
 
 void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
@@ -365,7 +384,7 @@ void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
     if (!momentMapInUse(lab))
         return;
     const int size = view.xres;
-    momentPair& pair = pairOf(size);
+    momentPair& pair = pairOf(size, momentFormat(lab.filter));
     lastDrawn = &pair;
     const momentTarget& across = pair.across;
     const momentTarget& up = pair.up;

@@ -157,6 +157,23 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
              s->lightSize = float(size);
              return true;
          }},
+        {"--normal-offset", nullptr, "TEXELS",
+         "the shadow map's lookup moved along the normal in every \"Shadow Maps\" row, 0 to " +
+             formatNumber(kMaxNormalOffset) + " texels of the map (default 0)",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             double texels = 0;
+             if (!in.number(o, {0, kMaxNormalOffset}, " texels", &texels, e))
+                 return false;
+             s->normalOffset = float(texels);
+             return true;
+         }},
+        {"--pcf-disc", nullptr, "TAPS",
+         "the taps of the \"PCF disc\" rows of --map-lab or --sweep, " +
+             std::to_string(kMinDiscTaps) + " to " + std::to_string(kMaxDiscTaps) + " (default " +
+             std::to_string(kStartDiscTaps) + ")",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             return in.count(o, kMinDiscTaps, kMaxDiscTaps, &s->discTaps, e);
+         }},
         {"--samples", nullptr, "N",
          "the soft reference's rays a pixel over the light's disc, 1 to " +
              std::to_string(kMaxSoftSamples) + " (default " + std::to_string(kSoftSamples) +
@@ -190,6 +207,8 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
             "--map-lab times the standard rows' window and bodies: not with --bodies or --size";
     else if (given.has("--samples") && (s->lightSize == 0 || !(s->accuracy || s->sweep)))
         result.message = "--samples needs --light-size above 0 and --accuracy or --sweep";
+    else if (given.has("--pcf-disc") && !s->mapLab && !s->sweep)
+        result.message = "--pcf-disc needs --map-lab or --sweep, whose rows have \"PCF disc\"";
     else if (s->sweep && (s->scaling() || s->mapLab))
         result.message = "--sweep has rows of its own: not with --bodies, --size or --map-lab";
     if (!result.message.empty()) {
@@ -210,7 +229,8 @@ std::string benchUsage(const char* tool) {
     std::ostringstream out;
     out << "usage: " << tool
         << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--map-lab] [--accuracy]\n"
-        << "       [--sweep] [--light-size DEG [--samples N]] [--csv FILE]\n"
+        << "       [--sweep] [--light-size DEG [--samples N]] [--normal-offset TEXELS]\n"
+        << "       [--pcf-disc TAPS] [--csv FILE]\n"
         << "Times the program's frames (main_display + glFinish) in its own window\n"
         << "for each shadow technique with spheres, then for each other model kind under\n"
         << "\"None\", \"Shadow Volumes\" and \"Shadow Maps\", and prints milliseconds per\n"

@@ -120,8 +120,9 @@ bool inAPane(const viewSetup& view, int technique) {
 }
 
 // The shadow map's lab options: each changes only a "Shadow Maps" pane.
-const char* const kMapLabOptions[] = {"--bias",     "--slope-bias", "--outside",
-                                      "--filter",   "--map-size",   "--bleeding-reduction"};
+const char* const kMapLabOptions[] = {"--bias",          "--slope-bias", "--outside",
+                                      "--filter",        "--map-size",   "--bleeding-reduction",
+                                      "--normal-offset", "--pcf-disc"};
 
 // What an option of the techniques' own needs, by their names in the list.
 std::string needsInAPane(int technique) {
@@ -153,6 +154,9 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
     if (given.has("--bleeding-reduction") && !vsm)
         return s.scenario >= 0 ? "--bleeding-reduction needs a scenario with VSM (light-bleeding)"
                                : "--bleeding-reduction needs --filter vsm";
+    if (given.has("--pcf-disc") && given.has("--filter") && s.view.mapLab.filter != kFilterPcfDisc)
+        return std::string("--pcf-disc chooses the filter \"") + map_filter_names[kFilterPcfDisc] +
+               "\"; it takes no other --filter";
     if (given.has("--explore-width") && s.exploreSections.empty())
         return "--explore-width needs --explore";
     if (given.has("--samples") && (shown.mapLab.lightSize == 0 || !(s.accuracy || s.showErrors)))
@@ -249,8 +253,7 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
              return s->scenario >= 0;
          }},
         {"--list-scenarios", nullptr, nullptr,
-         "print the scenarios' keys, one a line, and render nothing",
-         setsFlag(&s->listScenarios)},
+         "print the scenarios' keys, one a line, and render nothing", setsFlag(&s->listScenarios)},
         {"--list-techniques", nullptr, nullptr,
          "print the keys of the strip's techniques (what --technique takes), one a line, in "
          "the list's order, and render nothing",
@@ -351,6 +354,17 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
          [&v](optionReader& in, const std::string& o, std::string* e) {
              return in.choice(o, map_filter_names, map_filter_keys, &v.mapLab.filter, e);
          }},
+        {"--normal-offset", nullptr, "TEXELS",
+         "the map's lookup moved along the normal, 0 to " + formatNumber(kMaxNormalOffset) +
+             " texels of the map (default 0)",
+         labFloat(kMaxNormalOffset, " texels", &v.mapLab.normalOffset)},
+        {"--pcf-disc", nullptr, "TAPS",
+         std::string("the filter \"") + map_filter_names[kFilterPcfDisc] + "\" with TAPS taps, " +
+             std::to_string(kMinDiscTaps) + " to " + std::to_string(kMaxDiscTaps) + " (default " +
+             std::to_string(kStartDiscTaps) + " with --filter pcfdisc)",
+         [&v](optionReader& in, const std::string& o, std::string* e) {
+             return in.count(o, kMinDiscTaps, kMaxDiscTaps, &v.mapLab.discTaps, e);
+         }},
         {"--light-size", nullptr, "DEG",
          "the light's angular diameter, 0 to " + formatNumber(kMaxLightSize) +
              " (default 0, a point-like light); softens PCSS and the moment maps, and makes "
@@ -450,6 +464,8 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
         return result;
     result.message = idleOption(*s, given, overlays);
     s->bleedingReductionGiven = given.has("--bleeding-reduction");
+    if (given.has("--pcf-disc"))
+        s->view.mapLab.filter = kFilterPcfDisc;
     if (result.message.empty() && s->output.empty() && !s->listScenarios && !s->listTechniques)
         result.message = "no output file: name the PNG to write with --output FILE";
     if (!result.message.empty())

@@ -73,8 +73,9 @@ double darkened(const std::vector<unsigned char>& before, const std::vector<unsi
 
 // The soft scenarios' promised shares of the view, about half of what they
 // measured: the VSM halos that a reduction of 0.5 darkens (1.7 %), and the
-// wide penumbrae of the high bodies that PCF 5 x 5 leaves hard (0.9 %).
-const double kBleedingShare = 0.008, kContactShare = 0.004;
+// wide penumbrae of the high bodies that PCF 5 x 5 leaves hard (0.9 %); and
+// the acne stripes on the lit bodies that the normal offset lifts (0.24 %).
+const double kBleedingShare = 0.008, kContactShare = 0.004, kAcneShare = 0.001;
 
 // Two panes of one picture are rasterised at different window positions: a
 // channel may differ by this much where the same surface is drawn.
@@ -178,22 +179,29 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
          asChosen, volumes, promise::darkens, pixels::all, 0.003},
         {"outside-map", "the edge texels' streaks are dark where Shadow Volumes see no shadow",
          asChosen, volumes, promise::lightens, pixels::all, 0.05},
-        {"planar-layers", "without the stencil, overlapping layers darken again", asChosen,
-         stencil, promise::lightens, pixels::all, 0.01},
+        {"planar-layers", "without the stencil, overlapping layers darken again", asChosen, stencil,
+         promise::lightens, pixels::all, 0.01},
         {"planar-layers", "the pixels counted exactly twice stay bright", stencil,
          [](viewSetup& v) {
              v.technique = kTechniqueProjectedStencil;
              v.detail[0] = 1;
          },
          promise::lightens, pixels::all, 0.01},
-        {"decal-high", "the high bodies' true shadows fall on the bodies below", asChosen,
-         volumes, promise::darkens, pixels::bodies, 0.003},
+        {"decal-high", "the high bodies' true shadows fall on the bodies below", asChosen, volumes,
+         promise::darkens, pixels::bodies, 0.003},
         {"light-bleeding", "the halos go dark with the light-bleeding reduction raised", asChosen,
          [](viewSetup& v) { v.mapLab.bleedingReduction = 0.5f; }, promise::darkens, pixels::all,
          kBleedingShare},
         {"contact-hardening", "PCF's even blur makes the high bodies' wide soft shadows hard",
          asChosen, [](viewSetup& v) { v.mapLab.filter = kFilterPcf5; }, promise::darkens,
          pixels::all, kContactShare},
+        {"acne", "the stripes on the lit bodies go with the normal offset and the slope bias",
+         asChosen,
+         [](viewSetup& v) {
+             v.mapLab.normalOffset = 1.5f;
+             v.mapLab.slopeBias = 1;
+         },
+         promise::lightens, pixels::bodies, kAcneShare},
     };
     for (int i = 0; i < kScenarioCount; i++) {
         bool checked = false;

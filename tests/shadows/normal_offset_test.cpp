@@ -3,7 +3,7 @@
 // or "Low" (the bodies hanging, fallen 150 steps, and under a light tilted 45 degrees), while the
 // shadow missed in the whole view stays within a few tenths of a point of what the map misses with
 // no bias at all.
-#include "app/accuracy.h"
+#include "measures/accuracy.h"
 #include "live/lab_settings.h"
 #include "shadows/lab.h"
 #include "shadows/map_params.h"

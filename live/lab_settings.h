@@ -69,6 +69,13 @@ constexpr int kMaxDiscTaps = 32;
 // nothing moves. Beyond 4 texels a Low map's point leaves thin bodies.
 constexpr float kStartNormalOffset = 0;
 constexpr float kMaxNormalOffset = 4.0f;
+// The cure the lab advises first (its tooltip, the help, the acne scenario):
+// with a slope bias of 1, an offset of 1.5 texels leaves no acne on the
+// start bodies' lit sides at "High" or "Low", hanging, fallen or under a
+// light 45 degrees from overhead, and moves the missed shadow by at most a
+// few tenths of a point from bias 0's.
+constexpr float kAdvisedNormalOffset = 1.5f;
+constexpr float kAdvisedSlopeBias = 1.0f;
 
 // Map sizes the lab offers beyond the strip's "Resolution:"; 0 keeps the strip's.
 constexpr int kMapSizeFromStrip = 0;

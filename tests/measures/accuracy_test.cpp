@@ -366,8 +366,8 @@ TEST_F(Accuracy, EveryScenarioNoteNamesTheFiguresItsViewsHave) {
         {"acne",
          {{asChosen, 0},
           {[](viewSetup& v) {
-               v.mapLab.normalOffset = 1.5f;
-               v.mapLab.slopeBias = 1;
+               v.mapLab.normalOffset = kAdvisedNormalOffset;
+               v.mapLab.slopeBias = kAdvisedSlopeBias;
            },
            0}}},
     };

@@ -198,8 +198,8 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
         {"acne", "the stripes on the lit bodies go with the normal offset and the slope bias",
          asChosen,
          [](viewSetup& v) {
-             v.mapLab.normalOffset = 1.5f;
-             v.mapLab.slopeBias = 1;
+             v.mapLab.normalOffset = kAdvisedNormalOffset;
+             v.mapLab.slopeBias = kAdvisedSlopeBias;
          },
          promise::lightens, pixels::bodies, kAcneShare},
     };

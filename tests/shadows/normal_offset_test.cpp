@@ -19,10 +19,6 @@ namespace {
 using bodyscene::kPi;
 using bodyscene::lightTowardX;
 
-// The cure the lab's advice names: a normal offset of 1.5 texels with a
-// slope bias of 1.
-constexpr float kAdvisedOffset = 1.5f;
-constexpr float kAdvisedSlope = 1.0f;
 // "A few tenths of a point": how far the missed share may move from bias
 // 0's. Measured: at most 0.35, at "Low" under the tilted light, where a
 // texel is 0.09 units wide; 0.16 or less everywhere else.
@@ -114,8 +110,8 @@ TEST_F(NormalOffset, TheAdvisedSettingCuresTheAcneOfLitBodies) {
             const double missedAtZero = missedPercent();
             map_lab = shadowMapLab();
             const long startAcne = acneOnLitBodies();
-            map_lab.normalOffset = kAdvisedOffset;
-            map_lab.slopeBias = kAdvisedSlope;
+            map_lab.normalOffset = kAdvisedNormalOffset;
+            map_lab.slopeBias = kAdvisedSlopeBias;
             const long curedAcne = acneOnLitBodies();
             const double curedMissed = missedPercent();
             EXPECT_GT(startAcne, 1000) << "the start bias leaves acne to cure";

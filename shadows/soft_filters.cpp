@@ -68,19 +68,26 @@ const char* const kBlurVertex = "varying vec2 uv;\n"
                                 "}\n";
 
 // The blur's fragment source: the mean of 2 radius + 1 taps a step apart,
-// each the moments of a depth (fromDepth) or moments already.
+// each the mean moments of the four depths gatherUV about it (fromDepth:
+// the four depth texels under a texel of a moment map of half the size, or
+// one texel four times over one of the same size) or moments already.
 std::string blurSource(int filter, bool fromDepth) {
     std::string s = "/* Fragment program-- a box blur of the moment map along one axis */\n"
                     "varying vec2 uv;\n"
                     "uniform sampler2D source;\n"
                     "uniform vec2 stepUV;\n"
+                    "uniform vec2 gatherUV;\n"
                     "uniform int radius;\n";
     s += momentsFunction(filter);
     s += "void main(void) {\n"
          "\tvec4 sum=vec4(0.0);\n"
          "\tfor (int i=-radius;i<=radius;i++) {\n"
-         "\t\tvec4 t=texture2D(source,uv+float(i)*stepUV);\n";
-    s += fromDepth ? "\t\tsum+=moments(t.x);\n" : "\t\tsum+=t;\n";
+         "\t\tvec2 p=uv+float(i)*stepUV;\n";
+    s += fromDepth ? "\t\tsum+=0.25*(moments(texture2D(source,p-gatherUV).x)"
+                     "+moments(texture2D(source,p+gatherUV).x)"
+                     "+moments(texture2D(source,p+vec2(gatherUV.x,-gatherUV.y)).x)"
+                     "+moments(texture2D(source,p+vec2(-gatherUV.x,gatherUV.y)).x));\n"
+                   : "\t\tsum+=texture2D(source,p);\n";
     s += "\t}\n"
          "\tgl_FragColor=sum/float(2*radius+1);\n"
          "}\n";
@@ -245,9 +252,11 @@ momentPair& pairOf(int size, GLint format) {
     return *pair;
 }
 
-// One blur pass of the source texture into target along (dx, dy) texels.
+// One blur pass of the source texture into target along (dx, dy) of
+// target's texels, gathering a moment map's texel from the four depth
+// texels under it when shrunk.
 void blurPass(const oglProgramObject& program, GLuint source, const momentTarget& target, int dx,
-              int dy, int radius) {
+              int dy, int radius, bool shrunk) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.frame);
     glViewport(0, 0, target.size, target.size);
     glUseProgramObjectARB(program.handle);
@@ -255,6 +264,9 @@ void blurPass(const oglProgramObject& program, GLuint source, const momentTarget
     glUniform1iARB(glGetUniformLocationARB(program.handle, "radius"), radius);
     glUniform2fARB(glGetUniformLocationARB(program.handle, "stepUV"), float(dx) / target.size,
                    float(dy) / target.size);
+    // A quarter of a moment texel: the centres of the four depth texels under it.
+    const float gather = shrunk ? 0.25f / float(target.size) : 0.0f;
+    glUniform2fARB(glGetUniformLocationARB(program.handle, "gatherUV"), gather, gather);
     glBindTexture(GL_TEXTURE_2D, source);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
@@ -346,6 +358,10 @@ float penumbraPerDepth(float lightSizeDegrees, const shadowMapParameters& view) 
     return float(alongLight * spread / (2 * view.extent.x));
 }
 
+int momentMapSize(const shadowMapParameters& view) {
+    return view.xres >= kMomentShrinkFrom ? view.xres / 2 : view.xres;
+}
+
 int momentBlurRadius(float lightSizeDegrees, const shadowMapParameters& view) {
     const double texels =
         penumbraPerDepth(lightSizeDegrees, view) * kMomentBlurDepth * view.xres * 0.5;
@@ -383,13 +399,17 @@ void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
                    const shadowMapParameters& view) {
     if (!momentMapInUse(lab))
         return;
-    const int size = view.xres;
+    const int size = momentMapSize(view);
+    const bool shrunk = size != view.xres;
     momentPair& pair = pairOf(size, momentFormat(lab.filter));
     lastDrawn = &pair;
     const momentTarget& across = pair.across;
     const momentTarget& up = pair.up;
     const blurPrograms& programs = blurProgramsOf(lab.filter);
     const int radius = momentBlurRadius(lab.lightSize, view);
+    // The same reach in texels of half the size, rounded: a box of 2 r + 1
+    // half-size texels covers 4 r + 2 of the map's against its 2 R + 1.
+    const int blurRadius = shrunk ? (2 * radius + 1) / 4 : radius;
 
     const oglFramebufferBindings saved = oglFramebuffer::current();
     GLhandleARB program = glGetHandleARB(GL_PROGRAM_OBJECT_ARB);
@@ -407,8 +427,8 @@ void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    blurPass(*programs.fromDepth, depthTexture, across, 1, 0, radius);
-    blurPass(*programs.fromMoments, across.texture, up, 0, 1, radius);
+    blurPass(*programs.fromDepth, depthTexture, across, 1, 0, blurRadius, shrunk);
+    blurPass(*programs.fromMoments, across.texture, up, 0, 1, blurRadius, false);
     glPopAttrib();
     glUseProgramObjectARB(program);
     oglFramebuffer::bind(saved);

@@ -84,8 +84,17 @@ int filterDrawn(int filter);
 // and its receiver: the distance along the light times 2 tan(size / 2),
 // over the map's width. No GL.
 float penumbraPerDepth(float lightSizeDegrees, const shadowMapParameters& view);
-// The moment maps' blur radius in texels for the lab's light size and a map
-// of view's size. No GL.
+// The moment maps hold maps of kMomentShrinkFrom texels and more at half
+// their size: each moment texel the mean of the four depth texels under it,
+// blurred. The blur's two passes and the lit pass's reads then cost a
+// quarter of the pixels; the blur smooths away what the lost half of the
+// resolution held, and a map below this size has too few texels to spare.
+constexpr int kMomentShrinkFrom = 64;
+// The size of view's moment map, in texels square. No GL.
+int momentMapSize(const shadowMapParameters& view);
+// The moment maps' blur radius in texels of the map for the lab's light
+// size and a map of view's size (the blur of a half-size moment map takes
+// the nearest reach in its own texels). No GL.
 int momentBlurRadius(float lightSizeDegrees, const shadowMapParameters& view);
 
 // The lit pass's program for PCSS and the moment maps, made on first use

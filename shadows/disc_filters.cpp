@@ -45,8 +45,9 @@ std::string discSamplingSource(int count) {
            glslFloat(kMaxReceiverSlope) + " ? g*(" + glslFloat(kMaxReceiverSlope) +
            "/len) : g;\n"
            "}\n"
+           "vec2 texelCentre(vec2 q) { return (floor(q*mapSize)+0.5)/mapSize; }\n"
            "float litAt(vec2 p, vec2 o, float z, vec2 g) {\n"
-           "\tvec2 c=(floor((p+o)*mapSize)+0.5)/mapSize;\n"
+           "\tvec2 c=texelCentre(p+o);\n"
            "\treturn z+dot(g,c-p)<=texture2D(shadowMap,c).x ? 1.0 : 0.0;\n"
            "}\n";
 }

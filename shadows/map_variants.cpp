@@ -28,9 +28,16 @@ oglProgramObject* pcfProgram(int radius) {
     return programs[radius];
 }
 
+// The filter whose program and sampling draw lab's: PCSS at light size 0 is
+// PCF 3 x 3 in picture and in cost (its own program would carry the blocker
+// search along unused).
+int filterRun(const shadowMapLab& lab) {
+    return lab.filter == kFilterPcss && lab.lightSize == 0 ? kFilterPcf3 : lab.filter;
+}
+
 // The program the filter itself asks for; null where the plain one serves.
 oglProgramObject* filterProgram(const shadowMapLab& lab) {
-    switch (lab.filter) {
+    switch (filterRun(lab)) {
     case kFilterPcf3:
         return pcfProgram(1);
     case kFilterPcf5:
@@ -140,8 +147,8 @@ void labMapSampling(const shadowMapLab& lab) {
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, kLitBorder);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    const bool compared =
-        !lab.showDepth && lab.filter != kFilterPcss && lab.filter != kFilterPcfDisc;
+    const int run = filterRun(lab);
+    const bool compared = !lab.showDepth && run != kFilterPcss && run != kFilterPcfDisc;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE,
                     compared ? GL_COMPARE_R_TO_TEXTURE : GL_NONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);

@@ -99,16 +99,8 @@ std::string pcssSource() {
                     "penumbra the blockers' mean depth makes, both over a turned disc */\n";
     s += kLitDeclarations;
     s += discSamplingSource(kPcssTaps);
-    s += "uniform float texel;\n"
-         "uniform float penumbraScale;\n"
+    s += "uniform float penumbraScale;\n"
          "uniform float minRadius;\n"
-         "float pcf3(vec2 p, float z) {\n"
-         "\tfloat sum=0.0;\n"
-         "\tfor (int i=-1;i<=1;i++)\n"
-         "\t\tfor (int j=-1;j<=1;j++)\n"
-         "\t\t\tsum+=z<=texture2D(shadowMap,p+vec2(float(i),float(j))*texel).x ? 1.0 : 0.0;\n"
-         "\treturn sum/9.0;\n"
-         "}\n"
          "float pcss(vec2 p, float z) {\n"
          "\tvec2 g=receiverSlope();\n"
          "\tvec2 turn=discTurn();\n"
@@ -117,7 +109,7 @@ std::string pcssSource() {
          "\tfloat sum=0.0, n=0.0;\n"
          "\tfor (int i=0;i<taps;i++) {\n"
          "\t\tvec2 o=turned(disc[i],turn)*search;\n"
-         "\t\tvec2 c=(floor((p+o)*mapSize)+0.5)/mapSize;\n"
+         "\t\tvec2 c=texelCentre(p+o);\n"
          "\t\tfloat d=texture2D(shadowMap,c).x;\n"
          "\t\tif (d<z+dot(g,c-p)) { sum+=d; n+=1.0; }\n"
          "\t}\n"
@@ -134,7 +126,7 @@ std::string pcssSource() {
          "void main(void) {\n"
          "\tvec2 p=shadowCoords.xy;\n"
          "\tfloat z=clamp(shadowCoords.z,0.0,1.0);\n"
-         "\tfloat shadow=penumbraScale>0.0 ? pcss(p,z) : pcf3(p,z);\n";
+         "\tfloat shadow=pcss(p,z);\n";
     return s + kLitLighting;
 }
 

@@ -97,7 +97,8 @@ int momentMapSize(const shadowMapParameters& view);
 // the nearest reach in its own texels). No GL.
 int momentBlurRadius(float lightSizeDegrees, const shadowMapParameters& view);
 
-// The lit pass's program for PCSS and the moment maps, made on first use
+// The lit pass's program for PCSS above light size 0 (at 0 PCSS draws as PCF
+// 3 x 3, map_variants.h) and the moment maps, made on first use
 // with the vertex source litVertex; null for every other filter.
 oglProgramObject* softLitProgram(const shadowMapLab& lab, const char* litVertex);
 // Loads the soft programs' own uniforms into program, which is in use.

@@ -109,6 +109,16 @@ bool readSizes(optionReader& in, const std::string& option, std::vector<windowSi
 // The tool's options: what each reads into s, and its usage; quick is set
 // by --quick.
 std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
+    // A lab setting held as a float, 0 to its largest.
+    auto labFloat = [](double max, const char* unit, float* out) {
+        return [max, unit, out](optionReader& in, const std::string& o, std::string* e) {
+            double value = 0;
+            if (!in.number(o, {0, max}, unit, &value, e))
+                return false;
+            *out = float(value);
+            return true;
+        };
+    };
     return {
         {"--frames", nullptr, "N",
          "timed frames per row, " + std::to_string(kFullRun.blocks) + " to " +
@@ -150,23 +160,11 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
          "the light's angular diameter for every row, 0 to " + formatNumber(kMaxLightSize) +
              " (default 0); softens PCSS and the moment maps, and with --accuracy or --sweep "
              "scores every row against the soft reference",
-         [s](optionReader& in, const std::string& o, std::string* e) {
-             double size = 0;
-             if (!in.number(o, {0, kMaxLightSize}, " degrees", &size, e))
-                 return false;
-             s->lightSize = float(size);
-             return true;
-         }},
+         labFloat(kMaxLightSize, " degrees", &s->lightSize)},
         {"--normal-offset", nullptr, "TEXELS",
          "the shadow map's lookup moved along the normal in every \"Shadow Maps\" row, 0 to " +
              formatNumber(kMaxNormalOffset) + " texels of the map (default 0)",
-         [s](optionReader& in, const std::string& o, std::string* e) {
-             double texels = 0;
-             if (!in.number(o, {0, kMaxNormalOffset}, " texels", &texels, e))
-                 return false;
-             s->normalOffset = float(texels);
-             return true;
-         }},
+         labFloat(kMaxNormalOffset, " texels", &s->normalOffset)},
         {"--pcf-disc", nullptr, "TAPS",
          "the taps of the \"PCF disc\" rows of --map-lab or --sweep, " +
              std::to_string(kMinDiscTaps) + " to " + std::to_string(kMaxDiscTaps) + " (default " +

@@ -54,9 +54,10 @@ constexpr float kMaxBleedingReduction = 0.9f;
 
 // The disc filters' taps: "PCF disc" takes the lab's count, PCSS a fixed
 // one (soft_filters.h). Below 8 taps the disc's noise is coarser than PCF 3
-// x 3's steps; past 32 the lit pass costs more than PCF 5 x 5's 25 grid taps
-// and the noise hardly gets finer. 16 matches PCF 5 x 5's cost at about
-// the same smoothness.
+// x 3's steps; past 32 the noise hardly gets finer while the lit pass grows
+// with every tap (each costs about what two of PCF 5 x 5's hardware
+// comparisons do: the tap is turned, snapped to its texel and compared
+// with the receiver's plane there). 16 is as smooth as PCF 5 x 5's 25.
 constexpr int kMinDiscTaps = 8;
 constexpr int kStartDiscTaps = 16;
 constexpr int kMaxDiscTaps = 32;

@@ -19,10 +19,12 @@ struct shadowMapLab;
 // map coordinates) has at the centre of the texel read, which cures the
 // acne of a flat receiver at any filter width. A tilted plane seen edge on
 // has unbounded slope; past this one (depth per unit of the map's
-// coordinates, a facet about 76 degrees off the map's plane) the slope is
+// coordinates, a facet about 86 degrees off the map's plane) the slope is
 // cut back, so that a tap never looks under a blocker through a facet the
-// light grazes, where N.L darkens the surface anyway.
-constexpr float kMaxReceiverSlope = 4.0f;
+// light grazes, where N.L darkens the surface anyway. Measured: 4 (76
+// degrees) left a third more acne near the bodies' terminators and a higher
+// error against the soft reference than 16 does.
+constexpr float kMaxReceiverSlope = 16.0f;
 
 // "PCF disc"'s radius in texels: the same square PCF 5 x 5 covers (taps two
 // texels each way, each reading a texel), as a disc.

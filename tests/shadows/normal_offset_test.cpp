@@ -120,4 +120,37 @@ TEST_F(NormalOffset, TheAdvisedSettingCuresTheAcneOfLitBodies) {
         }
 }
 
+// The disc and soft filters at their start settings under a light 3 degrees
+// across, the bodies hanging and fallen: VSM's and ESM's blurred bounds
+// leave no acne on a lit body; the disc filters' receiver-plane bias and
+// Moment (4)'s bound leave less than the hard map at the start bias does
+// (measured: a quarter for the disc filters, near the bodies' terminators;
+// about half to three quarters for Moment (4), at their silhouettes).
+TEST_F(NormalOffset, TheSoftFiltersShowLessAcneThanTheHardMap) {
+    for (int steps : {0, 150}) {
+        mainObject->initObjects();
+        for (int i = 0; i < steps; i++)
+            for (drawObject& o : mainObject->objects)
+                o.animate(mainObject->groundHeight, 0.01);
+        map_lab = shadowMapLab();
+        renderFrame();
+        const long hard = acneOnLitBodies();
+        for (int filter : {kFilterPcfDisc, kFilterPcss, kFilterVsm, kFilterEsm, kFilterMsm}) {
+            SCOPED_TRACE(std::string(map_filter_names[filter]) + " after " + std::to_string(steps) +
+                         " steps");
+            map_lab = shadowMapLab();
+            map_lab.filter = filter;
+            map_lab.lightSize = 3;
+            renderFrame();
+            const long acne = acneOnLitBodies();
+            if (filter == kFilterVsm || filter == kFilterEsm)
+                EXPECT_EQ(acne, 0);
+            else if (filter == kFilterMsm)
+                EXPECT_LT(acne, hard);
+            else
+                EXPECT_LT(acne, hard / 3);
+        }
+    }
+}
+
 } // namespace

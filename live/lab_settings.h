@@ -1,10 +1,9 @@
 // The shadow lab's settings with their start values: the shadow map's bias,
 // filter, size, light size and views, and the volumes' views. Part of the live settings
-// (settings.h); every start value draws the techniques exactly as they draw
-// without the lab.
+// (settings.h), each described once in the lab's table of parameters
+// (lab_parameters.h); every start value draws the techniques exactly as they
+// draw without the lab.
 #pragma once
-
-#include <tuple>
 
 // Depth subtracted from every point before the shadow-map comparison at
 // start: keeps lit surfaces from shadowing themselves.
@@ -61,6 +60,8 @@ constexpr float kMaxBleedingReduction = 0.9f;
 constexpr int kMinDiscTaps = 8;
 constexpr int kStartDiscTaps = 16;
 constexpr int kMaxDiscTaps = 32;
+// The counts the lab offers, from the fewest to the most.
+constexpr int kLabDiscTaps[] = {kMinDiscTaps, 12, kStartDiscTaps, 24, kMaxDiscTaps};
 
 // The normal offset: the point looked up in the map moved this many of the
 // map's texels along its surface normal before the comparison. Acne comes
@@ -95,12 +96,9 @@ struct shadowMapLab {
     bool showBox = false;                              // the light's box as a wireframe
     bool showDepth = false; // false colour of the depth comparison instead of the lit pass
 
-    // Every setting above, for comparing them all at once.
-    auto tie() const {
-        return std::tie(bias, slopeBias, outside, filter, mapSize, lightSize, bleedingReduction,
-                        discTaps, normalOffset, showBox, showDepth);
-    }
-    bool operator==(const shadowMapLab& other) const { return tie() == other.tie(); }
+    // Every setting above, as the lab's table of parameters
+    // (lab_parameters.h) lists them.
+    bool operator==(const shadowMapLab& other) const;
     bool operator!=(const shadowMapLab& other) const { return !(*this == other); }
     // True when every setting is at its start value.
     bool isDefault() const { return *this == shadowMapLab(); }
@@ -111,8 +109,7 @@ struct shadowVolumeLab {
     bool showPrisms = false;   // the prisms' edges as lines
     bool showOverdraw = false; // per pixel the prism faces (or planar layers) rasterised
 
-    auto tie() const { return std::tie(showLoops, showPrisms, showOverdraw); }
-    bool operator==(const shadowVolumeLab& other) const { return tie() == other.tie(); }
+    bool operator==(const shadowVolumeLab& other) const; // by the table, as above
     bool operator!=(const shadowVolumeLab& other) const { return !(*this == other); }
     bool isDefault() const { return *this == shadowVolumeLab(); }
 };

@@ -167,10 +167,13 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
          labFloat(kMaxNormalOffset, " texels", &s->normalOffset)},
         {"--pcf-disc", nullptr, "TAPS",
          "the taps of the \"PCF disc\" rows of --map-lab or --sweep, " +
-             std::to_string(kMinDiscTaps) + " to " + std::to_string(kMaxDiscTaps) + " (default " +
-             std::to_string(kStartDiscTaps) + ")",
+             listOf(lab_disc_taps_keys) + " (default " + std::to_string(kStartDiscTaps) + ")",
          [s](optionReader& in, const std::string& o, std::string* e) {
-             return in.count(o, kMinDiscTaps, kMaxDiscTaps, &s->discTaps, e);
+             int i = 0;
+             if (!in.choice(o, lab_disc_taps_keys, nullptr, &i, e))
+                 return false;
+             s->discTaps = kLabDiscTaps[i];
+             return true;
          }},
         {"--samples", nullptr, "N",
          "the soft reference's rays a pixel over the light's disc, 1 to " +

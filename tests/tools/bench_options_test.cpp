@@ -116,7 +116,7 @@ TEST(BenchOptions, BadListsAreNamedInOneLine) {
         {{"--size"}, "--size needs a value"},
         {{"--pcf-disc", "16"},
          "--pcf-disc needs --map-lab or --sweep, whose rows have \"PCF disc\""},
-        {{"--map-lab", "--pcf-disc", "40"}, "--pcf-disc: 40 is out of range (8 to 32)"},
+        {{"--map-lab", "--pcf-disc", "40"}, "--pcf-disc: unknown value '40' (8, 12, 16, 24, 32)"},
         {{"--normal-offset", "-1"}, "--normal-offset: -1 is out of range (0 to 4 texels)"},
         {{"--size", "900"}, "--size: '900' is not WIDTHxHEIGHT (e.g. 900x750)"},
         {{"--size", "900x"}, "--size: '900x' is not WIDTHxHEIGHT (e.g. 900x750)"},
@@ -413,7 +413,7 @@ TEST(BenchCsv, AllSixHasEachPanesFigureInAColumnNamedByTheSnapshotToolsKey) {
                                                "--output", "out.png"};
         const parseOutcome parsed = parseSnapshotOptions(int(args.size()), args.data(), &picked);
         EXPECT_EQ(parsed.what, parseOutcome::render) << name << ": " << parsed.message;
-        EXPECT_EQ(picked.view.technique, t) << name;
+        EXPECT_EQ(picked.view.live.shadow_mode, t) << name;
         EXPECT_DOUBLE_EQ(f.paneMs[size_t(t)], 2.0 * (t + 1)) << "the median round";
         for (size_t i = 0; i < rows.size(); i++)
             EXPECT_EQ(lines[i + 1][first + size_t(t)],

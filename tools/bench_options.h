@@ -48,6 +48,10 @@ struct benchSettings {
     // of the map, and the disc taps of the "PCF disc" rows.
     float normalOffset = kStartNormalOffset;
     int discTaps = kStartDiscTaps;
+    // Every row with the Explore window docked at its first width, these
+    // sections open and the others closed, so that its own pass is timed.
+    bool explore = false;
+    std::vector<std::string> exploreSections;
 
     bool scaling() const { return !bodies.empty() || !sizes.empty(); }
 };

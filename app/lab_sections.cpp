@@ -175,6 +175,15 @@ void shadowMapSection() {
 }
 
 void shadowVolumesSection() {
+    ImGui::TextUnformatted("Volumes from:");
+    radioRow(volume_source_names, &volume_lab.source);
+    // The first two are the strip's depth-flip box, which stays their say.
+    ImGui::TextUnformatted("Stencil passes:");
+    const int shown = stencilPassesShown(volume_lab, shadow_detail2);
+    int passes = shown;
+    radioRow(stencil_pass_names, &passes);
+    if (passes != shown)
+        chooseStencilPasses(passes, volume_lab, shadow_detail2);
     ImGui::Checkbox("Silhouette loops", &volume_lab.showLoops);
     ImGui::Checkbox("Prism edges", &volume_lab.showPrisms);
     ImGui::Checkbox("Stencil overdraw", &volume_lab.showOverdraw);

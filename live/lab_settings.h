@@ -77,12 +77,28 @@ struct shadowMapLab {
     bool isDefault() const { return *this == shadowMapLab(); }
 };
 
+// What the shadow volumes are swept from.
+enum volumeSource : int {
+    kVolumesFromSphere, // "Bounding sphere": every body's sphere's 16-sided loop (start)
+    kVolumesFromMesh,   // "The model's own edges": the silhouette of the triangles drawn
+};
+
+// How the volumes count in the stencil. The first two are the strip's
+// "Use Carmack depth-flip" box, off and on, which decides them at start.
+enum stencilPasses : int {
+    kPassesDepthPass, // "Depth-pass"
+    kPassesDepthFail, // "Depth-fail"
+    kPassesPerBody,   // "Per body": depth-fail only where a volume may reach the near plane
+};
+
 struct shadowVolumeLab {
     bool showLoops = false;    // the silhouette loops as lines on the bodies
     bool showPrisms = false;   // the prisms' edges as lines
     bool showOverdraw = false; // per pixel the prism faces (or planar layers) rasterised
+    int source = kVolumesFromSphere;
+    bool perBody = false; // "Per body" passes; off, the strip's depth-flip box decides
 
-    auto tie() const { return std::tie(showLoops, showPrisms, showOverdraw); }
+    auto tie() const { return std::tie(showLoops, showPrisms, showOverdraw, source, perBody); }
     bool operator==(const shadowVolumeLab& other) const { return tie() == other.tie(); }
     bool operator!=(const shadowVolumeLab& other) const { return !(*this == other); }
     bool isDefault() const { return *this == shadowVolumeLab(); }

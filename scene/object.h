@@ -56,6 +56,14 @@ bool modelIsClosed(int kind);
 // its model scaled by its radius, so it lies within radius * modelReach of pos.
 double modelReach(int kind);
 
+// The model kinds, the values of model_mode that draw something.
+constexpr int kModelKinds = 4;
+
+// The unit model of a kind as every body draws it, scaled and placed by the
+// current modelview (from a display list made at its first use); nothing
+// for a value that is not a kind.
+void drawUnitModel(int kind);
+
 // The unit models of the four kinds.
 void drawSphere();
 void drawTeapot();

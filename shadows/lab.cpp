@@ -12,6 +12,21 @@ const char* map_filter_names[] = {"Hardware linear", "Nearest", "PCF 3 x 3", "PC
 const char* map_filter_keys[] = {"linear", "nearest", "pcf3", "pcf5", "pcss",
                                  "vsm",    "esm",     "msm",  nullptr};
 
+const char* volume_source_names[] = {"Bounding sphere", "The model's own edges", nullptr};
+const char* volume_source_keys[] = {"sphere", "mesh", nullptr};
+const char* stencil_pass_names[] = {"Depth-pass", "Depth-fail", "Per body", nullptr};
+const char* stencil_pass_keys[] = {"pass", "fail", "per-body", nullptr};
+
+int stencilPassesShown(const shadowVolumeLab& lab, int depthFlip) {
+    return lab.perBody ? kPassesPerBody : depthFlip ? kPassesDepthFail : kPassesDepthPass;
+}
+
+void chooseStencilPasses(int passes, shadowVolumeLab& lab, int& depthFlip) {
+    lab.perBody = passes == kPassesPerBody;
+    if (!lab.perBody)
+        depthFlip = passes == kPassesDepthFail;
+}
+
 std::string labSummary(const shadowMapLab& map, const shadowVolumeLab& volumes) {
     const shadowMapLab start;
     std::string out;
@@ -49,5 +64,9 @@ std::string labSummary(const shadowMapLab& map, const shadowVolumeLab& volumes) 
         add("prism edges");
     if (volumes.showOverdraw)
         add("overdraw");
+    if (volumes.source != kVolumesFromSphere)
+        add("own edges");
+    if (volumes.perBody)
+        add("passes per body");
     return out;
 }

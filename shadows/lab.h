@@ -43,3 +43,13 @@ extern const char* map_outside_names[];
 extern const char* map_outside_keys[];
 extern const char* map_filter_names[];
 extern const char* map_filter_keys[];
+extern const char* volume_source_names[];
+extern const char* volume_source_keys[];
+extern const char* stencil_pass_names[];
+extern const char* stencil_pass_keys[];
+
+// The "Stencil passes:" entry in force: "Per body" when the lab says so,
+// else the strip's depth-flip box (off: "Depth-pass", on: "Depth-fail").
+int stencilPassesShown(const shadowVolumeLab& lab, int depthFlip);
+// Chooses an entry: "Per body" in the lab, the other two in the box.
+void chooseStencilPasses(int passes, shadowVolumeLab& lab, int& depthFlip);

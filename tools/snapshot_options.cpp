@@ -174,6 +174,11 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
         if (given.has(option) && !maps)
             return std::string(option) + " " + needsMaps();
     const bool volumes = inAPane(s.view, kTechniqueVolumes);
+    for (const char* option : {"--volumes-from", "--stencil-passes"})
+        if (given.has(option) && !volumes)
+            return std::string(option) + " " + needsInAPane(kTechniqueVolumes);
+    if (given.has("--stencil-passes") && given.has("--detail2"))
+        return "--stencil-passes sets the depth-flip box; it takes no --detail2";
     // The overdraw view counts in the stencil: any technique of the table
     // that makes its shadows there shows it.
     bool stencilled = false;
@@ -249,8 +254,7 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
              return s->scenario >= 0;
          }},
         {"--list-scenarios", nullptr, nullptr,
-         "print the scenarios' keys, one a line, and render nothing",
-         setsFlag(&s->listScenarios)},
+         "print the scenarios' keys, one a line, and render nothing", setsFlag(&s->listScenarios)},
         {"--list-techniques", nullptr, nullptr,
          "print the keys of the strip's techniques (what --technique takes), one a line, in "
          "the list's order, and render nothing",
@@ -369,6 +373,23 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
              if (!in.choice(o, kMapSizeKeys, nullptr, &i, e))
                  return false;
              v.mapLab.mapSize = kLabMapSizes[i];
+             return true;
+         }},
+        {"--volumes-from", nullptr, "KEY",
+         "the shadow volumes' silhouettes: " + listOf(volume_source_keys) +
+             " (default sphere, every body's bounding sphere; mesh: the model's own edges)",
+         [&v](optionReader& in, const std::string& o, std::string* e) {
+             return in.choice(o, volume_source_names, volume_source_keys, &v.volumeLab.source, e);
+         }},
+        {"--stencil-passes", nullptr, "KEY",
+         "the shadow volumes' counting: " + listOf(stencil_pass_keys) +
+             " (default as --detail2, the depth-flip box; per-body: depth-fail only for the "
+             "bodies whose volume may reach the eye)",
+         [&v](optionReader& in, const std::string& o, std::string* e) {
+             int passes = 0;
+             if (!in.choice(o, stencil_pass_names, stencil_pass_keys, &passes, e))
+                 return false;
+             chooseStencilPasses(passes, v.volumeLab, v.detail[1]);
              return true;
          }},
         {"--overlay", nullptr, "KEY",

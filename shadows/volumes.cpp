@@ -41,6 +41,11 @@ static const float kExtrusion = 20.0f;
 constexpr float kCapOffsetFactor = 1.0f;
 constexpr float kCapOffsetUnits = 2.0f;
 
+// How far the own edges' lines come forward in the depth buffer's range: a
+// surface seen in the scene changes its depth by some 3e-5 from one pixel to
+// the next at a few units from the eye.
+constexpr double kEdgeLineLift = 1e-4;
+
 void prismOf(const drawWorld& world, const drawObject& object, const V3f& L, shadowPrism& out) {
     silhoutteAccum loop;
     object.getSilhouette(world, L, loop);
@@ -124,6 +129,10 @@ void drawVolumeLines(const drawWorld& world, const V3f& L, const meshVolumes& ow
                      bool prisms) {
     glUseProgramObjectARB(0);
     if (volume_lab.source == kVolumesFromMesh) {
+        // The own edges lie on the surfaces drawn: lifted toward the eye
+        // by a few pixels' change of depth, they show where they are in
+        // front and stay hidden behind the bodies.
+        glDepthRange(0, 1 - kEdgeLineLift);
         for (size_t i = 0; i + 1 < own.sideStart.size(); i++) {
             glBegin(GL_LINES);
             if (loops) {
@@ -139,6 +148,7 @@ void drawVolumeLines(const drawWorld& world, const V3f& L, const meshVolumes& ow
             }
             glEnd();
         }
+        glDepthRange(0, 1);
         return;
     }
     shadowPrism p;

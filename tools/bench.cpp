@@ -146,6 +146,8 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
     row.shadow_mode = r->technique;
     row.shadowmap_res = r->resolution;
     row.map_lab = r->mapLab;
+    row.volume_lab = r->volumeLab;
+    row.shadow_detail2 = r->depthFlip;
     row.compare_mode = r->compare;
     row.model_mode = r->model;
     row.model_anim = kAnimationFast;
@@ -182,6 +184,8 @@ viewSetup sweepView(const benchRow& r) {
     v.technique = r.technique;
     v.resolution = r.resolution;
     v.mapLab = r.mapLab;
+    v.volumeLab = r.volumeLab;
+    v.detail[1] = r.depthFlip;
     v.lightTilt = 30;
     v.lightTurn = 120;
     v.steps = 60;
@@ -472,8 +476,17 @@ int main(int argc, char** argv) {
             return fail(kTool, std::string(run.sweep ? "--sweep" : "--map-lab") + ": " + refusal,
                         1);
     }
-    for (benchRow& r : rows)
+    for (benchRow& r : rows) {
         r.mapLab.lightSize = run.lightSize;
+        // The switches are the strip's, shared by every pane: only a row
+        // of the volumes alone takes the counting asked for.
+        if (r.technique != kTechniqueVolumes || r.compare != compare_off)
+            continue;
+        if (r.volumeLab.source == kVolumesFromSphere)
+            r.volumeLab.source = run.volumesFrom;
+        r.volumeLab.perBody = run.passes.perBody;
+        r.depthFlip = run.depthFlip;
+    }
     // Moving rows add the program's samples a frame; the sweep's still
     // views take all of them in their one measured frame (measureRows).
     soft_samples = run.samples;

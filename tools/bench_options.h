@@ -5,6 +5,7 @@
 // window opens.
 #pragma once
 
+#include "live/lab_settings.h"
 #include "reference/soft.h"
 #include "tools/option_reader.h"
 
@@ -43,6 +44,12 @@ struct benchSettings {
     // soft reference.
     float lightSize = 0;
     int samples = kSoftSamples; // the soft reference's rays a pixel
+    // The shadow volumes' silhouettes in today's "Shadow Volumes" rows
+    // (the rows with the own edges keep theirs), and every volumes row's
+    // counting: "Per body" in the lab, else the depth-flip box.
+    int volumesFrom = kVolumesFromSphere;
+    shadowVolumeLab passes;
+    int depthFlip = 0;
 
     bool scaling() const { return !bodies.empty() || !sizes.empty(); }
 };

@@ -6,8 +6,8 @@
 // against depth-pass and depth-fail.
 #include "shadows/volumes.h"
 
-#include "app/accuracy.h"
-#include "app/view_setup.h"
+#include "measures/accuracy.h"
+#include "frame/view_setup.h"
 #include "live/camera.h"
 #include "scene/capture.h"
 #include "shadows/lab.h"
@@ -286,8 +286,9 @@ TEST_F(OwnEdges, PerBodyMissesNothingInsideAVolumeAndDrawsDepthPassAwayFromThem)
         // test counts for the one body and both do for the other.
         EXPECT_LE(masksDiffer, kGrazedPixels);
         EXPECT_LE(countsDiffer, kGrazedPixels);
-        if (source == kVolumesFromMesh)
+        if (source == kVolumesFromMesh) {
             EXPECT_EQ(figures[1].missed, 0);
+        }
         EXPECT_EQ(figures[1].missed, figures[0].missed);
         // Each body's prism once, in as many passes: no more than depth-fail draws.
         EXPECT_EQ(counts[1].triangles, counts[0].triangles);

@@ -150,6 +150,28 @@ TEST(SnapshotOptions, EveryLabOptionLandsInItsSetting) {
     EXPECT_TRUE(s.view.mapLab.showBox && s.view.mapLab.showDepth);
     EXPECT_TRUE(s.view.volumeLab.showLoops && s.view.volumeLab.showPrisms &&
                 s.view.volumeLab.showOverdraw);
+    EXPECT_EQ(s.view.volumeLab.source, kVolumesFromSphere);
+    EXPECT_FALSE(s.view.volumeLab.perBody);
+    const struct {
+        const char* from;
+        const char* passes;
+        int source;
+        bool perBody;
+        int depthFlip;
+    } volumeCases[] = {{"mesh", "pass", kVolumesFromMesh, false, 0},
+                       {"sphere", "fail", kVolumesFromSphere, false, 1},
+                       {"The model's own edges", "per-body", kVolumesFromMesh, true, 0},
+                       {"mesh", "Per body", kVolumesFromMesh, true, 0}};
+    for (const auto& c : volumeCases) {
+        snapshotSettings t;
+        ASSERT_EQ(
+            parse({"--volumes-from", c.from, "--stencil-passes", c.passes, "-o", "a.png"}, &t).what,
+            parseOutcome::render)
+            << c.from << " " << c.passes;
+        EXPECT_EQ(t.view.volumeLab.source, c.source) << c.from;
+        EXPECT_EQ(t.view.volumeLab.perBody, c.perBody) << c.passes;
+        EXPECT_EQ(t.view.detail[1], c.depthFlip) << c.passes;
+    }
     const struct {
         const char* key;
         int filter;
@@ -462,6 +484,13 @@ TEST(SnapshotOptions, OptionsThatWouldDoNothingAreRefusedWithWhatTheyNeed) {
          "--list-scenarios renders nothing; it takes no --list-techniques"},
         {{"--scenario", "low-map", "--overlay", "box"},
          "--scenario sets the whole view; it takes no --overlay"},
+        {{"--technique", "maps", "--volumes-from", "mesh"},
+         "--volumes-from needs Shadow Volumes in a pane"},
+        {{"--technique", "decal", "--compare", "side", "--against", "exact", "--stencil-passes",
+          "fail"},
+         "--stencil-passes needs Shadow Volumes in a pane"},
+        {{"--stencil-passes", "per-body", "--detail2"},
+         "--stencil-passes sets the depth-flip box; it takes no --detail2"},
     };
     for (const refusal& c : cases)
         expectRefused(c);
@@ -473,6 +502,8 @@ TEST(SnapshotOptions, OptionsThatWouldDoNothingAreRefusedWithWhatTheyNeed) {
         {"--compare", "all", "--filter", "pcf3", "--overlay", "overdraw"},
         {"--technique", "projected-stencil", "--overlay", "overdraw"},
         {"--technique", "maps", "--map-size", "2048", "--overlay", "box"},
+        {"--compare", "side", "--against", "volumes", "--technique", "maps", "--volumes-from",
+         "mesh"},
     };
     for (std::vector<const char*> args : counting) {
         snapshotSettings s;

@@ -59,6 +59,10 @@ bool modelIsClosed(int kind) {
     return kind >= 0 && kind < kModelKinds && kClosedModels[kind];
 }
 
+bool modelIsSheet(int kind) {
+    return kind == kModelPlane;
+}
+
 // How far each kind's unit model reaches from its origin, a little over its
 // farthest vertex: the sphere's vertices lie on the unit sphere, the torus's
 // tube of radius 0.2 runs round at 0.5, the square's corners lie sqrt 2 out,

@@ -51,6 +51,10 @@ void reorthonormalize(qel::Vector3dT<double> orient[3], const qel::Vector3dT<dou
 // its back faces shows, so culling them changes no pixel.
 bool modelIsClosed(int kind);
 
+// Whether the unit model of a kind is a single sheet, with no inside: the
+// square, whose both sides are drawn, seen and lit alike.
+bool modelIsSheet(int kind);
+
 // The radius of a ball about the origin that holds the whole unit model of a
 // kind (a model_mode value); 0 for a kind that draws nothing. A body holds
 // its model scaled by its radius, so it lies within radius * modelReach of pos.

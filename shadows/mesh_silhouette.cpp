@@ -53,9 +53,9 @@ int weld(const V3f& p, std::vector<V3f>& vertices,
 
 } // namespace
 
-weldedMesh weldMesh(const triangleList& triangles, bool closed) {
+weldedMesh weldMesh(const triangleList& triangles, bool sheet) {
     weldedMesh mesh;
-    mesh.everyTriangleCasts = !closed;
+    mesh.everyTriangleCasts = sheet;
     std::unordered_map<std::int64_t, std::vector<int>> grid;
     for (size_t t = 0; t + 9 <= triangles.size(); t += 9) {
         int c[3];
@@ -136,7 +136,7 @@ V3f lightInModel(const qel::mat4& m, const V3f& L) {
 
 void appendVolume(const weldedMesh& mesh, const meshSilhouette& silhouette,
                   const qel::mat4& objectToWorld, const V3f& L, float extrusion,
-                  triangleList& sides, triangleList& caps) {
+                  volumeTriangles& out) {
     // Every vertex in the world, and moved away from the light, formed
     // once, so that the walls and the caps share their corners bit for bit
     // and the rasteriser leaves no crack between them.
@@ -154,8 +154,8 @@ void appendVolume(const weldedMesh& mesh, const meshSilhouette& silhouette,
     };
     for (size_t i = 0; i + 1 < silhouette.edges.size(); i += 2) {
         const size_t from = size_t(silhouette.edges[i]), to = size_t(silhouette.edges[i + 1]);
-        put(sides, far[to], near[to], far[from]);
-        put(sides, far[from], near[to], near[from]);
+        put(out.sides, far[to], near[to], far[from]);
+        put(out.sides, far[from], near[to], near[from]);
     }
     for (size_t t = 0; t < silhouette.casts.size(); t++) {
         if (!silhouette.casts[t])
@@ -164,7 +164,7 @@ void appendVolume(const weldedMesh& mesh, const meshSilhouette& silhouette,
                c = size_t(mesh.corners[3 * t + 2]);
         if (silhouette.casts[t] < 0)
             std::swap(b, c);
-        put(caps, near[a], near[b], near[c]);
-        put(caps, far[a], far[c], far[b]);
+        put(out.nearCap, near[a], near[b], near[c]);
+        put(out.farCap, far[a], far[c], far[b]);
     }
 }

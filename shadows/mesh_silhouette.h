@@ -37,26 +37,30 @@ struct meshEdge {
 //    its casting triangles' ways (as "Per body" counts, a wall drawn twice
 //    counts twice), and the caps: each casting triangle (near) and its
 //    swept copy (far).
-//  - a closed mesh (sphere, torus) casts with its triangles that face the
-//    light: a ray that meets the body meets one of those first.
-//  - an open mesh (the teapot, about 144 edges open at the lid's rim and
-//    the spout's tip, and the square, a single sheet) may be met from its
-//    inside through a gap, or from its back: every one of its triangles
-//    casts, those facing away turned over. An open edge then is a wall like
-//    any other, and nothing is left unclosed.
+//  - a body with an inside (sphere, torus, and the teapot) casts with its
+//    triangles that face the light: a ray that meets the body meets one of
+//    those first. The teapot is open, about 144 edges at the lid's rim and
+//    the spout's tip: there an open edge's missing neighbour counts as
+//    facing away, so an open edge of a lit triangle is a wall and one of an
+//    unlit triangle none, and every volume stays closed. Only a ray that
+//    slips in through the spout's tip or the lid's seam and meets nothing
+//    but the inside is missed, a few pixels in a view.
+//  - a single sheet (the square), drawn, seen and met from both sides,
+//    casts with every triangle, those facing away turned over: it shadows
+//    whichever side it turns to the light.
 struct weldedMesh {
     std::vector<qel::Vector3dT<float>> vertices;
     std::vector<int> corners;                   // three per triangle, counter-clockwise outside
     std::vector<qel::Vector3dT<float>> normals; // per triangle, not normalised
     std::vector<meshEdge> edges;
     int openEdges = 0;               // edges that one triangle alone holds
-    bool everyTriangleCasts = false; // an open mesh, as above
+    bool everyTriangleCasts = false; // a single sheet, as above
 };
 
 // Welds the corners of triangles (kWeldDistance) and finds their edges;
 // a triangle whose corners weld into fewer than three is dropped.
-// closed says whether the model is a closed surface (modelIsClosed).
-weldedMesh weldMesh(const triangleList& triangles, bool closed);
+// sheet says whether the model is a single sheet (modelIsSheet).
+weldedMesh weldMesh(const triangleList& triangles, bool sheet);
 
 // Which triangles cast toward a light and the edges that outline them.
 struct meshSilhouette {
@@ -80,9 +84,13 @@ qel::Vector3dT<float> lightInModel(const qel::mat4& objectToWorld,
                                    const qel::Vector3dT<float>& towardLight);
 
 // One body's volume in the world's frame, appended to the triangle lists:
-// sides (two triangles per silhouette edge) and caps (each casting triangle
-// and its copy moved extrusion units away from the light, along -L). Every
-// triangle is counter-clockwise seen from outside the volume.
+// sides (two triangles per silhouette edge), the near cap (each casting
+// triangle) and the far cap (its copy moved extrusion units away from the
+// light, along -L). Every triangle is counter-clockwise seen from outside
+// the volume.
+struct volumeTriangles {
+    triangleList sides, nearCap, farCap;
+};
 void appendVolume(const weldedMesh& mesh, const meshSilhouette& silhouette,
                   const qel::mat4& objectToWorld, const qel::Vector3dT<float>& L, float extrusion,
-                  triangleList& sides, triangleList& caps);
+                  volumeTriangles& out);

@@ -60,15 +60,16 @@ const weldedMesh& ownMesh(const drawWorld& world, int kind) {
     static weldedMesh meshes[kModelKinds];
     static bool welded[kModelKinds] = {};
     if (!welded[kind]) {
-        meshes[kind] = weldMesh(modelTriangles(world, kind), modelIsClosed(kind));
+        meshes[kind] = weldMesh(modelTriangles(world, kind), modelIsSheet(kind));
         welded[kind] = true;
     }
     return meshes[kind];
 }
 
 void buildMeshVolumes(const drawWorld& world, const V3f& L, meshVolumes& out) {
-    out.sides.clear();
-    out.caps.clear();
+    out.triangles.sides.clear();
+    out.triangles.nearCap.clear();
+    out.triangles.farCap.clear();
     out.sideStart.assign(1, 0);
     out.capStart.assign(1, 0);
     const bool kind = model_mode >= 0 && model_mode < kModelKinds;
@@ -78,10 +79,10 @@ void buildMeshVolumes(const drawWorld& world, const V3f& L, meshVolumes& out) {
             const weldedMesh& mesh = ownMesh(world, model_mode);
             const qel::mat4 placement = bodyPlacement(world, int(i));
             findSilhouette(mesh, lightInModel(placement, L), silhouette);
-            appendVolume(mesh, silhouette, placement, L, kExtrusion, out.sides, out.caps);
+            appendVolume(mesh, silhouette, placement, L, kExtrusion, out.triangles);
         }
-        out.sideStart.push_back(out.sides.size() / 9);
-        out.capStart.push_back(out.caps.size() / 9);
+        out.sideStart.push_back(out.triangles.sides.size() / 9);
+        out.capStart.push_back(out.triangles.nearCap.size() / 9);
     }
 }
 
@@ -112,7 +113,7 @@ namespace {
 enum wallLine { kWallSilhouette, kWallSwept, kWallSides };
 void wallLines(const meshVolumes& v, size_t body, wallLine which) {
     for (size_t t = v.sideStart[body]; t < v.sideStart[body + 1]; t += 2) {
-        const float* w = &v.sides[t * 9];
+        const float* w = &v.triangles.sides[t * 9];
         // Corners: 0 far to, 1 near to, 2 far from, 5 near from.
         const int ends[3][4] = {{5, 1, -1, -1}, {2, 0, -1, -1}, {5, 2, 1, 0}};
         for (int k : ends[which])
@@ -200,8 +201,12 @@ void shadowVolumes::draw(const drawWorld& world) {
         // frame itself drew stays in the counts.
         const shadowVolumeCounts counted = volume_counts;
         beginOverdrawCount();
+        // What depth-pass counting drew, as it drew it.
+        nearCapsHidden =
+            volume_lab.source == kVolumesFromMesh && !shadow_detail2 && !volume_lab.perBody;
         drawSilhouettes(world, world.lightDir, GL_FRONT, true);
         drawSilhouettes(world, world.lightDir, GL_BACK, true);
+        nearCapsHidden = false;
         showOverdraw();
         volume_counts = counted;
     }
@@ -259,10 +264,12 @@ void shadowVolumes::drawShadows(const drawWorld& world, const V3f& L) {
         glDepthFunc(GL_LESS);
     };
     auto depthPassPasses = [&] {
+        nearCapsHidden = volume_lab.source == kVolumesFromMesh;
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
         drawSilhouettes(world, L, GL_FRONT, true);
         glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
         drawSilhouettes(world, L, GL_BACK, true);
+        nearCapsHidden = false;
     };
     if (mixed) {
         // Each group's count ends at or above 0 on its own, so neither
@@ -396,13 +403,16 @@ void shadowVolumes::drawMeshVolumes(const drawWorld& world, bool caps) {
             const size_t sides = own.sideStart[i + 1] - own.sideStart[i];
             volume_counts.prisms++;
             volume_counts.silhouettePoints += int(sides); // two triangles, two ends a wall
-            volume_counts.triangles += int(sides + own.capStart[i + 1] - own.capStart[i]);
+            volume_counts.triangles += int(sides + 2 * (own.capStart[i + 1] - own.capStart[i]));
         }
-        drawRun(own.sides, own.sideStart[i], own.sideStart[i + 1]);
+        const volumeTriangles& t = own.triangles;
+        drawRun(t.sides, own.sideStart[i], own.sideStart[i + 1]);
         if (caps) {
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(kCapOffsetFactor, kCapOffsetUnits);
-            drawRun(own.caps, own.capStart[i], own.capStart[i + 1]);
+            if (!nearCapsHidden)
+                drawRun(t.nearCap, own.capStart[i], own.capStart[i + 1]);
+            drawRun(t.farCap, own.capStart[i], own.capStart[i + 1]);
             glPolygonOffset(0, 0);
             glDisable(GL_POLYGON_OFFSET_FILL);
         }

@@ -10,6 +10,7 @@
 #include "qel/vector.h"
 
 #include "scene/capture.h"
+#include "shadows/mesh_silhouette.h"
 #include "shadows/method.h"
 
 #include <vector>
@@ -30,8 +31,10 @@ void prismOf(const drawWorld& world, const drawObject& object, const qel::Vector
 // buildMeshVolumes): the triangles of its walls and its caps, in the world,
 // each body's a run of the two lists.
 struct meshVolumes {
-    triangleList sides, caps;
-    std::vector<size_t> sideStart, capStart; // per body, and one past the last
+    volumeTriangles triangles;
+    // Per body, and one past the last: where its walls start, and its
+    // triangles of either cap (as many in both).
+    std::vector<size_t> sideStart, capStart;
 };
 
 class shadowVolumes : public shadowMethod {
@@ -58,6 +61,10 @@ private:
     std::vector<char> counted;
     // This frame's volumes, with the model's own edges.
     meshVolumes own;
+    // Set around depth-pass counting with the own edges: the near caps lie
+    // on the faces drawn, pushed behind them, and so never pass a depth-pass
+    // test; they are left out.
+    bool nearCapsHidden = false;
 };
 
 // Builds the volumes of every body of the world for the light L: the

@@ -50,9 +50,9 @@ std::vector<namedView> promisedViews(int kind, int source) {
 
 // A volume is closed and wound one way when each of its triangles' edges,
 // from corner to corner, is met exactly once the other way round.
-int unmatchedEdges(const triangleList& sides, const triangleList& caps) {
+int unmatchedEdges(const volumeTriangles& volume) {
     std::map<std::array<float, 6>, int> edges;
-    for (const triangleList* list : {&sides, &caps})
+    for (const triangleList* list : {&volume.sides, &volume.nearCap, &volume.farCap})
         for (size_t t = 0; t + 9 <= list->size(); t += 9)
             for (int k = 0; k < 3; k++) {
                 const float* a = &(*list)[t + size_t(3 * k)];
@@ -123,13 +123,13 @@ TEST_F(OwnEdges, EachKindWeldsIntoItsMeshWithTheOpenEdgesItHas) {
     for (const expected& e : table) {
         SCOPED_TRACE(model_mode_names[e.kind]);
         const triangleList& drawn = modelTriangles(*mainObject, e.kind);
-        const weldedMesh mesh = weldMesh(drawn, modelIsClosed(e.kind));
+        const weldedMesh mesh = weldMesh(drawn, modelIsSheet(e.kind));
         ASSERT_GT(mesh.normals.size(), 0u);
         // Welding joins the corners the triangles share: far fewer vertices.
         EXPECT_LT(mesh.vertices.size(), drawn.size() / 3);
         EXPECT_GE(mesh.openEdges, e.openLeast);
         EXPECT_LE(mesh.openEdges, e.openMost);
-        EXPECT_EQ(mesh.everyTriangleCasts, !modelIsClosed(e.kind));
+        EXPECT_EQ(mesh.everyTriangleCasts, e.kind == kModelPlane);
     }
 }
 
@@ -141,17 +141,18 @@ TEST_F(OwnEdges, EveryVolumeIsClosedForEveryKindAndLight) {
                           {1, 0, 0},
                           {0.0f, 0.70710677f, 0.70710677f}};
     for (int kind : kKinds) {
-        const weldedMesh mesh = weldMesh(modelTriangles(*mainObject, kind), modelIsClosed(kind));
+        const weldedMesh mesh = weldMesh(modelTriangles(*mainObject, kind), modelIsSheet(kind));
         for (const V3f& L : lights) {
             SCOPED_TRACE(std::string(model_mode_names[kind]) + ", light " + std::to_string(L.x) +
                          " " + std::to_string(L.y) + " " + std::to_string(L.z));
             meshSilhouette silhouette;
             findSilhouette(mesh, L, silhouette);
-            triangleList sides, caps;
-            appendVolume(mesh, silhouette, qel::mat4::identity(), L, 20, sides, caps);
-            EXPECT_GT(sides.size(), 0u);
-            EXPECT_GT(caps.size(), 0u);
-            EXPECT_EQ(unmatchedEdges(sides, caps), 0);
+            volumeTriangles volume;
+            appendVolume(mesh, silhouette, qel::mat4::identity(), L, 20, volume);
+            EXPECT_GT(volume.sides.size(), 0u);
+            EXPECT_EQ(volume.nearCap.size(), volume.farCap.size());
+            EXPECT_GT(volume.nearCap.size(), 0u);
+            EXPECT_EQ(unmatchedEdges(volume), 0);
         }
     }
 }

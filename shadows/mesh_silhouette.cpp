@@ -51,6 +51,23 @@ int weld(const V3f& p, std::vector<V3f>& vertices,
     return index;
 }
 
+// Room for triangles more at the end of a list; where they go.
+float* grow(triangleList& list, size_t triangles) {
+    const size_t from = list.size();
+    list.resize(from + 9 * triangles);
+    return list.data() + from;
+}
+
+// Writes a triangle's corners; where the next goes.
+float* put(float* to, const V3f& a, const V3f& b, const V3f& c) {
+    for (const V3f* p : {&a, &b, &c}) {
+        *to++ = p->x;
+        *to++ = p->y;
+        *to++ = p->z;
+    }
+    return to;
+}
+
 } // namespace
 
 weldedMesh weldMesh(const triangleList& triangles, bool sheet) {
@@ -108,16 +125,19 @@ weldedMesh weldMesh(const triangleList& triangles, bool sheet) {
 
 void findSilhouette(const weldedMesh& mesh, const V3f& towardLight, meshSilhouette& out) {
     const size_t triangleCount = mesh.normals.size();
-    out.casts.resize(triangleCount);
+    // One more entry, 0, for an edge's missing second triangle.
+    out.casts.resize(triangleCount + 1);
     const signed char turned = mesh.everyTriangleCasts ? -1 : 0;
     for (size_t t = 0; t < triangleCount; t++)
         out.casts[t] = qel::dot(mesh.normals[t], towardLight) > 0 ? 1 : turned;
+    out.casts[triangleCount] = 0;
+    const signed char* casts = out.casts.data();
     out.edges.clear();
     for (const meshEdge& e : mesh.edges) {
-        int multiplicity = 0;
-        for (int k = 0; k < 2; k++)
-            if (e.triangle[k] >= 0)
-                multiplicity += e.way[k] * out.casts[size_t(e.triangle[k])];
+        const int second = e.triangle[1] < 0 ? int(triangleCount) : e.triangle[1];
+        const int multiplicity = e.way[0] * casts[e.triangle[0]] + e.way[1] * casts[second];
+        if (multiplicity == 0)
+            continue;
         const int from = multiplicity > 0 ? e.a : e.b, to = multiplicity > 0 ? e.b : e.a;
         for (int i = 0; i < std::abs(multiplicity); i++) {
             out.edges.push_back(from);
@@ -144,27 +164,36 @@ void appendVolume(const weldedMesh& mesh, const meshSilhouette& silhouette,
     near.resize(mesh.vertices.size());
     far.resize(mesh.vertices.size());
     const V3f away = L * extrusion;
+    const qel::mat4& m = objectToWorld;
     for (size_t i = 0; i < mesh.vertices.size(); i++) {
-        const qel::Vector4dT<float> w = mesh.vertices[i] * objectToWorld;
-        near[i] = V3f(w.x, w.y, w.z);
+        const V3f& v = mesh.vertices[i];
+        near[i] = V3f(v.x * m[0][0] + v.y * m[1][0] + v.z * m[2][0] + m[3][0],
+                      v.x * m[0][1] + v.y * m[1][1] + v.z * m[2][1] + m[3][1],
+                      v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2] + m[3][2]);
         far[i] = near[i] - away;
     }
-    auto put = [](triangleList& list, const V3f& a, const V3f& b, const V3f& c) {
-        list.insert(list.end(), {a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z});
-    };
-    for (size_t i = 0; i + 1 < silhouette.edges.size(); i += 2) {
-        const size_t from = size_t(silhouette.edges[i]), to = size_t(silhouette.edges[i + 1]);
-        put(out.sides, far[to], near[to], far[from]);
-        put(out.sides, far[from], near[to], near[from]);
+    // Room for every triangle first, then written in place.
+    size_t casting = 0;
+    for (signed char c : silhouette.casts)
+        casting += c != 0; // the last entry, the missing neighbour's, is 0
+    const size_t walls = silhouette.edges.size() / 2;
+    float* side = grow(out.sides, 2 * walls);
+    float* nearCap = grow(out.nearCap, casting);
+    float* farCap = grow(out.farCap, casting);
+    for (size_t i = 0; i < walls; i++) {
+        const size_t from = size_t(silhouette.edges[2 * i]),
+                     to = size_t(silhouette.edges[2 * i + 1]);
+        side = put(side, far[to], near[to], far[from]);
+        side = put(side, far[from], near[to], near[from]);
     }
-    for (size_t t = 0; t < silhouette.casts.size(); t++) {
+    for (size_t t = 0; t + 1 < silhouette.casts.size(); t++) {
         if (!silhouette.casts[t])
             continue;
         size_t a = size_t(mesh.corners[3 * t]), b = size_t(mesh.corners[3 * t + 1]),
                c = size_t(mesh.corners[3 * t + 2]);
         if (silhouette.casts[t] < 0)
             std::swap(b, c);
-        put(out.nearCap, near[a], near[b], near[c]);
-        put(out.farCap, far[a], far[c], far[b]);
+        nearCap = put(nearCap, near[a], near[b], near[c]);
+        farCap = put(farCap, far[a], far[c], far[b]);
     }
 }

@@ -64,7 +64,8 @@ weldedMesh weldMesh(const triangleList& triangles, bool sheet);
 
 // Which triangles cast toward a light and the edges that outline them.
 struct meshSilhouette {
-    // Per triangle: +1 casts as wound, -1 casts turned over, 0 casts nothing.
+    // Per triangle: +1 casts as wound, -1 casts turned over, 0 casts nothing;
+    // and a last 0, for an edge that one triangle alone holds.
     std::vector<signed char> casts;
     // Silhouette edges as vertex pairs (from, to), the way the caps beside
     // them run: the side wall is the edge swept away from the light, seen

@@ -75,6 +75,9 @@ double darkened(const std::vector<unsigned char>& before, const std::vector<unsi
 // measured: the VSM halos that a reduction of 0.5 darkens (1.7 %), and the
 // wide penumbrae of the high bodies that PCF 5 x 5 leaves hard (0.9 %).
 const double kBleedingShare = 0.008, kContactShare = 0.004;
+// The tori's share of the view that the bounding spheres darken besides
+// their own shadows, about half of what it measured.
+const double kToriShare = 0.01;
 
 // Two panes of one picture are rasterised at different window positions: a
 // channel may differ by this much where the same surface is drawn.
@@ -178,22 +181,25 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
          asChosen, volumes, promise::darkens, pixels::all, 0.003},
         {"outside-map", "the edge texels' streaks are dark where Shadow Volumes see no shadow",
          asChosen, volumes, promise::lightens, pixels::all, 0.05},
-        {"planar-layers", "without the stencil, overlapping layers darken again", asChosen,
-         stencil, promise::lightens, pixels::all, 0.01},
+        {"planar-layers", "without the stencil, overlapping layers darken again", asChosen, stencil,
+         promise::lightens, pixels::all, 0.01},
         {"planar-layers", "the pixels counted exactly twice stay bright", stencil,
          [](viewSetup& v) {
              v.technique = kTechniqueProjectedStencil;
              v.detail[0] = 1;
          },
          promise::lightens, pixels::all, 0.01},
-        {"decal-high", "the high bodies' true shadows fall on the bodies below", asChosen,
-         volumes, promise::darkens, pixels::bodies, 0.003},
+        {"decal-high", "the high bodies' true shadows fall on the bodies below", asChosen, volumes,
+         promise::darkens, pixels::bodies, 0.003},
         {"light-bleeding", "the halos go dark with the light-bleeding reduction raised", asChosen,
          [](viewSetup& v) { v.mapLab.bleedingReduction = 0.5f; }, promise::darkens, pixels::all,
          kBleedingShare},
         {"contact-hardening", "PCF's even blur makes the high bodies' wide soft shadows hard",
          asChosen, [](viewSetup& v) { v.mapLab.filter = kFilterPcf5; }, promise::darkens,
          pixels::all, kContactShare},
+        {"tori-holes", "the bounding spheres' discs fill the holes and reach past the rings",
+         asChosen, [](viewSetup& v) { v.volumeLab.source = kVolumesFromSphere; }, promise::darkens,
+         pixels::all, kToriShare},
     };
     for (int i = 0; i < kScenarioCount; i++) {
         bool checked = false;

@@ -227,6 +227,12 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
             return true;
         };
     };
+    // An entry of a name table, by its key or its name.
+    auto namedChoice = [](const char* const* names, const char* const* keys, int* out) {
+        return [names, keys, out](optionReader& in, const std::string& o, std::string* e) {
+            return in.choice(o, names, keys, out, e);
+        };
+    };
     auto detail = [&v](int i) {
         return [&v, i](optionReader&, const std::string&, std::string*) {
             v.detail[i] = 1;
@@ -378,9 +384,7 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
         {"--volumes-from", nullptr, "KEY",
          "the shadow volumes' silhouettes: " + listOf(volume_source_keys) +
              " (default sphere, every body's bounding sphere; mesh: the model's own edges)",
-         [&v](optionReader& in, const std::string& o, std::string* e) {
-             return in.choice(o, volume_source_names, volume_source_keys, &v.volumeLab.source, e);
-         }},
+         namedChoice(volume_source_names, volume_source_keys, &v.volumeLab.source)},
         {"--stencil-passes", nullptr, "KEY",
          "the shadow volumes' counting: " + listOf(stencil_pass_keys) +
              " (default as --detail2, the depth-flip box; per-body: depth-fail only for the "

@@ -56,7 +56,8 @@ void prismOf(const drawWorld& world, const drawObject& object, const V3f& L, sha
         out.extruded.push_back(p - away);
 }
 
-const weldedMesh& ownMesh(const drawWorld& world, int kind) {
+// A kind's welded mesh, made at its first use from the triangles captured.
+static const weldedMesh& ownMesh(const drawWorld& world, int kind) {
     static weldedMesh meshes[kModelKinds];
     static bool welded[kModelKinds] = {};
     if (!welded[kind]) {

@@ -360,7 +360,8 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--steps", "10"}, "no output file: name the PNG to write with --output FILE"},
         {{"--scenario", "nowhere", "--output", "a.png"},
          "--scenario: unknown scenario 'nowhere' (eye-inside, grazing-light, low-map, "
-         "outside-map, planar-layers, decal-high, light-bleeding, contact-hardening)"},
+         "outside-map, planar-layers, decal-high, light-bleeding, contact-hardening, "
+         "tori-holes)"},
         {{"--scenario", "low-map", "--bleeding-reduction", "0.5", "--output", "a.png"},
          "--scenario sets the whole view; it takes no --bleeding-reduction"},
         {{"--scenario", "low-map", "--steps", "3", "--output", "a.png"},

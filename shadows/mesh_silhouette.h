@@ -13,7 +13,7 @@
 // Corners of drawn triangles this close (in the unit model's frame) are one
 // vertex: the feedback capture hands back a shared vertex bit for bit, and a
 // seam's vertices computed twice differ by rounding, some 1e-7, far below
-// the smallest facet (the torus's, some 0.02 across).
+// the smallest facet (the torus's, some 0.03 across).
 constexpr float kWeldDistance = 1e-5f;
 
 // An edge between two welded vertices a < b, with up to two of the

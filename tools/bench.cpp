@@ -416,8 +416,8 @@ void printWorstRatio(const std::vector<benchRow>& rows, size_t end) {
         }
     }
     if (worst)
-        std::printf("\nworst ratio to None: %.2f, %s with %s\n", worstRatio,
-                    rowName(*worst), model_mode_names[worst->model]);
+        std::printf("\nworst ratio to None: %.2f, %s with %s\n", worstRatio, rowName(*worst),
+                    model_mode_names[worst->model]);
     for (const benchRow& r : rows) {
         const rowFigures f = figuresOf(rows, r);
         if (r.compare == compare_all_six && f.hasRatio)

@@ -4,6 +4,7 @@
 
 #include "frame/compare.h"
 #include "frame/techniques.h"
+#include "live/lab_parameters.h"
 #include "live/settings.h"
 #include "measures/probe.h"
 #include "ogl/check.h"
@@ -55,11 +56,12 @@ std::vector<float> viewKey(const drawWorld& world, int index, const float* camer
     std::vector<float> key(camera, camera + 16);
     for (int v :
          {index, p.x, p.y, p.width, p.height, p.technique, int(p.stripSwitches), p.resolution,
-          shadow_detail1, shadow_detail2, shadow_detail3, model_mode, state().x, state().y,
-          map_lab.outside, map_lab.filter, map_lab.mapSize, int(map_lab.showDepth)})
+          shadow_detail1, shadow_detail2, shadow_detail3, model_mode, state().x, state().y})
         key.push_back(float(v));
-    key.insert(key.end(), {map_lab.bias, map_lab.slopeBias, world.lightDir.x, world.lightDir.y,
-                           world.lightDir.z});
+    // Every parameter of the shadow lab, as its table lists them.
+    for (const labParameter& lab : kLabParameters)
+        key.push_back(float(labValue(lab, live_settings)));
+    key.insert(key.end(), {world.lightDir.x, world.lightDir.y, world.lightDir.z});
     key.insert(key.end(), world.modelMat.data(), world.modelMat.data() + 16);
     for (const drawObject& o : world.objects)
         for (const qel::Vector3dT<double>& v : {o.pos, o.orient[0], o.orient[1], o.orient[2]})

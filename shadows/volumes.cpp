@@ -203,8 +203,8 @@ void shadowVolumes::draw(const drawWorld& world) {
         const shadowVolumeCounts counted = volume_counts;
         beginOverdrawCount();
         // What depth-pass counting drew, as it drew it.
-        nearCapsHidden =
-            volume_lab.source == kVolumesFromMesh && !shadow_detail2 && !volume_lab.perBody;
+        nearCapsHidden = volume_lab.source == kVolumesFromMesh &&
+                         stencilPassesShown(volume_lab, shadow_detail2) == kPassesDepthPass;
         drawSilhouettes(world, world.lightDir, GL_FRONT, true);
         drawSilhouettes(world, world.lightDir, GL_BACK, true);
         nearCapsHidden = false;
@@ -221,7 +221,9 @@ void shadowVolumes::draw(const drawWorld& world) {
 // and operations as it last set them, which nothing downstream relies on.
 void shadowVolumes::drawShadows(const drawWorld& world, const V3f& L) {
     bool showVolumes = shadow_detail1 != 0;
-    bool depthFail = shadow_detail2 != 0;
+    const int passes = stencilPassesShown(volume_lab, shadow_detail2);
+    const bool perBody = passes == kPassesPerBody;
+    bool depthFail = passes == kPassesDepthFail;
 
     volume_counts = shadowVolumeCounts();
     counted.assign(world.objects.size(), 0);
@@ -230,7 +232,7 @@ void shadowVolumes::drawShadows(const drawWorld& world, const V3f& L) {
     // "Per body": the bodies that may reach the eye count depth-fail, the
     // others depth-pass; each body's count is its own, so the two sums add.
     size_t nearCount = 0;
-    if (volume_lab.perBody) {
+    if (perBody) {
         nearBodies.assign(world.objects.size(), 0);
         const double aspect = viewportAspect();
         for (size_t i = 0; i < world.objects.size(); i++) {
@@ -239,7 +241,7 @@ void shadowVolumes::drawShadows(const drawWorld& world, const V3f& L) {
         }
         depthFail = nearCount == world.objects.size() && nearCount > 0;
     }
-    const bool mixed = volume_lab.perBody && nearCount > 0 && !depthFail;
+    const bool mixed = perBody && nearCount > 0 && !depthFail;
 
     if (!stencilClear)
         glClear(GL_STENCIL_BUFFER_BIT);

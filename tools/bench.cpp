@@ -181,13 +181,12 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
 // bodies 0.6 s into their fall, on the shadows and the bodies alike.
 viewSetup sweepView(const benchRow& r) {
     viewSetup v;
-    v.technique = r.technique;
-    v.resolution = r.resolution;
-    v.mapLab = r.mapLab;
-    v.volumeLab = r.volumeLab;
-    v.detail[1] = r.depthFlip;
-    v.lightTilt = 30;
-    v.lightTurn = 120;
+    v.live.shadow_mode = r.technique;
+    v.live.shadowmap_res = r.resolution;
+    v.live.map_lab = r.mapLab;
+    v.live.light1Mat = lightRotation(30, 120);
+    v.live.volume_lab = r.volumeLab;
+    v.live.shadow_detail2 = r.depthFlip;
     v.steps = 60;
     return v;
 }
@@ -421,7 +420,7 @@ void printWorstRatio(const std::vector<benchRow>& rows, size_t end) {
     for (const benchRow& r : rows) {
         const rowFigures f = figuresOf(rows, r);
         if (r.compare == compare_all_six && f.hasRatio)
-            std::printf("\"All six\" to None: %.2f\n", f.ratio);
+            std::printf("\"%s\" to None: %.2f\n", compare_mode_names[compare_all_six], f.ratio);
     }
 }
 
@@ -484,7 +483,7 @@ int main(int argc, char** argv) {
             continue;
         if (r.volumeLab.source == kVolumesFromSphere)
             r.volumeLab.source = run.volumesFrom;
-        r.volumeLab.perBody = run.passes.perBody;
+        r.volumeLab.passes = run.passes.passes;
         r.depthFlip = run.depthFlip;
     }
     // Moving rows add the program's samples a frame; the sweep's still

@@ -75,7 +75,7 @@ void changeEverySetting() {
     map_lab.showBox = map_lab.showDepth = true;
     volume_lab.showLoops = volume_lab.showPrisms = volume_lab.showOverdraw = true;
     volume_lab.source = kVolumesFromMesh;
-    volume_lab.perBody = true;
+    volume_lab.passes = kPassesPerBody;
 }
 
 class ShadowLab : public AppTest {
@@ -170,7 +170,7 @@ TEST_F(ShadowLab, EachSettingAloneKeepsTheStateContractInEveryTechnique) {
              volume_lab.source = kVolumesFromMesh;
              shadow_detail2 = 1;
          }},
-        {"passes per body", [] { volume_lab.perBody = true; }},
+        {"passes per body", [] { volume_lab.passes = kPassesPerBody; }},
     };
     light1Mat = lightTowardX(kPi / 6);
     for (int mode = kTechniqueNone; mode <= kTechniqueMaps; mode++) {
@@ -518,8 +518,9 @@ TEST(LabSummary, NamesEachChangedSettingAndNothingAtTheStart) {
     EXPECT_EQ(labSummary(map, shadowVolumeLab()), "bias 0.0100, slope bias 2.00");
     volumes = shadowVolumeLab();
     volumes.source = kVolumesFromMesh;
-    volumes.perBody = true;
-    EXPECT_EQ(labSummary(shadowMapLab(), volumes), "own edges, passes per body");
+    volumes.passes = kPassesPerBody;
+    EXPECT_EQ(labSummary(shadowMapLab(), volumes),
+              "volumes from The model's own edges, Per body counting");
 }
 
 TEST(StencilPasses, TheFirstTwoAreTheDepthFlipBoxAndPerBodyIsTheLabs) {
@@ -528,16 +529,21 @@ TEST(StencilPasses, TheFirstTwoAreTheDepthFlipBoxAndPerBodyIsTheLabs) {
     EXPECT_EQ(stencilPassesShown(lab, flip), kPassesDepthPass);
     chooseStencilPasses(kPassesDepthFail, lab, flip);
     EXPECT_EQ(flip, 1);
-    EXPECT_FALSE(lab.perBody);
+    EXPECT_EQ(lab.passes, kPassesFromTheBox) << "the box decides";
     EXPECT_EQ(stencilPassesShown(lab, flip), kPassesDepthFail);
     // "Per body" leaves the box as it was, for when it is chosen away again.
     chooseStencilPasses(kPassesPerBody, lab, flip);
-    EXPECT_TRUE(lab.perBody);
+    EXPECT_EQ(lab.passes, kPassesPerBody);
     EXPECT_EQ(flip, 1);
     EXPECT_EQ(stencilPassesShown(lab, flip), kPassesPerBody);
     chooseStencilPasses(kPassesDepthPass, lab, flip);
     EXPECT_EQ(flip, 0);
     EXPECT_EQ(stencilPassesShown(lab, flip), kPassesDepthPass);
+    // A counting the tools give holds whatever the box says.
+    lab.passes = kPassesDepthFail;
+    EXPECT_EQ(stencilPassesShown(lab, 0), kPassesDepthFail);
+    lab.passes = kPassesDepthPass;
+    EXPECT_EQ(stencilPassesShown(lab, 1), kPassesDepthPass);
 }
 
 TEST(OverdrawRamp, EveryCountHasItsOwnColourUpToTheLastLevel) {

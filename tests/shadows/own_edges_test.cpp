@@ -39,12 +39,12 @@ struct namedView {
 };
 std::vector<namedView> promisedViews(int kind, int source) {
     viewSetup start;
-    start.model = kind;
-    start.volumeLab.source = source;
+    start.live.model_mode = kind;
+    start.live.volume_lab.source = source;
     viewSetup fallen = start;
     fallen.steps = 150;
     viewSetup tilted = start;
-    tilted.lightTilt = 45;
+    tilted.live.light1Mat = lightRotation(45, 0);
     return {{"start", start}, {"150 steps", fallen}, {"45 degrees", tilted}};
 }
 
@@ -176,7 +176,7 @@ TEST_F(OwnEdges, EveryModelKindCastsItsOwnShadowWithinHalfAPercent) {
             for (int passes : {kPassesDepthPass, kPassesDepthFail, kPassesPerBody}) {
                 SCOPED_TRACE(stencil_pass_names[passes]);
                 viewSetup v = nv.view;
-                chooseStencilPasses(passes, v.volumeLab, v.detail[1]);
+                chooseStencilPasses(passes, v.live.volume_lab, v.live.shadow_detail2);
                 const accuracyFigures f = figuresOf(v);
                 EXPECT_GT(f.facing, 100000);
                 EXPECT_LE(f.wrongPercent(), 0.5);
@@ -259,13 +259,13 @@ TEST_F(OwnEdges, PerBodyMissesNothingInsideAVolumeAndDrawsDepthPassAwayFromThem)
         viewSetup inside;
         inside.eye = {0.41f, 0.41f, 0.6f};
         inside.pitch = -70;
-        inside.volumeLab.source = source;
+        inside.live.volume_lab.source = source;
         std::vector<std::vector<unsigned char>> stencil;
         std::vector<shadowVolumeCounts> counts;
         std::vector<accuracyFigures> figures;
         for (int passes : {kPassesDepthFail, kPassesPerBody}) {
             viewSetup v = inside;
-            chooseStencilPasses(passes, v.volumeLab, v.detail[1]);
+            chooseStencilPasses(passes, v.live.volume_lab, v.live.shadow_detail2);
             figures.push_back(figuresOf(v));
             renderFrame();
             stencil.push_back(bodyscene::viewportStencil());
@@ -302,7 +302,7 @@ TEST_F(OwnEdges, PerBodyMissesNothingInsideAVolumeAndDrawsDepthPassAwayFromThem)
             applyView(v);
             renderFrame();
             const std::vector<unsigned char> depthPass = viewportPixels();
-            v.volumeLab.perBody = true;
+            v.live.volume_lab.passes = kPassesPerBody;
             applyView(v);
             renderFrame();
             EXPECT_EQ(differingPixels(viewportPixels(), depthPass), 0);
@@ -313,7 +313,7 @@ TEST_F(OwnEdges, PerBodyMissesNothingInsideAVolumeAndDrawsDepthPassAwayFromThem)
 TEST_F(OwnEdges, TheStartDrawsTheBoundingSpheresWithTheStripsCounting) {
     const shadowVolumeLab start;
     EXPECT_EQ(start.source, kVolumesFromSphere);
-    EXPECT_FALSE(start.perBody);
+    EXPECT_EQ(start.passes, kPassesFromTheBox);
     EXPECT_EQ(stencilPassesShown(start, shadow_detail2), kPassesDepthPass);
     // The own edges change the picture, and going back restores it exactly.
     model_mode = kModelTorus;

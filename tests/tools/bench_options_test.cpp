@@ -72,20 +72,22 @@ TEST(BenchOptions, ListsLandInOrder) {
     EXPECT_TRUE(sweep.sweep);
 
     EXPECT_EQ(standard.volumesFrom, kVolumesFromSphere);
-    EXPECT_FALSE(standard.passes.perBody);
+    EXPECT_EQ(standard.passes.passes, kPassesFromTheBox);
     EXPECT_EQ(standard.depthFlip, 0);
     const struct {
         const char* passes;
-        bool perBody;
+        int lab;
         int depthFlip;
-    } counting[] = {{"pass", false, 0}, {"fail", false, 1}, {"per-body", true, 0}};
+    } counting[] = {{"pass", kPassesFromTheBox, 0},
+                    {"fail", kPassesFromTheBox, 1},
+                    {"per-body", kPassesPerBody, 0}};
     for (const auto& c : counting) {
         benchSettings volumes;
         ASSERT_EQ(parse({"--volumes-from", "mesh", "--stencil-passes", c.passes}, &volumes).what,
                   parseOutcome::render)
             << c.passes;
         EXPECT_EQ(volumes.volumesFrom, kVolumesFromMesh);
-        EXPECT_EQ(volumes.passes.perBody, c.perBody) << c.passes;
+        EXPECT_EQ(volumes.passes.passes, c.lab) << c.passes;
         EXPECT_EQ(volumes.depthFlip, c.depthFlip) << c.passes;
     }
     benchSettings bad;
@@ -444,7 +446,7 @@ TEST(BenchCsv, AllSixHasEachPanesFigureInAColumnNamedByTheSnapshotToolsKey) {
                                                "--output", "out.png"};
         const parseOutcome parsed = parseSnapshotOptions(int(args.size()), args.data(), &picked);
         EXPECT_EQ(parsed.what, parseOutcome::render) << name << ": " << parsed.message;
-        EXPECT_EQ(picked.view.technique, t) << name;
+        EXPECT_EQ(picked.view.live.shadow_mode, t) << name;
         EXPECT_DOUBLE_EQ(f.paneMs[size_t(t)], 2.0 * (t + 1)) << "the median round";
         for (size_t i = 0; i < rows.size(); i++)
             EXPECT_EQ(lines[i + 1][first + size_t(t)],

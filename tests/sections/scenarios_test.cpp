@@ -199,8 +199,8 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
          asChosen, [](viewSetup& v) { v.live.map_lab.filter = kFilterPcf5; }, promise::darkens,
          pixels::all, kContactShare},
         {"tori-holes", "the bounding spheres' discs fill the holes and reach past the rings",
-         asChosen, [](viewSetup& v) { v.live.volume_lab.source = kVolumesFromSphere; }, promise::darkens,
-         pixels::all, kToriShare},
+         asChosen, [](viewSetup& v) { v.live.volume_lab.source = kVolumesFromSphere; },
+         promise::darkens, pixels::all, kToriShare},
     };
     for (int i = 0; i < kScenarioCount; i++) {
         bool checked = false;

@@ -76,11 +76,9 @@ constexpr labParameter volumeChoice(const char* label, const char* option,
                                     int shadowVolumeLab::*field, const char* const* names,
                                     const char* const* keys, const char* summary,
                                     const char* help) {
-    labParameter p = entry(labKind::choice, label, option, kVolumesPanes, summary);
+    labParameter p = choice(label, option, kVolumesPanes, nullptr, names, keys, nullptr, summary,
+                            help);
     p.volumeChoice = field;
-    p.names = names;
-    p.keys = keys;
-    p.help = help;
     return p;
 }
 

@@ -14,10 +14,15 @@ struct anyField {
     template <typename T> operator T() const;
 };
 
+// Each trial but the full one leaves fields without their initialiser, on
+// purpose: Clang would warn of it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 template <typename T, typename... Fields>
 constexpr auto initialisable(int) -> decltype(T{Fields{}...}, true) {
     return true;
 }
+#pragma GCC diagnostic pop
 template <typename T, typename... Fields> constexpr bool initialisable(...) {
     return false;
 }

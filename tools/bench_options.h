@@ -50,6 +50,10 @@ struct benchSettings {
     int volumesFrom = kVolumesFromSphere;
     shadowVolumeLab passes;
     int depthFlip = 0;
+    // Every row with the Explore window docked at its first width, these
+    // sections open and the others closed, so that its own pass is timed.
+    bool explore = false;
+    std::vector<std::string> exploreSections;
 
     bool scaling() const { return !bodies.empty() || !sizes.empty(); }
 };

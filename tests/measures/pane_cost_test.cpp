@@ -3,10 +3,10 @@
 // in every pane that draws it (in the Timings section, every pass timed) and
 // the "None" pane never reads dearer than a pane that draws the same scene
 // and more (its label's figure); and within a pane, the moment map's blur is
-// charged to its own pass, not to the depth pass before it. The figures are compared with each other
-// within one run, as medians over many timed frames, so that a machine busy
-// with other work weighs on every pane alike; a run that still misses is
-// measured again, a bounded number of times, before the case fails.
+// charged to its own pass, not to the depth pass before it. The figures are compared with each
+// other within one run, as medians over many timed frames, so that a machine busy with other work
+// weighs on every pane alike; a run that still misses is measured again, a bounded number of times,
+// before the case fails.
 //
 // Mesa's llvmpipe runs here with two rasteriser threads (LP_NUM_THREADS,
 // unless the environment sets it), as on a two-core machine: a stamp is taken
@@ -219,7 +219,8 @@ TEST_F(PaneCosts, TheBlursTimeGrowsWithItsRadiusAndTheDepthPasssDoesNot) {
         narrowBlur = median(blurMs[0]);
         blurGain = median(blurMs[1]) - narrowBlur;
         shadowChange = std::abs(median(shadowMs[1]) - median(shadowMs[0]));
-        if (blurGain > kLeastGainShare * narrowBlur && blurGain > kGainOverShadowWork * shadowChange)
+        if (blurGain > kLeastGainShare * narrowBlur &&
+            blurGain > kGainOverShadowWork * shadowChange)
             break;
     }
     frame_timings.forced = false;

@@ -76,8 +76,8 @@ constexpr labParameter volumeChoice(const char* label, const char* option,
                                     int shadowVolumeLab::*field, const char* const* names,
                                     const char* const* keys, const char* summary,
                                     const char* help) {
-    labParameter p = choice(label, option, kVolumesPanes, nullptr, names, keys, nullptr, summary,
-                            help);
+    labParameter p =
+        choice(label, option, kVolumesPanes, nullptr, names, keys, nullptr, summary, help);
     p.volumeChoice = field;
     return p;
 }

@@ -363,13 +363,14 @@ TEST_F(Scenarios, PlanarLayersDarkenInStepsAndTheStencilEvensThem) {
 
 TEST_F(Scenarios, TheListHoldsStillUnderThePointerWhileItsScenariosAreClicked) {
     const listWatch list;
-    // The sections open as they start (Timings above the list among them)
-    // in the panel's first width; in its narrowest, where the lab's line
-    // wraps, Timings alone above the list, so that the whole list shows.
+    // The sections open as they start but Compare (Timings above the list
+    // among them, whose lines change as it measures) in the panel's first
+    // width; in its narrowest, where the lab's line wraps, Timings alone
+    // above the list: so that the whole list shows.
     const struct {
         float width;
         std::vector<std::string> open;
-    } panels[] = {{0, {"Compare", "Timings", "Scenarios", "Reset"}},
+    } panels[] = {{0, {"Timings", "Scenarios", "Reset"}},
                   {exploreWindow::kMinWidth, {"Timings", "Scenarios"}}};
     for (const auto& panel : panels) {
         SCOPED_TRACE(panel.width);

@@ -15,6 +15,10 @@ const char* map_filter_names[] = {"Hardware linear", "Nearest", "PCF 3 x 3", "PC
 const char* map_filter_keys[] = {"linear", "nearest", "pcf3", "pcf5", "pcfdisc",
                                  "pcss",   "vsm",     "esm",  "msm",  nullptr};
 const char* lab_map_size_keys[] = {"1024", "2048", nullptr};
+const char* volume_source_names[] = {"Bounding sphere", "The model's own edges", nullptr};
+const char* volume_source_keys[] = {"sphere", "mesh", nullptr};
+const char* stencil_pass_names[] = {"Depth-pass", "Depth-fail", "Per body", nullptr};
+const char* stencil_pass_keys[] = {"pass", "fail", "per-body", nullptr};
 static_assert(std::size(lab_map_size_keys) == std::size(kLabMapSizes) + 1, "one key per size");
 const char* lab_disc_taps_keys[] = {"8", "12", "16", "24", "32", nullptr};
 static_assert(std::size(lab_disc_taps_keys) == std::size(kLabDiscTaps) + 1, "one key per count");
@@ -70,6 +74,17 @@ constexpr labParameter choice(const char* label, const char* option, unsigned te
     return p;
 }
 
+// A choice the volumes' lab holds.
+constexpr labParameter volumeChoice(const char* label, const char* option,
+                                    int shadowVolumeLab::*field, const char* const* names,
+                                    const char* const* keys, const char* summary,
+                                    const char* help) {
+    labParameter p =
+        choice(label, option, kVolumesPanes, nullptr, names, keys, nullptr, summary, help);
+    p.volumeChoice = field;
+    return p;
+}
+
 constexpr labParameter flag(const char* label, const char* key, unsigned techniques,
                             bool shadowMapLab::*mapField, bool shadowVolumeLab::*volumeField,
                             const char* summary) {
@@ -122,6 +137,16 @@ constexpr labParameter kTable[] = {
          "prism edges"),
     flag("Stencil overdraw", "overdraw", kStencilPanes, nullptr, &shadowVolumeLab::showOverdraw,
          "overdraw"),
+    volumeChoice("Volumes from:", "--volumes-from", &shadowVolumeLab::source, volume_source_names,
+                 volume_source_keys, "volumes from %s",
+                 "the shadow volumes' silhouettes: {keys} (default {start}, every body's "
+                 "bounding sphere; mesh: the model's own edges)"),
+    // Its start, the strip's depth-flip box, is none of the keys: the box
+    // decides between the first two until a key is given.
+    volumeChoice("Stencil passes:", "--stencil-passes", &shadowVolumeLab::passes,
+                 stencil_pass_names, stencil_pass_keys, "%s counting",
+                 "the shadow volumes' counting: {keys} (default as --detail2, the depth-flip "
+                 "box; per-body: depth-fail only for the bodies whose volume may reach the eye)"),
 };
 constexpr bool ofMap(const labParameter& p) {
     return p.number || p.choice || p.mapFlag;
@@ -182,13 +207,16 @@ const labParameter& labParameterOf(bool shadowMapLab::*field) {
 const labParameter& labParameterOf(bool shadowVolumeLab::*field) {
     return entryOf(&labParameter::volumeFlag, field);
 }
+const labParameter& labParameterOf(int shadowVolumeLab::*field) {
+    return entryOf(&labParameter::volumeChoice, field);
+}
 
 double labValue(const labParameter& p, const liveSettings& s) {
     switch (p.kind) {
     case labKind::number:
         return double(s.map_lab.*p.number);
     case labKind::choice:
-        return s.map_lab.*p.choice;
+        return p.choice ? s.map_lab.*p.choice : s.volume_lab.*p.volumeChoice;
     case labKind::flag:
         return p.mapFlag ? s.map_lab.*p.mapFlag : s.volume_lab.*p.volumeFlag;
     }
@@ -201,7 +229,7 @@ void setLabValue(const labParameter& p, liveSettings* s, double value) {
         s->map_lab.*p.number = float(value);
         break;
     case labKind::choice:
-        s->map_lab.*p.choice = int(value);
+        (p.choice ? s->map_lab.*p.choice : s->volume_lab.*p.volumeChoice) = int(value);
         break;
     case labKind::flag:
         (p.mapFlag ? s->map_lab.*p.mapFlag : s->volume_lab.*p.volumeFlag) = value != 0;
@@ -210,7 +238,7 @@ void setLabValue(const labParameter& p, liveSettings* s, double value) {
 }
 
 int labChoiceIndex(const labParameter& p, const liveSettings& s) {
-    const int value = s.map_lab.*p.choice;
+    const int value = int(labValue(p, s));
     for (int i = 0; p.keys[i]; i++)
         if ((p.values ? p.values[i] : i) == value)
             return i;

@@ -104,10 +104,27 @@ struct shadowMapLab {
     bool isDefault() const { return *this == shadowMapLab(); }
 };
 
+// What the shadow volumes are swept from.
+enum volumeSource : int {
+    kVolumesFromSphere, // "Bounding sphere": every body's sphere's 16-sided loop (start)
+    kVolumesFromMesh,   // "The model's own edges": the silhouette of the triangles drawn
+};
+
+// How the volumes count in the stencil. At start the strip's "Use Carmack
+// depth-flip" box decides between the first two, off and on.
+enum stencilPasses : int {
+    kPassesDepthPass,  // "Depth-pass"
+    kPassesDepthFail,  // "Depth-fail"
+    kPassesPerBody,    // "Per body": depth-fail only where a volume may reach the near plane
+    kPassesFromTheBox, // the start: depth-pass or depth-fail as the box says
+};
+
 struct shadowVolumeLab {
     bool showLoops = false;    // the silhouette loops as lines on the bodies
     bool showPrisms = false;   // the prisms' edges as lines
     bool showOverdraw = false; // per pixel the prism faces (or planar layers) rasterised
+    int source = kVolumesFromSphere;
+    int passes = kPassesFromTheBox;
 
     bool operator==(const shadowVolumeLab& other) const; // by the table, as above
     bool operator!=(const shadowVolumeLab& other) const { return !(*this == other); }

@@ -212,6 +212,17 @@ void shadowMapSection() {
 }
 
 void shadowVolumesSection() {
+    const labParameter& source = labParameterOf(&shadowVolumeLab::source);
+    ImGui::TextUnformatted(source.label);
+    radioRow(source.names, &(volume_lab.*source.volumeChoice));
+    // The first two are the strip's depth-flip box, which stays their say.
+    const labParameter& passes = labParameterOf(&shadowVolumeLab::passes);
+    ImGui::TextUnformatted(passes.label);
+    const int shown = stencilPassesShown(volume_lab, shadow_detail2);
+    int chosen = shown;
+    radioRow(passes.names, &chosen);
+    if (chosen != shown)
+        chooseStencilPasses(chosen, volume_lab, shadow_detail2);
     labBox(&shadowVolumeLab::showLoops, &volume_lab);
     labBox(&shadowVolumeLab::showPrisms, &volume_lab);
     labBox(&shadowVolumeLab::showOverdraw, &volume_lab);

@@ -183,6 +183,25 @@ const scenario kScenarios[] = {
          v.live.shadow_mode = kTechniqueMaps;
          v.live.light1Mat = lightRotation(45, 0);
          v.live.map_lab.bias = 0;
+        return v;
+    }()},
+    {"tori-holes", "Tori: bounding spheres or their own edges",
+     "Twenty tori under a light leaning 30 degrees, seen from above, \"Shadow Volumes\" on the "
+     "left and the exact shadow on the right. \"Volumes from:\" (the \"Shadow volumes\" section) "
+     "is at "
+     "\"The model's own edges\": each torus's volume is swept from the silhouette of its own "
+     "triangles, so every shadow is a ring with the light through its hole, as on the right. "
+     "Set it to \"Bounding sphere\": every torus casts the round disc of its sphere, the holes "
+     "fill and the discs reach past the rings. "
+     "Against the exact shadow: 0.0 % wrong here, 5.8 % with \"Bounding sphere\".",
+     [] {
+         viewSetup v = leaningLight();
+         v.eye = {0.6f, -1.2f, 3.2f};
+         v.pitch = -55;
+         v.live.model_mode = kModelTorus;
+         v.live.volume_lab.source = kVolumesFromMesh;
+         v.live.compare_mode = compare_side_by_side;
+         v.live.compare_against = kTechniqueExact;
          return v;
      }()},
 };

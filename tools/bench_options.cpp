@@ -191,6 +191,22 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.count(o, 1, kMaxSoftSamples, &s->samples, e);
          }},
+        {"--volumes-from", nullptr, "KEY",
+         "the \"Shadow Volumes\" rows' silhouettes: " + listOf(volume_source_keys) +
+             " (default sphere); the rows with the model's own edges keep theirs",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             return in.choice(o, volume_source_names, volume_source_keys, &s->volumesFrom, e);
+         }},
+        {"--stencil-passes", nullptr, "KEY",
+         "every Shadow Volumes row's counting: " + listOf(stencil_pass_keys) +
+             " (default pass, the depth-flip box off)",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             int passes = 0;
+             if (!in.choice(o, stencil_pass_names, stencil_pass_keys, &passes, e))
+                 return false;
+             chooseStencilPasses(passes, s->passes, s->depthFlip);
+             return true;
+         }},
         {"--explore", nullptr, "SECTIONS",
          "every row with the Explore window docked, the 3D view left of it, these sections "
          "open and the others closed (titles, comma-separated, any case; \"none\": every one "

@@ -51,6 +51,12 @@ struct benchSettings {
     // of the map, and the disc taps of the "PCF disc" rows.
     float normalOffset = kStartNormalOffset;
     int discTaps = kStartDiscTaps;
+    // The shadow volumes' silhouettes in today's "Shadow Volumes" rows
+    // (the rows with the own edges keep theirs), and every volumes row's
+    // counting: "Per body" in the lab, else the depth-flip box.
+    int volumesFrom = kVolumesFromSphere;
+    shadowVolumeLab passes;
+    int depthFlip = 0;
     // Every row with the Explore window docked at its first width, these
     // sections open and the others closed, so that its own pass is timed.
     bool explore = false;

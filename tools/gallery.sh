@@ -88,6 +88,12 @@ done
 shot lab-overdraw --technique volumes --overlay overdraw "${scene[@]}"
 shot lab-overdraw-projected --technique projected-stencil --overlay overdraw "${scene[@]}"
 shot lab-volume-lines --technique volumes --overlay loops --overlay prisms "${scene[@]}"
+# Teapots' volumes from their bounding spheres (the start) and from their own
+# edges, and the own silhouette edges on them.
+shot lab-volumes-teapot-sphere --technique volumes --model Teapot "${scene[@]}"
+shot lab-volumes-teapot-mesh --technique volumes --model Teapot --volumes-from mesh "${scene[@]}"
+shot lab-volume-loops-mesh --technique volumes --model Teapot --volumes-from mesh \
+    --overlay loops "${scene[@]}"
 # Soft shadows: every filter under a light 3 degrees across over the
 # shadows on the ground, the soft reference beside PCSS, and PCSS's error
 # view against it.

@@ -374,6 +374,8 @@ TEST_F(Accuracy, EveryScenarioNoteNamesTheFiguresItsViewsHave) {
                v.live.map_lab.slopeBias = kAdvisedSlopeBias;
            },
            0}}},
+        {"tori-holes",
+         {{asChosen, 0}, {[](viewSetup& v) { v.live.volume_lab.source = kVolumesFromSphere; }, 0}}},
     };
     for (int i = 0; i < kScenarioCount; i++) {
         SCOPED_TRACE(kScenarios[i].key);

@@ -76,6 +76,9 @@ double darkened(const std::vector<unsigned char>& before, const std::vector<unsi
 // wide penumbrae of the high bodies that PCF 5 x 5 leaves hard (0.9 %); and
 // the acne stripes on the lit bodies that the normal offset lifts (0.24 %).
 const double kBleedingShare = 0.008, kContactShare = 0.004, kAcneShare = 0.001;
+// The tori's share of the view that the bounding spheres darken besides
+// their own shadows, about half of what it measured.
+const double kToriShare = 0.01;
 
 // Two panes of one picture are rasterised at different window positions: a
 // channel may differ by this much where the same surface is drawn.
@@ -236,6 +239,9 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
              v.live.map_lab.slopeBias = kAdvisedSlopeBias;
          },
          promise::lightens, pixels::bodies, kAcneShare},
+        {"tori-holes", "the bounding spheres' discs fill the holes and reach past the rings",
+         asChosen, [](viewSetup& v) { v.live.volume_lab.source = kVolumesFromSphere; },
+         promise::darkens, pixels::all, kToriShare},
     };
     for (int i = 0; i < kScenarioCount; i++) {
         bool checked = false;

@@ -85,6 +85,52 @@ TEST(BenchOptions, ListsLandInOrder) {
     benchSettings sweep;
     ASSERT_EQ(parse({"--sweep", "--quick", "--csv", "s.csv"}, &sweep).what, parseOutcome::render);
     EXPECT_TRUE(sweep.sweep);
+
+    EXPECT_EQ(standard.volumesFrom, kVolumesFromSphere);
+    EXPECT_EQ(standard.passes.passes, kPassesFromTheBox);
+    EXPECT_EQ(standard.depthFlip, 0);
+    const struct {
+        const char* passes;
+        int lab;
+        int depthFlip;
+    } counting[] = {{"pass", kPassesFromTheBox, 0},
+                    {"fail", kPassesFromTheBox, 1},
+                    {"per-body", kPassesPerBody, 0}};
+    for (const auto& c : counting) {
+        benchSettings volumes;
+        ASSERT_EQ(parse({"--volumes-from", "mesh", "--stencil-passes", c.passes}, &volumes).what,
+                  parseOutcome::render)
+            << c.passes;
+        EXPECT_EQ(volumes.volumesFrom, kVolumesFromMesh);
+        EXPECT_EQ(volumes.passes.passes, c.lab) << c.passes;
+        EXPECT_EQ(volumes.depthFlip, c.depthFlip) << c.passes;
+    }
+    benchSettings bad;
+    const parseOutcome refused = parse({"--volumes-from", "cube"}, &bad);
+    EXPECT_EQ(refused.what, parseOutcome::error);
+    EXPECT_EQ(refused.message, "--volumes-from: unknown value 'cube' (sphere, mesh)");
+}
+
+TEST(BenchRows, EveryModelEndsItsGroupWithTheVolumesFromItsOwnEdges) {
+    const std::vector<benchRow> rows = standardRows({900, 750});
+    std::set<int> models;
+    for (const benchRow& r : rows) {
+        if (std::string(rowName(r)) != kOwnEdgesRowName)
+            continue;
+        models.insert(r.model);
+        EXPECT_EQ(r.technique, kTechniqueVolumes);
+        EXPECT_EQ(r.compare, compare_off);
+        EXPECT_EQ(r.volumeLab.source, kVolumesFromMesh);
+        // Against the group's "None", beside today's volumes of the same model.
+        EXPECT_EQ(rows[size_t(r.none)].technique, kTechniqueNone);
+        EXPECT_EQ(rows[size_t(r.none)].model, r.model);
+        const bool besideToday = std::any_of(rows.begin(), rows.end(), [&](const benchRow& o) {
+            return o.model == r.model && o.technique == kTechniqueVolumes &&
+                   o.compare == compare_off && o.volumeLab.source == kVolumesFromSphere;
+        });
+        EXPECT_TRUE(besideToday) << model_mode_names[r.model];
+    }
+    EXPECT_EQ(int(models.size()), name_count(model_mode_names));
 }
 
 TEST(BenchOptions, BadListsAreNamedInOneLine) {

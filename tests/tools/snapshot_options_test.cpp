@@ -153,6 +153,28 @@ TEST(SnapshotOptions, EveryLabOptionLandsInItsSetting) {
     EXPECT_TRUE(s.view.live.map_lab.showBox && s.view.live.map_lab.showDepth);
     EXPECT_TRUE(s.view.live.volume_lab.showLoops && s.view.live.volume_lab.showPrisms &&
                 s.view.live.volume_lab.showOverdraw);
+    EXPECT_EQ(s.view.live.volume_lab.source, kVolumesFromSphere);
+    EXPECT_EQ(s.view.live.volume_lab.passes, kPassesFromTheBox);
+    const struct {
+        const char* from;
+        const char* passes;
+        int source;
+        int counting;
+    } volumeCases[] = {{"mesh", "pass", kVolumesFromMesh, kPassesDepthPass},
+                       {"sphere", "fail", kVolumesFromSphere, kPassesDepthFail},
+                       {"The model's own edges", "per-body", kVolumesFromMesh, kPassesPerBody},
+                       {"mesh", "Per body", kVolumesFromMesh, kPassesPerBody}};
+    for (const auto& c : volumeCases) {
+        snapshotSettings t;
+        ASSERT_EQ(
+            parse({"--volumes-from", c.from, "--stencil-passes", c.passes, "-o", "a.png"}, &t).what,
+            parseOutcome::render)
+            << c.from << " " << c.passes;
+        EXPECT_EQ(t.view.live.volume_lab.source, c.source) << c.from;
+        EXPECT_EQ(t.view.live.volume_lab.passes, c.counting) << c.passes;
+        // The box stays as it was, its say taken over.
+        EXPECT_EQ(t.view.live.shadow_detail2, 0) << c.passes;
+    }
     const struct {
         const char* key;
         int filter;
@@ -341,7 +363,8 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--steps", "10"}, "no output file: name the PNG to write with --output FILE"},
         {{"--scenario", "nowhere", "--output", "a.png"},
          "--scenario: unknown scenario 'nowhere' (eye-inside, grazing-light, low-map, "
-         "outside-map, planar-layers, decal-high, light-bleeding, contact-hardening, acne)"},
+         "outside-map, planar-layers, decal-high, light-bleeding, contact-hardening, acne, "
+         "tori-holes)"},
         {{"--scenario", "low-map", "--bleeding-reduction", "0.5", "--output", "a.png"},
          "--scenario sets the whole view; it takes no --bleeding-reduction"},
         {{"--scenario", "low-map", "--steps", "3", "--output", "a.png"},
@@ -505,6 +528,13 @@ TEST(SnapshotOptions, OptionsThatWouldDoNothingAreRefusedWithWhatTheyNeed) {
          "--list-scenarios renders nothing; it takes no --list-techniques"},
         {{"--scenario", "low-map", "--overlay", "box"},
          "--scenario sets the whole view; it takes no --overlay"},
+        {{"--technique", "maps", "--volumes-from", "mesh"},
+         "--volumes-from needs Shadow Volumes in a pane"},
+        {{"--technique", "decal", "--compare", "side", "--against", "exact", "--stencil-passes",
+          "fail"},
+         "--stencil-passes needs Shadow Volumes in a pane"},
+        {{"--stencil-passes", "per-body", "--detail2"},
+         "--stencil-passes decides the counting; it takes no --detail2"},
     };
     for (const refusal& c : cases)
         expectRefused(c);
@@ -516,6 +546,8 @@ TEST(SnapshotOptions, OptionsThatWouldDoNothingAreRefusedWithWhatTheyNeed) {
         {"--compare", "all", "--filter", "pcf3", "--overlay", "overdraw"},
         {"--technique", "projected-stencil", "--overlay", "overdraw"},
         {"--technique", "maps", "--map-size", "2048", "--overlay", "box"},
+        {"--compare", "side", "--against", "volumes", "--technique", "maps", "--volumes-from",
+         "mesh"},
     };
     for (std::vector<const char*> args : counting) {
         snapshotSettings s;

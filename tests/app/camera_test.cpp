@@ -9,6 +9,7 @@
 
 #include "app/view_setup.h"
 #include "live/camera.h"
+#include "support/strip_input.h"
 #include "ui/master.h"
 
 #include <GL/glew.h>

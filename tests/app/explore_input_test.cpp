@@ -10,6 +10,7 @@
 #include "live/camera.h"
 #include "shadows/lab.h"
 #include "ui/explore.h"
+#include "support/strip_input.h"
 #include "ui/master.h"
 #include "ui/panel.h"
 

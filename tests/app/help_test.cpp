@@ -12,6 +12,7 @@
 #include "live/detail_boxes.h"
 #include "live/settings.h"
 #include "ui/controls.h"
+#include "support/strip_input.h"
 #include "ui/master.h"
 #include "ui/panel.h"
 #include "ui/rotation.h"

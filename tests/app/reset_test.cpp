@@ -11,6 +11,7 @@
 #include "live/camera.h"
 #include "live/settings.h"
 #include "scene/world.h"
+#include "support/strip_input.h"
 #include "ui/master.h"
 #include "ui/panel.h"
 #include "ui/rotation.h"

@@ -18,6 +18,7 @@
 #include "live/settings.h"
 #include "scene/world.h"
 #include "shadows/lab.h"
+#include "support/strip_input.h"
 #include "ui/master.h"
 #include "ui/panel.h"
 

@@ -1,27 +1,30 @@
-// Start-up, frame dispatch and reshape of display.h: the window, the world,
+// Start-up, frame dispatch, keys and reshape of display.h: the window, the world,
 // the docked control strip with its eleven controls, the camera, and the
 // Explore window's sections in their order; each frame draws with the
 // technique objects of techniques.h.
 #include "app/display.h"
 
-#include "app/accuracy.h"
-#include "app/compare.h"
-#include "app/compare_section.h"
-#include "app/help.h"
-#include "app/lab_sections.h"
 #include "app/pacing.h"
-#include "app/probe_view.h"
-#include "app/reset_section.h"
-#include "app/scenarios.h"
-#include "app/techniques.h"
-#include "app/timings.h"
-#include "app/timings_section.h"
+#include "frame/compare.h"
+#include "frame/reset.h"
+#include "frame/techniques.h"
 #include "live/camera.h"
 #include "live/detail_boxes.h"
 #include "live/settings.h"
+#include "measures/accuracy.h"
+#include "measures/probe_pick.h"
+#include "measures/timings.h"
 #include "ogl/allocator.h"
 #include "ogl/check.h"
 #include "scene/world.h"
+#include "sections/accuracy_section.h"
+#include "sections/compare_section.h"
+#include "sections/help.h"
+#include "sections/lab_sections.h"
+#include "sections/probe_section.h"
+#include "sections/reset_section.h"
+#include "sections/scenarios.h"
+#include "sections/timings_section.h"
 #include "shadows/method.h"
 #include "ui/controls.h"
 #include "ui/explore.h"
@@ -109,6 +112,18 @@ void main_display() {
     Check("Drawing control strip");
     frame_timings.endFrame();
     glutSwapBuffers();
+}
+
+// The key that resets everything; not one of the camera's.
+static const unsigned char kResetKey = 'r';
+
+void main_keyboard(unsigned char key, int x, int y) {
+    // The camera counts every key, this one too, for its redisplays.
+    camera_keyboard(key, x, y);
+    if (key == kResetKey) {
+        resetAll();
+        scenario_chosen = -1;
+    }
 }
 
 void main_reshape(int, int h) {

@@ -3,7 +3,7 @@
 // short of the GLUT main loop, so tests and tools build the program exactly as main does.
 #pragma once
 
-#include "app/frame.h"
+#include "frame/frame.h"
 
 #include <string>
 #include <vector>
@@ -12,6 +12,10 @@ class stripPanel;
 
 void main_display();
 void main_reshape(int w, int h);
+// The GLUT keyboard callback of the main window: the camera's, and r for
+// "All" of frame/reset.h. The key also ends the chosen scenario (its note
+// goes), leaving the animation as the scenario set it.
+void main_keyboard(unsigned char key, int x, int y);
 
 // Adds a list box to the strip, bound to live, with the items of a
 // null-terminated name table, showing *live (start-up builds four).

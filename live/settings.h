@@ -23,7 +23,7 @@ extern const char* model_anim_names[];
 // box can store.
 int name_count(const char* const* names);
 
-// The indices of the technique table's entries (app/techniques.h) and of the
+// The indices of the technique table's entries (frame/techniques.h) and of the
 // three tables' above, by name, so that code choosing a technique,
 // resolution, model or animation says which one it means.
 enum techniqueIndex : int {
@@ -42,7 +42,7 @@ enum animationIndex : int { kAnimationOff, kAnimationFast, kAnimationSlow };
 // The technique shown at start-up.
 constexpr int kStartShadowMode = kTechniqueVolumes;
 
-// The "Compare:" list of the Explore window (app/compare.h).
+// The "Compare:" list of the Explore window (frame/compare.h).
 enum compareMode { compare_off = 0, compare_side_by_side = 1, compare_all_six = 2 };
 // compare_against_resolution's start: the right pane draws at the strip's
 // "Resolution:", so that "Side by side" shows by default what it always has.

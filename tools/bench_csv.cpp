@@ -1,7 +1,7 @@
 // The benchmark's CSV (bench_csv.h).
 #include "tools/bench_csv.h"
 
-#include "app/techniques.h"
+#include "frame/techniques.h"
 #include "live/settings.h"
 #include "tools/bench_timing.h"
 

@@ -1,7 +1,7 @@
 // The benchmark's rows and their figures (bench_rows.h).
 #include "tools/bench_rows.h"
 
-#include "app/techniques.h"
+#include "frame/techniques.h"
 #include "live/settings.h"
 #include "scene/world.h"
 #include "shadows/map_params.h"

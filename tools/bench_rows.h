@@ -4,8 +4,8 @@
 // Timing them is the benchmark's own (bench.cpp).
 #pragma once
 
-#include "app/compare.h"
-#include "app/timings.h"
+#include "frame/compare.h"
+#include "measures/timings.h"
 #include "tools/bench_options.h"
 
 #include "live/settings.h"

@@ -2,10 +2,10 @@
 #include "tools/snapshot_options.h"
 
 #include "app/display.h"
-#include "app/scenarios.h"
-#include "app/techniques.h"
+#include "frame/techniques.h"
 #include "live/settings.h"
 #include "scene/world.h"
+#include "sections/scenarios.h"
 #include "tools/option_reader.h"
 #include "ui/explore.h"
 

@@ -6,7 +6,7 @@
 // without any GL, so that a bad option is named before a window opens.
 #pragma once
 
-#include "app/view_setup.h"
+#include "frame/view_setup.h"
 #include "reference/soft.h"
 #include "tools/option_reader.h"
 

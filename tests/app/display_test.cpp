@@ -1,9 +1,9 @@
 // Real frames of the running program (main_display): the technique table
 // built once, the detail labels each technique leaves, the picture with the
 // ground above the strip, and the GL state a frame leaves for the next.
-#include "strip_geometry.h"
-#include "app/techniques.h"
+#include "frame/techniques.h"
 #include "support/app_fixture.h"
+#include "support/strip_geometry.h"
 
 #include "app/display.h"
 #include "live/camera.h"

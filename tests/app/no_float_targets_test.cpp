@@ -10,12 +10,12 @@
 #include "support/app_fixture.h"
 #include "support/tool_run.h"
 
-#include "section_text.h"
+#include "support/section_text.h"
 
-#include "app/scenarios.h"
-#include "app/techniques.h"
-#include "app/view_setup.h"
+#include "frame/techniques.h"
+#include "frame/view_setup.h"
 #include "live/settings.h"
+#include "sections/scenarios.h"
 #include "shadows/lab.h"
 #include "shadows/soft_filters.h"
 #include "ui/master.h"

@@ -5,7 +5,7 @@
 // frame's own work without the wait, as the Timings section's frame time does.
 #include "support/app_fixture.h"
 
-#include "section_text.h"
+#include "support/section_text.h"
 
 #include "app/pacing.h"
 #include "live/settings.h"

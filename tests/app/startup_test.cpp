@@ -4,11 +4,11 @@
 // order with their labels and bindings, the camera's start pose and the
 // viewport of the first reshape; and the check of the stencil and depth bits
 // the window was given.
-#include "strip_geometry.h"
 #include "support/gl_window.h"
+#include "support/strip_geometry.h"
 
 #include "app/display.h"
-#include "app/techniques.h"
+#include "frame/techniques.h"
 #include "harness/session.h"
 #include "live/camera.h"
 #include "live/detail_boxes.h"

@@ -6,8 +6,8 @@
 // split view held at two sizes included.
 #include "robust_support.h"
 
-#include "app/scenarios.h"
-#include "app/view_setup.h"
+#include "frame/view_setup.h"
+#include "sections/scenarios.h"
 #include "shadows/lab.h"
 
 #include <GL/glew.h>

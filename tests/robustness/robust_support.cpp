@@ -2,7 +2,7 @@
 #include "robust_support.h"
 
 #include "app/display.h"
-#include "app/techniques.h"
+#include "frame/techniques.h"
 #include "harness/frame_state.h"
 #include "harness/session.h"
 #include "live/settings.h"

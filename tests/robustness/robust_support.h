@@ -9,7 +9,7 @@
 
 #include "support/app_fixture.h"
 
-#include "app/techniques.h"
+#include "frame/techniques.h"
 #include "live/settings.h"
 
 #include "qel/vector.h"

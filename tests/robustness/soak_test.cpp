@@ -8,7 +8,7 @@
 // memory test); a leak raises every reading after it, the least one included.
 #include "robust_support.h"
 
-#include "app/scenarios.h"
+#include "sections/scenarios.h"
 
 #include <GL/glew.h>
 

@@ -5,7 +5,7 @@
 // off its caster; PCF softens the edge that "Nearest" keeps hard; the lab's
 // map sizes; the overdraw view's colours against the stencil's counts; the
 // volumes' counts and the line overlays; the light's box.
-#include "app/techniques.h"
+#include "frame/techniques.h"
 #include "shadows/lab.h"
 
 #include "live/camera.h"

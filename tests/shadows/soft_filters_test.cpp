@@ -6,10 +6,10 @@
 // ground that the soft reference finds shadowed, and the reduction darkens it.
 #include "shadows/soft_filters.h"
 
-#include "app/accuracy.h"
-#include "app/scenarios.h"
-#include "app/view_setup.h"
+#include "frame/view_setup.h"
+#include "measures/accuracy.h"
 #include "reference/soft.h"
+#include "sections/scenarios.h"
 #include "shadows/lab.h"
 
 #include "body_scene.h"

@@ -2,13 +2,13 @@
 // process, the reset before every case, and the presented frame read back.
 #include "support/app_fixture.h"
 
-#include "app/compare.h"
 #include "app/display.h"
-#include "app/scenarios.h"
+#include "frame/compare.h"
 #include "harness/session.h"
 #include "live/camera.h"
 #include "live/settings.h"
 #include "scene/world.h"
+#include "sections/scenarios.h"
 #include "shadows/lab.h"
 #include "ui/master.h"
 

@@ -2,7 +2,7 @@
 // repeated option named in one line, every option of the usage read), the rows a scaling run
 // crosses and the shadow lab's rows, the figures made from their blocks, the CSV they are written
 // as (with the panes of "All six"), and the cut-off of a row whose frame is over the limit.
-#include "app/techniques.h"
+#include "frame/techniques.h"
 #include "tools/bench_csv.h"
 #include "tools/bench_options.h"
 #include "tools/bench_rows.h"

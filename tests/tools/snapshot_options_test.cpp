@@ -7,7 +7,7 @@
 #include "tools/snapshot_options.h"
 
 #include "app/display.h"
-#include "app/scenarios.h"
+#include "sections/scenarios.h"
 
 #include "usage_options.h"
 

@@ -8,10 +8,10 @@
 #include "support/tool_run.h"
 
 #include "app/display.h"
-#include "app/scenarios.h"
-#include "app/techniques.h"
+#include "frame/techniques.h"
 #include "live/camera.h"
 #include "scene/world.h"
+#include "sections/scenarios.h"
 #include "tools/snapshot_options.h"
 #include "ui/explore.h"
 #include "ui/master.h"

@@ -1,0 +1,125 @@
+// The compare modes of compare.h: their settings, the panes' layout and the
+// drawing of one frame in several panes.
+#include "frame/compare.h"
+
+#include "frame/frame.h"
+#include "live/settings.h"
+#include "ogl/check.h"
+#include "ogl/framebuffer.h"
+#include "scene/world.h"
+#include "shadows/lab.h"
+
+#include <GL/glew.h>
+
+#include <optional>
+
+const char* compare_mode_names[] = {"Off", "Side by side", "All six", nullptr};
+std::vector<viewPane> frame_panes;
+
+namespace {
+
+// Start and size of part i of n of a length, the remainder to the last part.
+int partStart(int length, int n, int i) {
+    return i * (length / n);
+}
+int partSize(int length, int n, int i) {
+    return i + 1 < n ? length / n : length - (n - 1) * (length / n);
+}
+
+// Pane (column, row) of a grid over the viewport, rows counted from the top.
+viewPane gridPane(int x, int y, int w, int h, int columns, int rows, int column, int row) {
+    const int height = partSize(h, rows, row);
+    // GL's rows run bottom up: the top row's pane ends at the viewport's top.
+    const int top = y + h - partStart(h, rows, row);
+    return viewPane{x + partStart(w, columns, column),
+                    top - height,
+                    partSize(w, columns, column),
+                    height,
+                    0,
+                    false,
+                    0};
+}
+
+} // namespace
+
+std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int x, int y, int w,
+                                  int h, int stripResolution, int againstResolution) {
+    std::vector<viewPane> panes;
+    switch (mode) {
+    case compare_side_by_side:
+        for (int column = 0; column < 2; column++) {
+            panes.push_back(gridPane(x, y, w, h, 2, 1, column, 0));
+            panes.back().technique = column == 0 ? stripTechnique : against;
+            panes.back().stripSwitches = column == 0;
+            panes.back().resolution =
+                column == 0 || againstResolution == kAgainstResolutionFromStrip ? stripResolution
+                                                                                : againstResolution;
+        }
+        break;
+    case compare_all_six:
+        for (int technique = 0; technique < kStripTechniqueCount; technique++) {
+            panes.push_back(gridPane(x, y, w, h, kAllSixColumns, kAllSixRows,
+                                     technique % kAllSixColumns, technique / kAllSixColumns));
+            panes.back().technique = technique;
+            panes.back().stripSwitches = technique == stripTechnique;
+            panes.back().resolution = stripResolution;
+        }
+        break;
+    default:
+        panes.push_back(viewPane{x, y, w, h, stripTechnique, true, stripResolution});
+        break;
+    }
+    return panes;
+}
+
+std::string paneMapSize(const std::vector<viewPane>& panes, size_t pane, int stripResolution) {
+    if (pane >= panes.size() || kTechniques[panes[pane].technique].buffer != shadowBuffer::map)
+        return "";
+    if (map_lab.mapSize != kMapSizeFromStrip)
+        return std::to_string(map_lab.mapSize);
+    for (const viewPane& p : panes)
+        if (kTechniques[p.technique].buffer == shadowBuffer::map && p.resolution != stripResolution)
+            return shadowmap_res_names[panes[pane].resolution];
+    return "";
+}
+
+void drawPanes(drawWorld& world, shadowMethod* const* techniques,
+               const std::vector<viewPane>& panes, void (*pane)(int index),
+               void (*drawn)(drawWorld& world, int index)) {
+    GLint whole[4];
+    glGetIntegerv(GL_VIEWPORT, whole);
+    const int stripResolution = shadowmap_res;
+    world.beginFrame();
+    for (size_t i = 0; i < panes.size(); i++) {
+        const viewPane& p = panes[i];
+        if (pane)
+            pane(int(i));
+        // Every clear, stencil pass and darkening quad stays in the pane.
+        glViewport(p.x, p.y, p.width, p.height);
+        glScissor(p.x, p.y, p.width, p.height);
+        glEnable(GL_SCISSOR_TEST);
+        // Each pane starts from what a single view's frame starts from: the
+        // frame's start has cleared the window, and the scissor keeps every
+        // pane's drawing in its own area, all but the shadow map's light view
+        // where a driver has no frame buffers. That is drawn in the window
+        // from a pane's top-left corner, so it reaches only panes still to be
+        // drawn: those clear their own area first.
+        if (!oglFramebuffer::available())
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        set_frame_state();
+        shadowmap_res = p.resolution;
+        {
+            std::optional<switchesOff> off;
+            if (!p.stripSwitches)
+                off.emplace();
+            world.drawView(*techniques[p.technique]);
+        }
+        shadowmap_res = stripResolution;
+        if (drawn)
+            drawn(world, int(i));
+        glDisable(GL_SCISSOR_TEST);
+        Check("Drawing a pane");
+    }
+    glViewport(whole[0], whole[1], whole[2], whole[3]);
+    world.endFrame();
+}

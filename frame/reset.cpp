@@ -1,0 +1,30 @@
+// The resets of reset.h.
+#include "frame/reset.h"
+
+#include "frame/frame.h"
+#include "live/camera.h"
+#include "live/settings.h"
+#include "scene/world.h"
+
+void resetCamera() {
+    oglCameraPlace(kStartEye, kStartOrientation);
+}
+
+void resetLight() {
+    light1Mat = qel::mat4::identity();
+}
+
+void resetModel() {
+    gui_modelMat = qel::mat4::identity();
+}
+
+void dropBodies() {
+    mainObject->initObjects();
+}
+
+void resetAll() {
+    resetCamera();
+    resetLight();
+    resetModel();
+    dropBodies();
+}

@@ -1,0 +1,19 @@
+// Getting back to the start: the camera, the two balls and the bodies put
+// back as start-up leaves them, one part at a time or all at once, for the
+// Explore window's "Reset" section and the key r ("All", app/display.h). The live
+// settings of the strip (technique, switches, resolution, model kind,
+// animation) stay as they are, so after "All" the next frame is the
+// start-up frame of those settings, pixel for pixel.
+#pragma once
+
+// The eye at its start position looking along the start orientation, the
+// smoothed view on it at once, as in the first frame.
+void resetCamera();
+// The light ball back to the identity: the light straight overhead.
+void resetLight();
+// The model ball back to the identity: the bodies unrotated.
+void resetModel();
+// The twenty bodies rebuilt from the start-up seed, hanging where they start.
+void dropBodies();
+// All four of the above.
+void resetAll();

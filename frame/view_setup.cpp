@@ -1,0 +1,58 @@
+// Applying a view set-up, and its two rotations (view_setup.h).
+#include "frame/view_setup.h"
+
+#include "frame/frame.h"
+#include "frame/reset.h"
+#include "scene/world.h"
+
+#include <cmath>
+
+using qel::kPi;
+
+void applyView(const viewSetup& view) {
+    // Every live setting the view does not name takes its start value: the
+    // model ball the identity, and the animation off, so that the bodies
+    // move only by the fixed steps below, never by real time.
+    liveSettings set;
+    set.shadow_mode = view.technique;
+    set.shadow_detail1 = view.detail[0];
+    set.shadow_detail2 = view.detail[1];
+    set.shadow_detail3 = view.detail[2];
+    set.shadowmap_res = view.resolution;
+    set.model_mode = view.model;
+    set.light1Mat = lightRotation(view.lightTilt, view.lightTurn);
+    set.compare_mode = view.compare;
+    set.compare_against = view.against;
+    set.compare_against_resolution = view.againstResolution;
+    set.map_lab = view.mapLab;
+    set.volume_lab = view.volumeLab;
+    live_settings = set;
+    oglCameraPlace(view.eye, viewFrame(view.yaw, view.pitch));
+    dropBodies();
+    for (int i = 0; i < view.steps; i++)
+        for (drawObject& o : mainObject->objects)
+            o.animate(mainObject->groundHeight, kStepSeconds);
+}
+
+qel::mat4 lightRotation(double tiltDegrees, double turnDegrees) {
+    const double t = tiltDegrees * kPi / 180, f = turnDegrees * kPi / 180;
+    const double ct = std::cos(t), st = std::sin(t), cf = std::cos(f), sf = std::sin(f);
+    // R = Rz(turn) Ry(tilt), applied to column vectors.
+    const double r[3][3] = {{cf * ct, -sf, cf * st}, {sf * ct, cf, sf * st}, {-st, 0, ct}};
+    // GL order holds the columns one after another; a mat4's rows are those runs.
+    qel::mat4 m = qel::mat4::identity();
+    for (int column = 0; column < 3; column++)
+        for (int row = 0; row < 3; row++)
+            m[column][row] = float(r[row][column]);
+    return m;
+}
+
+cameraFrame viewFrame(double yawDegrees, double pitchDegrees) {
+    const double y = yawDegrees * kPi / 180, p = pitchDegrees * kPi / 180;
+    const qel::Vector3dT<double> look(-std::sin(y) * std::cos(p), std::cos(y) * std::cos(p),
+                                      std::sin(p));
+    const qel::Vector3dT<double> right(std::cos(y), std::sin(y), 0);
+    const qel::Vector3dT<double> up = qel::cross(right, look);
+    return cameraFrame{qel::Vector3dT<float>(right), qel::Vector3dT<float>(up),
+                       qel::Vector3dT<float>(look * -1.0)};
+}

@@ -1,0 +1,129 @@
+// The Compare section of compare_section.h and the pane labels, in ImGui
+// widgets over the settings of compare.h, the figures of timings.h and the
+// accuracy of accuracy.h.
+#include "sections/compare_section.h"
+
+#include "frame/compare.h"
+#include "frame/techniques.h"
+#include "live/settings.h"
+#include "measures/accuracy.h"
+#include "measures/timings.h"
+#include "ui/controls.h"
+#include "ui/explore.h"
+
+#include <GL/freeglut.h>
+#include <imgui.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Space between a pane's top-left corner and its label, and around the text.
+constexpr float kLabelInset = 4;
+constexpr float kLabelPadding = 3;
+
+// The "Against resolution:" list: "From the strip", then the strip's resolutions.
+const std::vector<stripListbox::item>& againstResolutionItems() {
+    static const std::vector<stripListbox::item> items = [] {
+        std::vector<stripListbox::item> all{{kAgainstResolutionFromStrip, "From the strip"}};
+        for (const stripListbox::item& i : listItems(shadowmap_res_names))
+            all.push_back(i);
+        return all;
+    }();
+    return items;
+}
+
+void compareSection() {
+    static const std::vector<stripListbox::item> kModes = listItems(compare_mode_names);
+    static const std::vector<stripListbox::item> kAgainst = listItems(against_names());
+    if (listCombo("Compare:", &compare_mode, kModes))
+        glutPostRedisplay();
+    ImGui::BeginDisabled(compare_mode != compare_side_by_side);
+    if (listCombo("Against:", &compare_against, kAgainst))
+        glutPostRedisplay();
+    if (listCombo("Against resolution:", &compare_against_resolution, againstResolutionItems()))
+        glutPostRedisplay();
+    ImGui::EndDisabled();
+}
+
+// A pane's cost: the sum of its passes' averages, 0 while unmeasured.
+double paneMs(int pane) {
+    const passAverages& shown = frame_timings.shown();
+    if (shown.frames == 0 || size_t(pane) >= frame_timings.panes().size())
+        return 0;
+    return shown.pane(pane);
+}
+
+// The label that fits `room` pixels: the whole label, else the name without
+// the cost, else the name cut short and ended with "...", else nothing.
+std::string fittedLabel(const std::string& whole, const std::string& name, float room) {
+    static const std::string kCut = "...";
+    if (ImGui::CalcTextSize(whole.c_str()).x <= room)
+        return whole;
+    if (ImGui::CalcTextSize(name.c_str()).x <= room)
+        return name;
+    for (size_t keep = name.size(); keep-- > 0;) {
+        const std::string cut = name.substr(0, keep) + kCut;
+        if (ImGui::CalcTextSize(cut.c_str()).x <= room)
+            return cut;
+    }
+    return "";
+}
+
+
+} // namespace
+
+// Each pane's label in its top-left corner, under every window, shortened to
+// fit the pane's width and clipped to the pane.
+void paneLabels() {
+    if (compare_mode == compare_off)
+        return;
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    const float windowHeight = float(glutGet(GLUT_WINDOW_HEIGHT));
+    char whole[96], name[96];
+    for (size_t i = 0; i < frame_panes.size(); i++) {
+        const viewPane& p = frame_panes[i];
+        const std::string mapSize = paneMapSize(frame_panes, i, shadowmap_res);
+        const char* size = mapSize.empty() ? nullptr : mapSize.c_str();
+        const bool measured = i < pane_accuracy.size() && pane_accuracy[i].measured;
+        pane_label(whole, sizeof whole, p.technique, size, paneMs(int(i)),
+                   measured ? pane_accuracy[i].figures.wrongPercent() : -1);
+        pane_label(name, sizeof name, p.technique, size, 0, -1);
+        const ImVec2 paneMin(float(p.x), windowHeight - float(p.y + p.height));
+        const ImVec2 paneMax(paneMin.x + float(p.width), paneMin.y + float(p.height));
+        const std::string text =
+            fittedLabel(whole, name, float(p.width) - 2 * (kLabelInset + kLabelPadding));
+        if (text.empty())
+            continue;
+        const ImVec2 at(paneMin.x + kLabelInset + kLabelPadding,
+                        paneMin.y + kLabelInset + kLabelPadding);
+        const ImVec2 extent = ImGui::CalcTextSize(text.c_str());
+        draw->PushClipRect(paneMin, paneMax, true);
+        draw->AddRectFilled(
+            ImVec2(at.x - kLabelPadding, at.y - kLabelPadding),
+            ImVec2(at.x + extent.x + kLabelPadding, at.y + extent.y + kLabelPadding),
+            IM_COL32(0, 0, 0, 160));
+        draw->AddText(at, IM_COL32(255, 255, 255, 255), text.c_str());
+        draw->PopClipRect();
+    }
+}
+
+void pane_label(char* out, int size, int technique, const char* resolution, double ms,
+                double wrongPercent) {
+    char name[64];
+    if (resolution)
+        snprintf(name, sizeof name, "%s (%s)", pane_technique_name(technique), resolution);
+    else
+        snprintf(name, sizeof name, "%s", pane_technique_name(technique));
+    char cost[32] = "", wrong[32] = "";
+    if (ms > 0)
+        snprintf(cost, sizeof cost, "  %.2f ms", ms);
+    if (wrongPercent >= 0)
+        snprintf(wrong, sizeof wrong, "  %.1f %% wrong", wrongPercent);
+    snprintf(out, size_t(size), "%s%s%s", name, cost, wrong);
+}
+
+void addCompareSection(exploreWindow& window) {
+    window.addSection("Compare", compareSection);
+}

@@ -1,0 +1,207 @@
+// The shadow lab's Explore sections (lab_sections.h), in Dear ImGui widgets.
+#include "sections/lab_sections.h"
+
+#include "frame/techniques.h"
+#include "live/settings.h"
+#include "measures/timings.h"
+#include "shadows/lab.h"
+#include "shadows/map_variants.h"
+#include "shadows/overdraw.h"
+#include "shadows/soft_filters.h"
+#include "ui/explore.h"
+
+#include <imgui.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Radio buttons for every entry of a null-terminated name table, on one line.
+void radioRow(const char* const* names, int* live) {
+    for (int i = 0; names[i]; i++) {
+        if (i)
+            ImGui::SameLine();
+        ImGui::RadioButton(names[i], live, i);
+    }
+}
+
+// A small square of colour in the legend, followed by its text.
+void legendEntry(const qel::Vector4dT<float>& c, const char* text) {
+    ImGui::ColorButton(text, ImVec4(c.x, c.y, c.z, c.w),
+                       ImGuiColorEditFlags_NoTooltip | ImGuiColorEditFlags_NoPicker,
+                       ImVec2(ImGui::GetTextLineHeight(), ImGui::GetTextLineHeight()));
+    ImGui::SameLine();
+    ImGui::TextUnformatted(text);
+}
+
+// What the technique's passes after its lit scene cost in the Timings
+// section's last averages, for the first pane that shows the technique: its
+// shadow work, the moment maps' blur where blurred says the technique draws
+// one, and its darkening or lit pass (where the lab's views draw too). The
+// averages cover about a second, so a change settles within two.
+void labCost(int technique, bool blurred) {
+    if (!frame_timings.supported()) {
+        ImGui::TextDisabled("Cost: this driver has no GL timer queries");
+        return;
+    }
+    const std::vector<int>& panes = frame_timings.panes();
+    for (size_t pane = 0; pane < panes.size(); pane++) {
+        if (panes[pane] != technique)
+            continue;
+        const passAverages& shown = frame_timings.shown();
+        if (shown.frames == 0) {
+            ImGui::TextDisabled("Cost: measuring...");
+            return;
+        }
+        std::string line = "Cost:";
+        for (framePass pass : kPanePasses) {
+            if (pass == pass_scene || (pass == pass_blur && !blurred))
+                continue;
+            char figure[32];
+            std::snprintf(figure, sizeof figure, " %.2f ms,",
+                          shown.slot(frameTimings::slot(int(pane), pass)));
+            line += std::string(" ") + frame_pass_names[pass] + figure;
+        }
+        line.pop_back(); // the last figure's comma
+        // Wrapped: three passes' names outrun a narrow panel.
+        ImGui::TextWrapped("%s", line.c_str());
+        return;
+    }
+    ImGui::TextDisabled("Cost: show \"%s\" in the view or a Compare pane",
+                        shadow_mode_names[technique]);
+}
+
+void mapSizeCombo() {
+    const std::string shown =
+        map_lab.mapSize == kMapSizeFromStrip ? "From the strip" : std::to_string(map_lab.mapSize);
+    if (!ImGui::BeginCombo("Map size", shown.c_str()))
+        return;
+    if (ImGui::Selectable("From the strip", map_lab.mapSize == kMapSizeFromStrip))
+        map_lab.mapSize = kMapSizeFromStrip;
+    for (int size : kLabMapSizes) {
+        // Sizes the driver cannot render or hold stay in the list, greyed,
+        // with the reason beside them.
+        const std::string refusal = mapSizeRefusal(size);
+        const std::string label =
+            std::to_string(size) + (refusal.empty() ? "" : " (" + refusal + ")");
+        const int flags = refusal.empty() ? 0 : ImGuiSelectableFlags_Disabled;
+        if (ImGui::Selectable(label.c_str(), map_lab.mapSize == size, flags))
+            map_lab.mapSize = size;
+    }
+    ImGui::EndCombo();
+}
+
+// The filters on two lines, the hard ones and the soft ones; a filter the
+// driver cannot render is greyed, with the reason in its tooltip and below.
+void filterRows() {
+    for (int i = 0; map_filter_names[i]; i++) {
+        if (i != 0 && i != kFilterPcss)
+            ImGui::SameLine();
+        const std::string refusal = filterRefusal(i);
+        ImGui::BeginDisabled(!refusal.empty());
+        ImGui::RadioButton(map_filter_names[i], &map_lab.filter, i);
+        ImGui::EndDisabled();
+        if (!refusal.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+            ImGui::SetTooltip("%s", refusal.c_str());
+    }
+    for (int i = kFilterPcss; map_filter_names[i]; i++) {
+        const std::string refusal = filterRefusal(i);
+        if (!refusal.empty())
+            ImGui::TextDisabled("%s: %s", map_filter_names[i], refusal.c_str());
+    }
+}
+
+// What the chosen soft filter does with the light size, and its tunable.
+void softFilterNotes() {
+    switch (map_lab.filter) {
+    case kFilterPcss:
+        ImGui::TextWrapped("%s", map_lab.lightSize > 0
+                                     ? "Blocker search, then a PCF as wide as the penumbra."
+                                     : "At light size 0: PCF 3 x 3, the same picture.");
+        break;
+    case kFilterVsm:
+        ImGui::SliderFloat("Light-bleeding reduction", &map_lab.bleedingReduction, 0.0f,
+                           kMaxBleedingReduction, "%.2f");
+        break;
+    case kFilterEsm:
+        ImGui::TextWrapped("Exponent %.0f: higher leaks less under a caster near its receiver.",
+                           double(kEsmExponent));
+        break;
+    case kFilterMsm:
+        ImGui::TextWrapped("Moment bias %.0e: keeps flat kernels from speckling, leaks a little.",
+                           double(kMomentBias));
+        break;
+    default:
+        break;
+    }
+}
+
+void shadowMapSection() {
+    // On a logarithmic scale, so the small biases that matter (the start
+    // 0.002 sits near the middle) get most of the slider; its left end is
+    // still exactly 0, which ImGui keeps reachable below the smallest step
+    // the format shows. Ctrl+click types a value.
+    ImGui::SliderFloat("Constant bias", &map_lab.bias, 0.0f, kMaxDepthBias, "%.4f",
+                       ImGuiSliderFlags_Logarithmic);
+    ImGui::SliderFloat("Slope bias", &map_lab.slopeBias, 0.0f, kMaxSlopeBias, "%.2f");
+    if (ImGui::Button("Defaults")) {
+        const shadowMapLab start;
+        map_lab.bias = start.bias;
+        map_lab.slopeBias = start.slopeBias;
+    }
+    ImGui::TextUnformatted("Outside the map:");
+    radioRow(map_outside_names, &map_lab.outside);
+    ImGui::SliderFloat("Light size", &map_lab.lightSize, 0.0f, kMaxLightSize, "%.1f degrees");
+    ImGui::TextUnformatted("Filter:");
+    filterRows();
+    // A refused filter can still be the chosen one (a scenario or a set-up
+    // made elsewhere asks for it): the view then says what it draws instead.
+    if (filterRefusal(map_lab.filter).empty())
+        softFilterNotes();
+    else if (!map_lab.showDepth)
+        ImGui::TextWrapped("\"%s\" is not available here: the view draws \"%s\".",
+                           map_filter_names[map_lab.filter],
+                           map_filter_names[filterDrawn(map_lab.filter)]);
+    mapSizeCombo();
+    ImGui::Checkbox("Light's box", &map_lab.showBox);
+    ImGui::Checkbox("Depth comparison", &map_lab.showDepth);
+    if (map_lab.showDepth) {
+        legendEntry(kSelfShadowHue, "shadows itself");
+        legendEntry(kBiasLitHue, "lit by the bias alone");
+    }
+    labCost(kTechniqueMaps, momentMapInUse(map_lab));
+}
+
+void shadowVolumesSection() {
+    ImGui::Checkbox("Silhouette loops", &volume_lab.showLoops);
+    ImGui::Checkbox("Prism edges", &volume_lab.showPrisms);
+    ImGui::Checkbox("Stencil overdraw", &volume_lab.showOverdraw);
+    if (volume_lab.showOverdraw) {
+        ImGui::TextUnformatted("Faces (layers) per pixel:");
+        for (int level = 1; level <= kOverdrawLevels; level++) {
+            if (level > 1)
+                ImGui::SameLine();
+            const std::string text = std::to_string(level) + (level == kOverdrawLevels ? "+" : "");
+            legendEntry(overdrawColour(level), text.c_str());
+        }
+    }
+    labCost(kTechniqueVolumes, false);
+    if (shadow_mode != kTechniqueVolumes) {
+        ImGui::TextDisabled("Counts: choose \"Shadow Volumes\"");
+        return;
+    }
+    ImGui::Text("Prisms: %d", volume_counts.prisms);
+    ImGui::Text("Triangles: %d", volume_counts.triangles);
+    ImGui::Text("Silhouette points: %d", volume_counts.silhouettePoints);
+    ImGui::Text("Counting passes: %d", volume_counts.passes);
+}
+
+} // namespace
+
+void addLabSections(exploreWindow& window) {
+    // Closed at first: open, they are taller than the rest of the window.
+    window.addSection("Shadow map", shadowMapSection, false);
+    window.addSection("Shadow volumes", shadowVolumesSection, false);
+}

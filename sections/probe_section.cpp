@@ -1,0 +1,64 @@
+// The "Probe" section and the picking presses of probe_section.h.
+#include "sections/probe_section.h"
+
+#include "measures/probe_pick.h"
+#include "ui/explore.h"
+#include "ui/master.h"
+
+#include <GL/freeglut.h>
+#include <imgui.h>
+
+#include <string>
+
+namespace {
+
+// The press that picked is held: its drag and release are the probe's.
+bool swallowing = false;
+// The ImGui frame the section was last shown in.
+int sectionFrame = -1;
+
+} // namespace
+
+bool probe_mouse(int, int state, int x, int y) {
+    if (state == GLUT_DOWN) {
+        const bool sectionShown =
+            strip_master.explore.open && sectionFrame >= ImGui::GetFrameCount() - 1;
+        const bool ctrl = (strip_master.viewModifiers & GLUT_ACTIVE_CTRL) != 0;
+        if (!probe_armed() && !(ctrl && sectionShown))
+            return false;
+        probe_pick(x, y);
+        swallowing = true;
+        return true;
+    }
+    if (!swallowing)
+        return false;
+    swallowing = false;
+    return true;
+}
+
+bool probe_motion() {
+    return swallowing;
+}
+
+void addProbeSection(exploreWindow& window) {
+    window.addSection(
+        "Probe",
+        [] {
+            sectionFrame = ImGui::GetFrameCount();
+            if (ImGui::Button("Pick a pixel"))
+                probe_arm();
+            ImGui::SameLine();
+            if (ImGui::Button("Clear"))
+                probe_clear();
+            ImGui::PushTextWrapPos(sectionWrapPos(30));
+            if (probe_armed())
+                ImGui::TextWrapped("Click a pixel in any pane.");
+            else if (!probe_active())
+                ImGui::TextWrapped("Why is this pixel dark? Pick one (or Ctrl+click a pane) to "
+                                   "see what decided it.");
+            for (const std::string& line : probe_lines())
+                ImGui::TextWrapped("%s", line.c_str());
+            ImGui::PopTextWrapPos();
+        },
+        false);
+}

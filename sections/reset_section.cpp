@@ -1,0 +1,44 @@
+// The Explore window's "Reset" section of reset_section.h.
+#include "sections/reset_section.h"
+
+#include "frame/frame.h"
+#include "frame/reset.h"
+#include "scene/world.h"
+#include "sections/scenarios.h"
+#include "ui/explore.h"
+
+#include <GL/freeglut.h>
+#include <imgui.h>
+
+// One button of the section; its reset runs when it is clicked. The view
+// then is no longer the chosen scenario's, so its note goes. The buttons
+// stand in a row, which goes on in the next line where the window is too
+// narrow for the next button.
+static void resetButton(const char* label, void (*reset)(), bool first = false) {
+    if (!first) {
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const float width = ImGui::CalcTextSize(label).x + 2 * style.FramePadding.x;
+        const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+        if (ImGui::GetItemRectMax().x + style.ItemSpacing.x + width <= right)
+            ImGui::SameLine();
+    }
+    if (ImGui::Button(label)) {
+        reset();
+        scenario_chosen = -1;
+        glutPostRedisplay();
+    }
+}
+
+static void drawReset() {
+    resetButton("Camera", resetCamera, true);
+    resetButton("Light", resetLight);
+    resetButton("Model", resetModel);
+    resetButton("Drop bodies", dropBodies);
+    resetButton("All", resetAll);
+    // A setting, not a reset: it changes nothing until the bodies have left.
+    ImGui::Checkbox("Drop again when all have left", &mainObject->dropWhenAllLeft);
+}
+
+void addResetSection(exploreWindow& window) {
+    window.addSection("Reset", drawReset);
+}

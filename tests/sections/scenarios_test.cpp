@@ -1,0 +1,374 @@
+// The scenarios in the running program: each one's picture shows what its
+// note claims, checked for every scenario by flipping what the note says to
+// flip and counting the pixels that change the way it says; the planar
+// layers darken in the steps the note names; choosing a scenario in the
+// Explore window sets the whole view, freezes the animation and shows the
+// note, and Reset leaves the scenario (its note goes) but not the animation
+// setting. The gallery page quotes every note as the program shows it.
+#include "support/app_fixture.h"
+
+#include "support/section_text.h"
+
+#include "app/display.h"
+#include "frame/compare.h"
+#include "frame/reset.h"
+#include "live/camera.h"
+#include "live/settings.h"
+#include "scene/world.h"
+#include "sections/reset_section.h"
+#include "sections/scenarios.h"
+#include "shadows/lab.h"
+#include "support/strip_input.h"
+#include "ui/master.h"
+#include "ui/panel.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <imgui.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+exploreWindow& explore() {
+    return strip_master.explore;
+}
+
+double grey(const unsigned char* p) {
+    return (p[0] + p[1] + p[2]) / 3.0;
+}
+
+// A body's pixel: the bodies have colours, the ground and the sky are grey
+// or blue-grey with channels close together.
+bool coloured(const unsigned char* p) {
+    return std::abs(p[0] - p[1]) + std::abs(p[1] - p[2]) > 40;
+}
+
+// The lit ground in a picture without shadows: grey and bright.
+bool litGround(const unsigned char* p) {
+    return !coloured(p) && grey(p) >= 60;
+}
+
+// Which pixels a comparison counts.
+enum class pixels { all, bodies };
+
+// The pixels of `after` at most half as bright as in `before` (and bright
+// enough there to tell), as a fraction of the view.
+double darkened(const std::vector<unsigned char>& before, const std::vector<unsigned char>& after,
+                pixels which) {
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < before.size(); i += 4)
+        if (grey(&before[i]) > 20 && grey(&after[i]) < 0.5 * grey(&before[i]) &&
+            (which == pixels::all || coloured(&before[i])))
+            n++;
+    return double(n) / (before.size() / 4);
+}
+
+// The soft scenarios' promised shares of the view, about half of what they
+// measured: the VSM halos that a reduction of 0.5 darkens (1.7 %), and the
+// wide penumbrae of the high bodies that PCF 5 x 5 leaves hard (0.9 %).
+const double kBleedingShare = 0.008, kContactShare = 0.004;
+
+// Two panes of one picture are rasterised at different window positions: a
+// channel may differ by this much where the same surface is drawn.
+const int kPaneRounding = 2;
+
+// The share of pixels of two pictures of the same size that differ by more
+// than kPaneRounding in a channel.
+double differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4) {
+        bool differs = false;
+        for (size_t k = i; k < i + 3; k++)
+            differs = differs || std::abs(a[k] - b[k]) > kPaneRounding;
+        n += differs;
+    }
+    return double(n) / (a.size() / 4);
+}
+
+exploreWindow::section& sectionTitled(const char* title) {
+    for (exploreWindow::section& s : explore().sections)
+        if (s.title == title)
+            return s;
+    ADD_FAILURE() << "no section " << title;
+    return explore().sections.front();
+}
+
+} // namespace
+
+class Scenarios : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        explore().open = false;
+        scenario_chosen = -1;
+    }
+    void TearDown() override {
+        explore().open = false;
+        scenario_chosen = -1;
+    }
+    // The 3D view of the first frame after a set-up.
+    std::vector<unsigned char> shot(const viewSetup& view) {
+        applyView(view);
+        renderFrame(1);
+        return viewportPixels();
+    }
+    // The same after a change to the set-up.
+    std::vector<unsigned char> shot(viewSetup view, const std::function<void(viewSetup&)>& change) {
+        change(view);
+        return shot(view);
+    }
+    // The left and right panes of a side-by-side shot: the viewport's width
+    // split in two, pixel i of one the same point of the view as pixel i of
+    // the other (the remainder column of the right pane left out).
+    std::array<std::vector<unsigned char>, 2> panes(const std::vector<unsigned char>& both) {
+        const std::array<GLint, 4> box = viewportBox();
+        const int w = box[2], h = box[3], half = w / 2;
+        std::array<std::vector<unsigned char>, 2> sides;
+        for (int y = 0; y < h; y++) {
+            const unsigned char* row = &both[size_t(y) * w * 4];
+            sides[0].insert(sides[0].end(), row, row + half * 4);
+            sides[1].insert(sides[1].end(), row + half * 4, row + 2 * half * 4);
+        }
+        return sides;
+    }
+};
+
+TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
+    // For every scenario, what its note says to flip (or, for a failure with
+    // no switch to flip, the technique that gets it right), from the
+    // scenario's own picture or from an earlier flip, and the change the note
+    // promises: the share of the view that darkens or lightens from one
+    // picture to the other, or two panes that differ and then match.
+    using change = std::function<void(viewSetup&)>;
+    const change asChosen = [](viewSetup&) {};
+    const change volumes = [](viewSetup& v) { v.technique = kTechniqueVolumes; };
+    const change outsideLit = [](viewSetup& v) { v.mapLab.outside = kOutsideLit; };
+    const change stencil = [](viewSetup& v) { v.technique = kTechniqueProjectedStencil; };
+    enum class promise { darkens, lightens, panesMatch };
+    const struct {
+        const char* key;
+        const char* claim;
+        change from, to;
+        promise expect;
+        pixels which;
+        double atLeast; // the share that changes, or for panesMatch that differs at first
+    } cases[] = {
+        {"eye-inside", "depth-pass misses the prisms around the eye; depth-fail darkens them",
+         asChosen, [](viewSetup& v) { v.detail[1] = 1; }, promise::darkens, pixels::all, 0.10},
+        {"grazing-light", "the edge texels' streaks go when outside the map is lit", asChosen,
+         outsideLit, promise::lightens, pixels::all, 0.03},
+        {"grazing-light", "the true shadows run on past the map's edge, not to the horizon",
+         outsideLit, volumes, promise::darkens, pixels::all, 0.01},
+        {"grazing-light", "the true shadows light ground that the streaks darken", asChosen,
+         volumes, promise::lightens, pixels::all, 0.025},
+        {"grazing-light", "the bodies shadow themselves in bands that the exact volumes lack",
+         asChosen, volumes, promise::lightens, pixels::bodies, 0.0004},
+        {"low-map", "with \"High\" on both sides the two panes match", asChosen,
+         [](viewSetup& v) { v.resolution = kResolutionHigh; }, promise::panesMatch, pixels::all,
+         0.005},
+        {"outside-map", "bodies outside the map's box cast shadows only under Shadow Volumes",
+         asChosen, volumes, promise::darkens, pixels::all, 0.003},
+        {"outside-map", "the edge texels' streaks are dark where Shadow Volumes see no shadow",
+         asChosen, volumes, promise::lightens, pixels::all, 0.05},
+        {"planar-layers", "without the stencil, overlapping layers darken again", asChosen,
+         stencil, promise::lightens, pixels::all, 0.01},
+        {"planar-layers", "the pixels counted exactly twice stay bright", stencil,
+         [](viewSetup& v) {
+             v.technique = kTechniqueProjectedStencil;
+             v.detail[0] = 1;
+         },
+         promise::lightens, pixels::all, 0.01},
+        {"decal-high", "the high bodies' true shadows fall on the bodies below", asChosen,
+         volumes, promise::darkens, pixels::bodies, 0.003},
+        {"light-bleeding", "the halos go dark with the light-bleeding reduction raised", asChosen,
+         [](viewSetup& v) { v.mapLab.bleedingReduction = 0.5f; }, promise::darkens, pixels::all,
+         kBleedingShare},
+        {"contact-hardening", "PCF's even blur makes the high bodies' wide soft shadows hard",
+         asChosen, [](viewSetup& v) { v.mapLab.filter = kFilterPcf5; }, promise::darkens,
+         pixels::all, kContactShare},
+    };
+    for (int i = 0; i < kScenarioCount; i++) {
+        bool checked = false;
+        for (const auto& c : cases)
+            checked = checked || findScenario(c.key) == i;
+        EXPECT_TRUE(checked) << kScenarios[i].key << ": its note is checked";
+    }
+    // The panes' labels name their techniques and resolutions, not what the
+    // notes speak of.
+    void (*labels)() = strip_master.overlay;
+    strip_master.overlay = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + ": " + c.claim);
+        const int index = findScenario(c.key);
+        ASSERT_GE(index, 0);
+        const std::vector<unsigned char> before = shot(kScenarios[index].view, c.from);
+        const std::vector<unsigned char> after = shot(kScenarios[index].view, c.to);
+        switch (c.expect) {
+        case promise::darkens:
+            EXPECT_GE(darkened(before, after, c.which), c.atLeast);
+            break;
+        case promise::lightens:
+            EXPECT_GE(darkened(after, before, c.which), c.atLeast);
+            break;
+        case promise::panesMatch: {
+            const auto [left, right] = panes(before);
+            const auto [leftAfter, rightAfter] = panes(after);
+            EXPECT_GE(differing(left, right), c.atLeast) << "the panes differ at first";
+            EXPECT_EQ(differing(leftAfter, rightAfter), 0) << "then they match";
+            break;
+        }
+        }
+    }
+    strip_master.overlay = labels;
+}
+
+TEST_F(Scenarios, TheGalleryPageQuotesEachNameAndNote) {
+    std::ifstream file(UMBRARIUM_GALLERY);
+    ASSERT_TRUE(file) << "no " << UMBRARIUM_GALLERY;
+    std::stringstream gallery;
+    gallery << file.rdbuf();
+    for (int i = 0; i < kScenarioCount; i++) {
+        const std::string row = std::string("| **") + kScenarios[i].name + "**: " +
+                                kScenarios[i].note + " | ";
+        EXPECT_NE(gallery.str().find(row), std::string::npos) << kScenarios[i].key;
+    }
+}
+
+TEST_F(Scenarios, TheDecalAndTheVolumesSideBySideShowTheSameViewDarkenedDifferently) {
+    const viewSetup view = kScenarios[findScenario("decal-high")].view;
+    ASSERT_EQ(view.compare, compare_side_by_side);
+    ASSERT_EQ(view.technique, kTechniqueDecal);
+    ASSERT_EQ(view.against, kTechniqueVolumes);
+    // The two panes split the viewport's width: the same camera in each.
+    const auto [left, right] = panes(shot(view));
+    EXPECT_GE(darkened(left, right, pixels::bodies), 0.003)
+        << "on the right, the high bodies darken the bodies below them";
+}
+
+TEST_F(Scenarios, TheCoarseMapsShadowsMissTheFineMapsOutlineByBlocks) {
+    const viewSetup low = kScenarios[findScenario("low-map")].view;
+    ASSERT_EQ(low.compare, compare_side_by_side);
+    ASSERT_EQ(low.technique, kTechniqueMaps);
+    ASSERT_EQ(low.against, kTechniqueMaps);
+    ASSERT_EQ(low.resolution, kResolutionLow);
+    ASSERT_EQ(low.againstResolution, kResolutionHigh);
+    // The left panes at each strip resolution, the scenario's right pane at
+    // "High", and the left pane without shadows; without the panes' labels,
+    // which name the right pane's resolution and so differ in size.
+    void (*labels)() = strip_master.overlay;
+    strip_master.overlay = nullptr;
+    // Named, not bound as a pair: a lambda below reads the right pane, and a
+    // structured binding may be captured only from C++20 on.
+    const std::array<std::vector<unsigned char>, 2> lowAndHigh = panes(shot(low));
+    const std::vector<unsigned char>&lowShot = lowAndHigh[0], &highShot = lowAndHigh[1];
+    const std::vector<unsigned char>
+        medShot = panes(shot(low, [](viewSetup&v) { v.resolution = kResolutionMed; }))[0],
+        highLeft = panes(shot(low, [](viewSetup&v) { v.resolution = kResolutionHigh; }))[0],
+        lit = panes(shot(low, [](viewSetup&v) { v.technique = kTechniqueNone; }))[0];
+    // Lit ground pixels whose shadow a map gets wrong against the 512 x 512
+    // map's, as a share of that map's shadows on the ground.
+    auto wrong = [&](const std::vector<unsigned char>& map) {
+        int missed = 0, shadowed = 0;
+        for (size_t i = 0; i < lit.size(); i += 4) {
+            if (!litGround(&lit[i]))
+                continue;
+            const bool fineDark = grey(&highShot[i]) < 0.6 * grey(&lit[i]);
+            const bool mapDark = grey(&map[i]) < 0.6 * grey(&lit[i]);
+            shadowed += fineDark;
+            missed += fineDark != mapDark;
+        }
+        return shadowed ? double(missed) / shadowed : 1.0;
+    };
+    EXPECT_GT(wrong(lowShot), 0.15) << "blocks of a tenth of a unit";
+    EXPECT_GT(wrong(lowShot), 2 * wrong(medShot)) << "texels 4 times as wide";
+    EXPECT_EQ(wrong(highLeft), 0) << "\"High\" on the left, the two panes match";
+    strip_master.overlay = labels;
+}
+
+TEST_F(Scenarios, PlanarLayersDarkenInStepsAndTheStencilEvensThem) {
+    const viewSetup layers = kScenarios[findScenario("planar-layers")].view;
+    const std::vector<unsigned char> layered = shot(layers),
+                                     lit = shot(layers,
+                                                [](viewSetup&v) { v.technique = kTechniqueNone; }),
+                                     even = shot(layers,
+                                                 [](viewSetup&v) {
+                                                     v.technique = kTechniqueProjectedStencil;
+                                                 }),
+                                     twice = shot(layers, [](viewSetup&v) {
+                                         v.technique = kTechniqueProjectedStencil;
+                                         v.detail[0] = 1;
+                                     });
+    // Ground pixels, by how many layers darken them: each keeps 0.3.
+    int two = 0, more = 0, evenOnes = 0, brightTwice = 0;
+    for (size_t i = 0; i < lit.size(); i += 4) {
+        if (!litGround(&lit[i]))
+            continue;
+        const double g = grey(&lit[i]);
+        const double kept = grey(&layered[i]) / g;
+        const bool twoLayers = std::fabs(kept - 0.09) < 0.03;
+        two += twoLayers;
+        more += kept < 0.05;
+        if (kept < 0.5)
+            evenOnes += std::fabs(grey(&even[i]) / g - 0.2) < 0.03;
+        if (twoLayers)
+            brightTwice += std::fabs(grey(&twice[i]) - g) < 3;
+    }
+    EXPECT_GT(two, 2000) << "a body's near and far side: two layers";
+    EXPECT_GT(more, 500) << "overlapping shadows: three layers or more";
+    EXPECT_GT(evenOnes, (two + more) * 9 / 10) << "the stencil darkens each shadow once";
+    EXPECT_GT(brightTwice, two * 9 / 10) << "pixels counted twice stay bright";
+}
+
+TEST_F(Scenarios, AClickInTheListSetsTheWholeViewHoldsItStillAndShowsTheNote) {
+    exploreWindow::section& list = sectionTitled("Scenarios");
+    // Where the list starts, taken while the section draws.
+    float listTop = 0;
+    const std::function<void()> draw = list.draw;
+    list.draw = [&listTop, draw] {
+        listTop = ImGui::GetCursorScreenPos().y;
+        draw();
+    };
+    const float step = stripFontSize() + ImGui::GetStyle().ItemSpacing.y;
+    for (int i : {findScenario("planar-layers"), findScenario("eye-inside")}) {
+        SCOPED_TRACE(kScenarios[i].key);
+        // Away from every scenario: animated, the light turned, the eye moved.
+        model_anim = kAnimationFast;
+        light1Mat = lightRotation(50, 10);
+        camera = qel::Vector3dT<float>(2, -3, 1);
+        explore().open = true;
+        renderFrame(2);
+        const int x = int(explore().area.left + explore().area.width / 2);
+        const int y = int(listTop + i * step + stripFontSize() / 2);
+        strip_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+        renderFrame(1);
+        strip_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+        renderFrame(1);
+        EXPECT_EQ(scenario_chosen, i);
+        EXPECT_EQ(model_anim, kAnimationOff) << "the scenario holds the bodies still";
+        EXPECT_NE(textOf(list).find(kScenarios[i].note), std::string::npos) << "its note shows";
+        explore().open = false;
+        renderFrame(1);
+        const std::vector<unsigned char> chosen = viewportPixels();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        renderFrame(1);
+        EXPECT_EQ(viewportPixels(), chosen) << "nothing moves";
+        EXPECT_EQ(chosen, shot(kScenarios[i].view)) << "the frame is the scenario's own";
+
+        // Reset leaves the scenario, not the animation it set.
+        main_keyboard('r', 0, 0);
+        camera_keyboardUp('r', 0, 0);
+        EXPECT_EQ(scenario_chosen, -1);
+        EXPECT_EQ(model_anim, kAnimationOff);
+        EXPECT_EQ(textOf(list).find(kScenarios[i].note), std::string::npos) << "the note goes";
+    }
+    list.draw = draw;
+}

@@ -11,9 +11,22 @@
 
 #include <GL/glew.h>
 
+#include <iterator>
 #include <optional>
+#include <string>
 
-const char* compare_mode_names[] = {"Off", "Side by side", "All six", nullptr};
+namespace {
+
+// The counts a compare mode's name can spell: "All six" shows every strip
+// technique, and its name says how many there are.
+const char* const kCountWords[] = {"none",  "one",   "two",  "three", "four",   "five",  "six",
+                                   "seven", "eight", "nine", "ten",   "eleven", "twelve"};
+static_assert(kStripTechniqueCount < int(std::size(kCountWords)), "a word for the count");
+const std::string kAllPanesName = std::string("All ") + kCountWords[kStripTechniqueCount];
+
+} // namespace
+
+const char* compare_mode_names[] = {"Off", "Side by side", kAllPanesName.c_str(), nullptr};
 std::vector<viewPane> frame_panes;
 
 namespace {

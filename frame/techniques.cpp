@@ -49,6 +49,8 @@ constexpr techniqueEntry kTechniques[] = {
      makeNone,
      shadowBuffer::none,
      offeredIn::strip,
+     probeExplainer::surfaceAlone,
+     fullShadow::darkeningShare,
      {"Draws the lit ground and bodies and nothing else: no shadows. One pass over the scene, "
       "the cost every other technique adds to.",
       {nullptr, nullptr, nullptr}}},
@@ -57,6 +59,8 @@ constexpr techniqueEntry kTechniques[] = {
      makeDecal,
      shadowBuffer::none,
      offeredIn::strip,
+     probeExplainer::blobs,
+     fullShadow::darkeningShare,
      {"After the lit scene, multiplies a soft round blob into the picture under each body, "
       "centred where the line from the body's centre along the light meets the ground: 3.4 "
       "body radii wide, 0.2 of the brightness in its core. Costs one small textured square per "
@@ -70,6 +74,8 @@ constexpr techniqueEntry kTechniques[] = {
      makeProjected,
      shadowBuffer::none,
      offeredIn::strip,
+     probeExplainer::layers,
+     fullShadow::darkeningShare,
      {"Draws each body a second time, squashed flat onto the ground along the light, in black "
       "at 0.7 opacity: each layer keeps 0.3 of the brightness under it. Costs one more pass over "
       "the bodies. Every layer darkens again, so a body's near and far side (two layers) and "
@@ -83,6 +89,8 @@ constexpr techniqueEntry kTechniques[] = {
      makeProjectedStencil,
      shadowBuffer::stencil,
      offeredIn::strip,
+     probeExplainer::layers,
+     fullShadow::darkeningShare,
      {"Draws the squashed bodies into the stencil buffer only, counting the layers on each "
       "pixel, then darkens every counted pixel once, to 0.2, with one black square over the "
       "view. Costs the extra pass and the square. Shadows are even however many layers "
@@ -98,6 +106,8 @@ constexpr techniqueEntry kTechniques[] = {
      makeVolumes,
      shadowBuffer::stencil,
      offeredIn::strip,
+     probeExplainer::stencilCount,
+     fullShadow::darkeningShare,
      {"Extends each body's outline, as the light sees it, 20 units away from the light into a "
       "closed prism, counts in the stencil buffer how many prisms hold each visible point, and "
       "darkens every pixel whose count is not zero to 0.2: hard shadows on the ground and on "
@@ -117,6 +127,8 @@ constexpr techniqueEntry kTechniques[] = {
      makeMaps,
      shadowBuffer::map,
      offeredIn::strip,
+     probeExplainer::mapTaps,
+     fullShadow::litPassInShadow,
      {"Renders the bodies' depth, as the light sees them, into a square map (\"Resolution:\") "
       "that covers the ground from -1.5 to 1.5 and heights up to 3, then lights each pixel only "
       "where nothing in the map lies between it and the light: shadows on the ground and on the "
@@ -137,6 +149,8 @@ constexpr techniqueEntry kTechniques[] = {
      makeExact,
      shadowBuffer::none,
      offeredIn::againstOnly,
+     probeExplainer::surfaceAlone,
+     fullShadow::darkeningShare,
      {nullptr, {nullptr, nullptr, nullptr}}},
 };
 static_assert(std::size(kTechniques) == kPaneTechniqueCount, "one entry per technique");

@@ -1,10 +1,13 @@
 // The techniques the program shows, in one table: each one's name in the
 // lists, its key on the tools' command lines, the maker of its object, its
-// help, what it draws with, and whether the strip offers it. Every list of
+// help, what it draws with, whether the strip offers it, what the probe
+// explains of its pixels and its picture wholly in shadow for the accuracy
+// measure. Every list of
 // techniques is derived from the table: the strip's "Shadows:" list, the
 // "Against:" list, the tools' keys, the panes of "All six", the benchmark's
-// rows and the objects main_display draws with. A new technique adds its own
-// files and one entry here (and its index in live/settings.h).
+// rows, the objects main_display draws with, the probe's explanations and the
+// accuracy measure's dark end. A new technique adds its own files and one
+// entry here (and its index in live/settings.h).
 #pragma once
 
 #include "live/settings.h"
@@ -17,6 +20,19 @@ enum class shadowBuffer { none, stencil, map };
 // Where a technique is offered: the strip's "Shadows:" list and "All six"
 // (and "Against:"), or "Against:" alone.
 enum class offeredIn { strip, againstOnly };
+
+// What the pixel probe explains of a pixel of the technique's pane, beyond
+// its surface, its truth and the colour shown (measures/probe.h): nothing
+// more, the decal blobs over it, the planar layers over it (with the stencil
+// count where the technique counts in the stencil), the volumes' stencil
+// count with each prism the ray crosses, or the shadow map's texel, taps and
+// biases. Zero is none of them, so a row that leaves it out fails the table's test.
+enum class probeExplainer { surfaceAlone = 1, blobs, layers, stencilCount, mapTaps };
+// The technique's picture where the light is wholly hidden, the dark end the
+// accuracy measure places a soft pane's visibility against: "None"'s picture
+// darkened by the darkening quad's share (shadows/projected.h, kShadowAlpha),
+// or the technique's lit pass drawn with its shadow term 0. Zero is neither.
+enum class fullShadow { darkeningShare = 1, litPassInShadow };
 
 // Help on one technique: how it works, what it costs and how it fails, and
 // one line for each detail box (nullptr: the box has no use under it).
@@ -31,7 +47,9 @@ struct techniqueEntry {
     shadowMethod* (*make)(); // its object, made once at the first frame
     shadowBuffer buffer;     // a stencil count, a shadow map (drawn at "Resolution:"), or neither
     offeredIn offered;
-    techniqueHelp help; // the Help section's and the tooltips' texts (strip techniques)
+    probeExplainer probe; // what the pixel probe says of its pane's pixels
+    fullShadow dark;      // its picture wholly in shadow, for the accuracy measure
+    techniqueHelp help;   // the Help section's and the tooltips' texts (strip techniques)
 };
 
 // Indexed by techniqueIndex; the strip's techniques come first.

@@ -10,23 +10,7 @@
 using qel::kPi;
 
 void applyView(const viewSetup& view) {
-    // Every live setting the view does not name takes its start value: the
-    // model ball the identity, and the animation off, so that the bodies
-    // move only by the fixed steps below, never by real time.
-    liveSettings set;
-    set.shadow_mode = view.technique;
-    set.shadow_detail1 = view.detail[0];
-    set.shadow_detail2 = view.detail[1];
-    set.shadow_detail3 = view.detail[2];
-    set.shadowmap_res = view.resolution;
-    set.model_mode = view.model;
-    set.light1Mat = lightRotation(view.lightTilt, view.lightTurn);
-    set.compare_mode = view.compare;
-    set.compare_against = view.against;
-    set.compare_against_resolution = view.againstResolution;
-    set.map_lab = view.mapLab;
-    set.volume_lab = view.volumeLab;
-    live_settings = set;
+    live_settings = view.live;
     oglCameraPlace(view.eye, viewFrame(view.yaw, view.pitch));
     dropBodies();
     for (int i = 0; i < view.steps; i++)

@@ -1,7 +1,6 @@
-// A view set-up: everything one picture depends on (technique, switches,
-// resolution, model kind, light, camera pose, how far the bodies have fallen
-// from their start states on a fixed clock, the panes it is compared in,
-// and the shadow lab's settings), and applying it to the running program. The Explore window's
+// A view set-up: everything one picture depends on (the live settings, the
+// camera pose and how far the bodies have fallen from their start states on
+// a fixed clock), and applying it to the running program. The Explore window's
 // scenarios and the snapshot tool both go through it, so a scenario's picture in the tool is what a
 // click shows. Also the two pure rotations a set-up is given in: the light ball's matrix for a
 // light direction, and the camera's frame for a heading and an elevation (GL-free).
@@ -18,29 +17,21 @@
 constexpr double kStepSeconds = 0.01;
 
 struct viewSetup {
-    int technique = kStartShadowMode;      // shadow_mode
-    int detail[3] = {0, 0, 0};             // shadow_detail1..3
-    int resolution = kResolutionHigh;      // shadowmap_res
-    int model = kModelSphere;              // model_mode
-    double lightTilt = 0;                  // degrees from straight overhead
-    double lightTurn = 0;                  // degrees about z from +x, the way the light leans
+    // Every live setting the picture reads (the light as the "Light:" ball's
+    // matrix, lightRotation below), all at their start values by default:
+    // the model ball the identity and the animation off, so that the bodies
+    // move only by the set-up's steps.
+    liveSettings live;
     qel::Vector3dT<float> eye = kStartEye; // the camera's eye
     double yaw = 0;                        // degrees, counter-clockwise from +y seen from above
     double pitch = 0;                      // degrees above the horizon
     int steps = 0;                         // animation steps of kStepSeconds from the start states
-    int compare = compare_off;             // compare_mode: the single view by default
-    int against = kStartAgainst;           // compare_against, the right pane of "Side by side"
-    // compare_against_resolution, the right pane's shadow-map resolution
-    int againstResolution = kAgainstResolutionFromStrip;
-    // the Explore window's shadow lab, at its start values
-    shadowMapLab mapLab;
-    shadowVolumeLab volumeLab;
 };
 
-// Sets the live settings, the Compare section's and the shadow lab's, the light ball (and the
-// model ball to the identity) and the camera, with the smoothed view on it at once; turns the
-// animation off, so the picture holds still; rebuilds the bodies in their
-// start states and advances them by the set-up's steps.
+// Sets the live settings (the strip's, the Compare section's and the shadow
+// lab's, with both balls) and the camera, with the smoothed view on it at
+// once; rebuilds the bodies in their start states and advances them by the
+// set-up's steps.
 void applyView(const viewSetup& view);
 
 // The light ball's matrix (GL order) for a light tilted from straight

@@ -1,10 +1,9 @@
 // The shadow lab's settings with their start values: the shadow map's bias,
 // filter, size, light size and views, and the volumes' views. Part of the live settings
-// (settings.h); every start value draws the techniques exactly as they draw
-// without the lab.
+// (settings.h), each described once in the lab's table of parameters
+// (lab_parameters.h); every start value draws the techniques exactly as they
+// draw without the lab.
 #pragma once
-
-#include <tuple>
 
 // Depth subtracted from every point before the shadow-map comparison at
 // start: keeps lit surfaces from shadowing themselves.
@@ -66,12 +65,9 @@ struct shadowMapLab {
     bool showBox = false;                              // the light's box as a wireframe
     bool showDepth = false; // false colour of the depth comparison instead of the lit pass
 
-    // Every setting above, for comparing them all at once.
-    auto tie() const {
-        return std::tie(bias, slopeBias, outside, filter, mapSize, lightSize, bleedingReduction,
-                        showBox, showDepth);
-    }
-    bool operator==(const shadowMapLab& other) const { return tie() == other.tie(); }
+    // Every setting above, as the lab's table of parameters
+    // (lab_parameters.h) lists them.
+    bool operator==(const shadowMapLab& other) const;
     bool operator!=(const shadowMapLab& other) const { return !(*this == other); }
     // True when every setting is at its start value.
     bool isDefault() const { return *this == shadowMapLab(); }
@@ -82,8 +78,7 @@ struct shadowVolumeLab {
     bool showPrisms = false;   // the prisms' edges as lines
     bool showOverdraw = false; // per pixel the prism faces (or planar layers) rasterised
 
-    auto tie() const { return std::tie(showLoops, showPrisms, showOverdraw); }
-    bool operator==(const shadowVolumeLab& other) const { return tie() == other.tie(); }
+    bool operator==(const shadowVolumeLab& other) const; // by the table, as above
     bool operator!=(const shadowVolumeLab& other) const { return !(*this == other); }
     bool isDefault() const { return *this == shadowVolumeLab(); }
 };

@@ -3,7 +3,16 @@
 #include "live/settings.h"
 
 #include "live/detail_boxes.h"
+#include "live/field_count.h"
 #include "ui/controls.h"
+
+#include <tuple>
+#include <utility>
+
+// A field left out of tie() would be skipped when two states are compared.
+static_assert(fieldCount<liveSettings>() ==
+                  std::tuple_size_v<decltype(std::declval<const liveSettings&>().tie())>,
+              "liveSettings::tie() names every field");
 
 liveSettings live_settings;
 int& shadow_mode = live_settings.shadow_mode;

@@ -78,12 +78,12 @@ public:
     }
 };
 
-// What a pane's technique draws where the light is wholly hidden, from
-// "None"'s picture: the shadow map's lit pass, drawn off screen into the
-// bound buffer, or the darkening quads' share of "None" for the others.
+// What a pane's technique draws where the light is wholly hidden, as its
+// row of the technique table says: its lit pass in shadow, drawn off screen
+// into the bound buffer, or the darkening quad's share of "None"'s picture.
 void darkPicture(drawWorld& world, int technique, int w, int h,
                  const std::vector<std::uint8_t>& none, std::vector<std::uint8_t>* dark) {
-    if (technique == kTechniqueMaps) {
+    if (kTechniques[technique].dark == fullShadow::litPassInShadow) {
         static fullDarkening full;
         clear_frame();
         world.drawView(full);

@@ -4,6 +4,7 @@
 // the squashed layers and blobs over the ground point, and the readout.
 #include "measures/probe.h"
 
+#include "frame/techniques.h"
 #include "live/settings.h"
 #include "reference/tracer.h"
 #include "scene/world.h"
@@ -233,20 +234,19 @@ probeFacts probePixel(const drawWorld& world, const exactScene& reference, const
         f.occluder = f.dotNL > 0 && f.shadowed ? blocker.body : -1;
     }
 
-    switch (pane.technique) {
-    case kTechniqueMaps:
+    switch (kTechniques[pane.technique].probe) {
+    case probeExplainer::mapTaps:
         if (f.surface != probe_sky)
             shadowMapFacts(world, pane, r, &f);
         break;
-    case kTechniqueVolumes:
+    case probeExplainer::stencilCount:
         volumeFacts(world, pane.stripSwitches, nearPoint, direction, surfaceAt, &f);
         break;
-    case kTechniqueProjected:
-    case kTechniqueProjectedStencil:
+    case probeExplainer::layers:
         if (f.surface == probe_ground)
             f.layers = reference.bodyCrossings(f.point + V3f(0, 0, kShadowRayLift), L);
         break;
-    case kTechniqueDecal:
+    case probeExplainer::blobs:
         if (f.surface == probe_ground)
             for (size_t b = 0; b < world.objects.size(); b++) {
                 const drawObject& o = world.objects[b];
@@ -261,7 +261,7 @@ probeFacts probePixel(const drawWorld& world, const exactScene& reference, const
                     f.blobs.push_back({int(b), leaves});
             }
         break;
-    default:
+    case probeExplainer::surfaceAlone:
         break;
     }
     return f;
@@ -336,7 +336,7 @@ void layerLines(const probeFacts& f, std::vector<std::string>* out) {
     out->push_back(
         format("layers %d%s", int(f.layers.size()),
                f.surface == probe_ground ? bodies.c_str() : ": only the ground receives them"));
-    if (f.technique == kTechniqueProjectedStencil)
+    if (kTechniques[f.technique].buffer == shadowBuffer::stencil)
         out->push_back(format("stencil count %d: %s", f.stencil,
                               f.stencil > 0 ? "the darkening went through once" : "no darkening"));
     else if (f.layers.size() > 1)
@@ -364,18 +364,17 @@ std::vector<std::string> probeLines(const probeFacts& f) {
                   : f.dotNL <= 0 ? std::string("truth shadowed: the surface turns from the light")
                                  : "truth shadowed: the ray toward the light meets " +
                                        bodyName(f.occluder) + " first");
-    switch (f.technique) {
-    case kTechniqueMaps:
+    switch (kTechniques[f.technique].probe) {
+    case probeExplainer::mapTaps:
         mapLines(f, &out);
         break;
-    case kTechniqueVolumes:
+    case probeExplainer::stencilCount:
         volumeLines(f, &out);
         break;
-    case kTechniqueProjected:
-    case kTechniqueProjectedStencil:
+    case probeExplainer::layers:
         layerLines(f, &out);
         break;
-    case kTechniqueDecal: {
+    case probeExplainer::blobs: {
         std::string blobs = format("blobs %d", int(f.blobs.size()));
         for (size_t i = 0; i < f.blobs.size(); i++)
             blobs += format("%s body %d leaves %.2f of the light", i ? "," : ":", f.blobs[i].first,
@@ -383,7 +382,7 @@ std::vector<std::string> probeLines(const probeFacts& f) {
         out.push_back(blobs);
         break;
     }
-    default:
+    case probeExplainer::surfaceAlone:
         break;
     }
     return out;

@@ -2,6 +2,7 @@
 #include "sections/lab_sections.h"
 
 #include "frame/techniques.h"
+#include "live/lab_parameters.h"
 #include "live/settings.h"
 #include "measures/timings.h"
 #include "shadows/lab.h"
@@ -25,6 +26,23 @@ void radioRow(const char* const* names, int* live) {
             ImGui::SameLine();
         ImGui::RadioButton(names[i], live, i);
     }
+}
+
+// The slider, check box or row of radio buttons of a lab parameter, as its
+// entry of the lab's table describes it.
+void labSlider(float shadowMapLab::*field) {
+    const labParameter& p = labParameterOf(field);
+    ImGui::SliderFloat(p.label, &(map_lab.*field), 0.0f, p.max, p.format,
+                       p.scale == labScale::logarithmic ? ImGuiSliderFlags_Logarithmic
+                                                        : ImGuiSliderFlags_None);
+}
+template <typename Lab> void labBox(bool Lab::*field, Lab* lab) {
+    ImGui::Checkbox(labParameterOf(field).label, &(lab->*field));
+}
+void labRadioRow(int shadowMapLab::*field) {
+    const labParameter& p = labParameterOf(field);
+    ImGui::TextUnformatted(p.label);
+    radioRow(p.names, &(map_lab.*field));
 }
 
 // A small square of colour in the legend, followed by its text.
@@ -74,13 +92,15 @@ void labCost(int technique, bool blurred) {
 }
 
 void mapSizeCombo() {
+    const labParameter& p = labParameterOf(&shadowMapLab::mapSize);
     const std::string shown =
         map_lab.mapSize == kMapSizeFromStrip ? "From the strip" : std::to_string(map_lab.mapSize);
-    if (!ImGui::BeginCombo("Map size", shown.c_str()))
+    if (!ImGui::BeginCombo(p.label, shown.c_str()))
         return;
     if (ImGui::Selectable("From the strip", map_lab.mapSize == kMapSizeFromStrip))
         map_lab.mapSize = kMapSizeFromStrip;
-    for (int size : kLabMapSizes) {
+    for (int i = 0; p.keys[i]; i++) {
+        const int size = p.values[i];
         // Sizes the driver cannot render or hold stay in the list, greyed,
         // with the reason beside them.
         const std::string refusal = mapSizeRefusal(size);
@@ -122,8 +142,7 @@ void softFilterNotes() {
                                      : "At light size 0: PCF 3 x 3, the same picture.");
         break;
     case kFilterVsm:
-        ImGui::SliderFloat("Light-bleeding reduction", &map_lab.bleedingReduction, 0.0f,
-                           kMaxBleedingReduction, "%.2f");
+        labSlider(&shadowMapLab::bleedingReduction);
         break;
     case kFilterEsm:
         ImGui::TextWrapped("Exponent %.0f: higher leaks less under a caster near its receiver.",
@@ -139,22 +158,19 @@ void softFilterNotes() {
 }
 
 void shadowMapSection() {
-    // On a logarithmic scale, so the small biases that matter (the start
-    // 0.002 sits near the middle) get most of the slider; its left end is
-    // still exactly 0, which ImGui keeps reachable below the smallest step
-    // the format shows. Ctrl+click types a value.
-    ImGui::SliderFloat("Constant bias", &map_lab.bias, 0.0f, kMaxDepthBias, "%.4f",
-                       ImGuiSliderFlags_Logarithmic);
-    ImGui::SliderFloat("Slope bias", &map_lab.slopeBias, 0.0f, kMaxSlopeBias, "%.2f");
+    // The constant bias on its logarithmic scale: its left end is still
+    // exactly 0, which ImGui keeps reachable below the smallest step the
+    // format shows. Ctrl+click types a value.
+    labSlider(&shadowMapLab::bias);
+    labSlider(&shadowMapLab::slopeBias);
     if (ImGui::Button("Defaults")) {
         const shadowMapLab start;
         map_lab.bias = start.bias;
         map_lab.slopeBias = start.slopeBias;
     }
-    ImGui::TextUnformatted("Outside the map:");
-    radioRow(map_outside_names, &map_lab.outside);
-    ImGui::SliderFloat("Light size", &map_lab.lightSize, 0.0f, kMaxLightSize, "%.1f degrees");
-    ImGui::TextUnformatted("Filter:");
+    labRadioRow(&shadowMapLab::outside);
+    labSlider(&shadowMapLab::lightSize);
+    ImGui::TextUnformatted(labParameterOf(&shadowMapLab::filter).label);
     filterRows();
     // A refused filter can still be the chosen one (a scenario or a set-up
     // made elsewhere asks for it): the view then says what it draws instead.
@@ -165,8 +181,8 @@ void shadowMapSection() {
                            map_filter_names[map_lab.filter],
                            map_filter_names[filterDrawn(map_lab.filter)]);
     mapSizeCombo();
-    ImGui::Checkbox("Light's box", &map_lab.showBox);
-    ImGui::Checkbox("Depth comparison", &map_lab.showDepth);
+    labBox(&shadowMapLab::showBox, &map_lab);
+    labBox(&shadowMapLab::showDepth, &map_lab);
     if (map_lab.showDepth) {
         legendEntry(kSelfShadowHue, "shadows itself");
         legendEntry(kBiasLitHue, "lit by the bias alone");
@@ -175,9 +191,9 @@ void shadowMapSection() {
 }
 
 void shadowVolumesSection() {
-    ImGui::Checkbox("Silhouette loops", &volume_lab.showLoops);
-    ImGui::Checkbox("Prism edges", &volume_lab.showPrisms);
-    ImGui::Checkbox("Stencil overdraw", &volume_lab.showOverdraw);
+    labBox(&shadowVolumeLab::showLoops, &volume_lab);
+    labBox(&shadowVolumeLab::showPrisms, &volume_lab);
+    labBox(&shadowVolumeLab::showOverdraw, &volume_lab);
     if (volume_lab.showOverdraw) {
         ImGui::TextUnformatted("Faces (layers) per pixel:");
         for (int level = 1; level <= kOverdrawLevels; level++) {

@@ -15,8 +15,7 @@
 // gallery: the shadows fall forward and to the right.
 static viewSetup leaningLight() {
     viewSetup v;
-    v.lightTilt = 30;
-    v.lightTurn = 120;
+    v.live.light1Mat = lightRotation(30, 120);
     return v;
 }
 
@@ -37,7 +36,7 @@ const scenario kScenarios[] = {
      "Against the exact shadow: depth-pass 44 % missed here; depth-fail 0.0 %.",
      [] {
          viewSetup v;
-         v.technique = kTechniqueVolumes;
+         v.live.shadow_mode = kTechniqueVolumes;
          v.eye = {0.41f, 0.41f, 0.6f};
          v.pitch = -70;
          return v;
@@ -55,9 +54,8 @@ const scenario kScenarios[] = {
      "\"Shadow Volumes\".",
      [] {
          viewSetup v;
-         v.technique = kTechniqueMaps;
-         v.lightTilt = 75;
-         v.lightTurn = 180;
+         v.live.shadow_mode = kTechniqueMaps;
+         v.live.light1Mat = lightRotation(75, 180);
          v.eye = {-0.9f, -0.8f, 0.6f};
          v.yaw = -45;
          v.pitch = -18;
@@ -73,15 +71,15 @@ const scenario kScenarios[] = {
      "Against the exact shadow: the left pane 6.1 % wrong, the right 0.9 %.",
      [] {
          viewSetup v = leaningLight();
-         v.technique = kTechniqueMaps;
+         v.live.shadow_mode = kTechniqueMaps;
          v.eye = {0.9f, -0.9f, 1.0f};
          v.yaw = 20;
          v.pitch = -50;
          v.steps = 150;
-         v.resolution = kResolutionLow;
-         v.compare = compare_side_by_side;
-         v.against = kTechniqueMaps;
-         v.againstResolution = kResolutionHigh;
+         v.live.shadowmap_res = kResolutionLow;
+         v.live.compare_mode = compare_side_by_side;
+         v.live.compare_against = kTechniqueMaps;
+         v.live.compare_against_resolution = kResolutionHigh;
          return v;
      }()},
     {"outside-map", "Bodies outside the shadow map's box",
@@ -93,7 +91,7 @@ const scenario kScenarios[] = {
      "Volumes\" 0.2 %.",
      [] {
          viewSetup v = leaningLight();
-         v.technique = kTechniqueMaps;
+         v.live.shadow_mode = kTechniqueMaps;
          v.eye = {0.3f, -3.5f, 5.0f};
          v.pitch = -55;
          v.steps = 300;
@@ -108,7 +106,7 @@ const scenario kScenarios[] = {
      "pixel as shadowed however many layers darken it.",
      [] {
          viewSetup v = leaningLight();
-         v.technique = kTechniqueProjected;
+         v.live.shadow_mode = kTechniqueProjected;
          v.eye = {0.5f, -1.0f, 2.0f};
          v.pitch = -60;
          return v;
@@ -122,11 +120,11 @@ const scenario kScenarios[] = {
      "Against the exact shadow: the decal 5.2 % wrong, \"Shadow Volumes\" 1.3 %.",
      [] {
          viewSetup v;
-         v.technique = kTechniqueDecal;
+         v.live.shadow_mode = kTechniqueDecal;
          v.eye = {0.5f, -0.6f, 2.8f};
          v.pitch = -60;
-         v.compare = compare_side_by_side;
-         v.against = kTechniqueVolumes;
+         v.live.compare_mode = compare_side_by_side;
+         v.live.compare_against = kTechniqueVolumes;
          return v;
      }()},
     {"light-bleeding", "Light bleeding (VSM)",
@@ -142,13 +140,13 @@ const scenario kScenarios[] = {
      "0.5, mean error 0.008, rmse 0.053 and 0.00 % missed, the darker penumbrae 0.81 % false.",
      [] {
          viewSetup v;
-         v.technique = kTechniqueMaps;
+         v.live.shadow_mode = kTechniqueMaps;
          v.eye = {0.0f, -1.3f, 1.6f};
          v.pitch = -55;
-         v.mapLab.filter = kFilterVsm;
-         v.mapLab.lightSize = kSoftGalleryLightSize;
+         v.live.map_lab.filter = kFilterVsm;
+         v.live.map_lab.lightSize = kSoftGalleryLightSize;
          // The halos at their full.
-         v.mapLab.bleedingReduction = 0;
+         v.live.map_lab.bleedingReduction = 0;
          return v;
      }()},
     {"contact-hardening", "Contact hardening (PCSS)",
@@ -162,16 +160,15 @@ const scenario kScenarios[] = {
      "mean error 0.012, rmse 0.060.",
      [] {
          viewSetup v;
-         v.technique = kTechniqueMaps;
-         v.lightTilt = 40;
-         v.lightTurn = 150;
+         v.live.shadow_mode = kTechniqueMaps;
+         v.live.light1Mat = lightRotation(40, 150);
          v.eye = {0.2f, -1.9f, 1.3f};
          v.pitch = -32;
          v.steps = 50;
-         v.mapLab.filter = kFilterPcss;
-         v.mapLab.lightSize = kContactLightSize;
+         v.live.map_lab.filter = kFilterPcss;
+         v.live.map_lab.lightSize = kContactLightSize;
          // The streak of the edge texels would cross the view.
-         v.mapLab.outside = kOutsideLit;
+         v.live.map_lab.outside = kOutsideLit;
          return v;
      }()},
 };
@@ -195,7 +192,7 @@ int findScenario(const char* keyOrName) {
 }
 
 std::string scenarioRefusal(int index) {
-    return filterUnavailable(kScenarios[index].view.mapLab.filter);
+    return filterUnavailable(kScenarios[index].view.live.map_lab.filter);
 }
 
 void chooseScenario(int index) {

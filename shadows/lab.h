@@ -1,14 +1,14 @@
 // The shadow lab: what the Explore window's "Shadow map" and "Shadow volumes"
 // sections tune and show (the settings themselves are live ones,
-// live/lab_settings.h, read by the techniques every frame like the strip's). Every start value reproduces the techniques
-// exactly as they draw without the lab; the name tables serve the sections
-// and the snapshot tool alike. Also the counts the volumes leave per frame.
+// live/lab_settings.h, read by the techniques every frame like the strip's,
+// and described in live/lab_parameters.h with their name tables). Every start
+// value reproduces the techniques exactly as they draw without the lab. Here:
+// the lab's colours and the counts the volumes leave per frame.
 #pragma once
 
+#include "live/lab_parameters.h"
 #include "live/settings.h"
 #include "qel/vector.h"
-
-#include <string>
 
 // The lab's overlay colours (red, green, blue, alpha), named once for the
 // drawing, the legends and the tests: the silhouette loops, the prisms'
@@ -30,16 +30,4 @@ struct shadowVolumeCounts {
     int passes = 0;           // counting passes that drew them: 2, or 1 with back faces skipped
 };
 
-// The settings of map and volumes that differ from their start values, as
-// one line for the Timings section ("PCF 5 x 5, 2048 texels, overdraw");
-// empty while all are at their start values.
-std::string labSummary(const shadowMapLab& map, const shadowVolumeLab& volumes);
-
 extern shadowVolumeCounts volume_counts;
-
-// Null-terminated, in the order of the enumerations above: the labels, and
-// the short keys of the snapshot tool's options.
-extern const char* map_outside_names[];
-extern const char* map_outside_keys[];
-extern const char* map_filter_names[];
-extern const char* map_filter_keys[];

@@ -179,11 +179,10 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
 // bodies 0.6 s into their fall, on the shadows and the bodies alike.
 viewSetup sweepView(const benchRow& r) {
     viewSetup v;
-    v.technique = r.technique;
-    v.resolution = r.resolution;
-    v.mapLab = r.mapLab;
-    v.lightTilt = 30;
-    v.lightTurn = 120;
+    v.live.shadow_mode = r.technique;
+    v.live.shadowmap_res = r.resolution;
+    v.live.map_lab = r.mapLab;
+    v.live.light1Mat = lightRotation(30, 120);
     v.steps = 60;
     return v;
 }
@@ -417,7 +416,7 @@ void printWorstRatio(const std::vector<benchRow>& rows, size_t end) {
     for (const benchRow& r : rows) {
         const rowFigures f = figuresOf(rows, r);
         if (r.compare == compare_all_six && f.hasRatio)
-            std::printf("\"All six\" to None: %.2f\n", f.ratio);
+            std::printf("\"%s\" to None: %.2f\n", compare_mode_names[compare_all_six], f.ratio);
     }
 }
 

@@ -112,17 +112,17 @@ int main(int argc, char** argv) {
     std::string notStarted;
     if (!startProgram(&glutArgc, glutArgv, &notStarted))
         return fail(kTool, notStarted, 1);
-    if (settings.view.mapLab.mapSize != kMapSizeFromStrip) {
-        const std::string refusal = mapSizeRefusal(settings.view.mapLab.mapSize);
+    if (settings.view.live.map_lab.mapSize != kMapSizeFromStrip) {
+        const std::string refusal = mapSizeRefusal(settings.view.live.map_lab.mapSize);
         if (!refusal.empty())
             return fail(kTool,
-                        "--map-size " + std::to_string(settings.view.mapLab.mapSize) +
+                        "--map-size " + std::to_string(settings.view.live.map_lab.mapSize) +
                             ": not available here, " + refusal,
                         1);
     }
     viewSetup view = settings.scenario >= 0 ? kScenarios[settings.scenario].view : settings.view;
     if (settings.bleedingReductionGiven)
-        view.mapLab.bleedingReduction = settings.view.mapLab.bleedingReduction;
+        view.live.map_lab.bleedingReduction = settings.view.live.map_lab.bleedingReduction;
     if (settings.scenario >= 0) {
         const std::string refusal = scenarioRefusal(settings.scenario);
         if (!refusal.empty())
@@ -130,10 +130,10 @@ int main(int argc, char** argv) {
                 kTool,
                 std::string("--scenario ") + kScenarios[settings.scenario].key + ": " + refusal, 1);
     }
-    const std::string filterRefused = filterRefusal(view.mapLab.filter);
+    const std::string filterRefused = filterRefusal(view.live.map_lab.filter);
     if (!filterRefused.empty())
         return fail(kTool,
-                    std::string("--filter ") + map_filter_keys[view.mapLab.filter] +
+                    std::string("--filter ") + map_filter_keys[view.live.map_lab.filter] +
                         ": not available here, " + filterRefused,
                     1);
     applyView(view);

@@ -3,6 +3,7 @@
 
 #include "app/display.h"
 #include "frame/techniques.h"
+#include "live/lab_parameters.h"
 #include "live/settings.h"
 #include "scene/world.h"
 #include "sections/scenarios.h"
@@ -18,20 +19,29 @@ namespace {
 // Short names of the compare modes, in the order of compare_mode_names.
 const char* const kCompareKeys[] = {"off", "side", "all", nullptr};
 
-// The lab's map sizes as --map-size takes them, in the order of kLabMapSizes.
-const char* const kMapSizeKeys[] = {"1024", "2048", nullptr};
-static_assert(std::size(kMapSizeKeys) == std::size(kLabMapSizes) + 1, "one key per size");
+// The shadow lab's flags, the overlays --overlay takes, in the lab's table's
+// order.
+const std::vector<const labParameter*>& labFlags() {
+    static const std::vector<const labParameter*> flags = [] {
+        std::vector<const labParameter*> out;
+        for (const labParameter& p : kLabParameters)
+            if (p.kind == labKind::flag)
+                out.push_back(&p);
+        return out;
+    }();
+    return flags;
+}
 
-// The overlays of the shadow lab, by the names --overlay takes.
-const char* const kOverlayKeys[] = {"box", "depth", "loops", "prisms", "overdraw", nullptr};
-enum overlayKey { kOverlayBox, kOverlayDepth, kOverlayLoops, kOverlayPrisms, kOverlayOverdraw };
-
-// Turns on the overlay of kOverlayKeys' entry i.
-void setOverlay(int i, snapshotSettings* s) {
-    bool* const overlays[] = {&s->view.mapLab.showBox, &s->view.mapLab.showDepth,
-                              &s->view.volumeLab.showLoops, &s->view.volumeLab.showPrisms,
-                              &s->view.volumeLab.showOverdraw};
-    *overlays[i] = true;
+// Their keys as a null-terminated name table.
+const char* const* overlayKeys() {
+    static const std::vector<const char*> keys = [] {
+        std::vector<const char*> out;
+        for (const labParameter* p : labFlags())
+            out.push_back(p->option);
+        out.push_back(nullptr);
+        return out;
+    }();
+    return keys.data();
 }
 
 // Beyond this the light lies in the ground's plane and the planar shadows
@@ -112,16 +122,13 @@ bool readExploreSections(optionReader& in, const std::string& o, std::vector<std
 // draw does not depend on their sizes: any viewport will do.
 bool inAPane(const viewSetup& view, int technique) {
     for (const viewPane& pane :
-         layoutPanes(view.compare, view.technique, view.against, 0, 0, kStartWindowWidth,
-                     kStartWindowHeight, view.resolution, view.againstResolution))
+         layoutPanes(view.live.compare_mode, view.live.shadow_mode, view.live.compare_against, 0, 0,
+                     kStartWindowWidth, kStartWindowHeight, view.live.shadowmap_res,
+                     view.live.compare_against_resolution))
         if (pane.technique == technique)
             return true;
     return false;
 }
-
-// The shadow map's lab options: each changes only a "Shadow Maps" pane.
-const char* const kMapLabOptions[] = {"--bias",     "--slope-bias", "--outside",
-                                      "--filter",   "--map-size",   "--bleeding-reduction"};
 
 // What an option of the techniques' own needs, by their names in the list.
 std::string needsInAPane(int technique) {
@@ -130,6 +137,40 @@ std::string needsInAPane(int technique) {
 std::string needsMaps() {
     return needsInAPane(kTechniqueMaps) +
            " (--technique maps, --compare side with --against maps, or --compare all)";
+}
+// What a lab parameter needs, by the techniques it belongs to.
+std::string needsOneOf(unsigned techniques) {
+    if (techniques == techniqueBit(kTechniqueMaps))
+        return needsMaps();
+    std::string names;
+    for (int t = 0; t < kPaneTechniqueCount; t++)
+        if (techniques & techniqueBit(t))
+            names += (names.empty() ? "" : " or ") + std::string(shadow_mode_names[t]);
+    return "needs " + names + " in a pane";
+}
+// True when a pane of the view draws one of the techniques.
+bool inAPaneOf(const viewSetup& view, unsigned techniques) {
+    for (int t = 0; t < kPaneTechniqueCount; t++)
+        if ((techniques & techniqueBit(t)) && inAPane(view, t))
+            return true;
+    return false;
+}
+
+// The lab parameter whose option is option, or null.
+const labParameter* labOption(const std::string& option) {
+    for (const labParameter& p : kLabParameters)
+        if (p.kind != labKind::flag && option == p.option)
+            return &p;
+    return nullptr;
+}
+
+// The scenarios whose view draws the filter, by key ("light-bleeding").
+std::string scenariosWithFilter(int filter) {
+    std::string keys;
+    for (int i = 0; i < kScenarioCount; i++)
+        if (kScenarios[i].view.live.map_lab.filter == filter)
+            keys += (keys.empty() ? "" : ", ") + std::string(kScenarios[i].key);
+    return keys;
 }
 
 // The first option of given that does nothing with the others, as a line
@@ -143,62 +184,142 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
                 if (option != list)
                     return std::string(list) + " renders nothing; it takes no " + option;
     const viewSetup& shown = s.scenario >= 0 ? kScenarios[s.scenario].view : s.view;
-    // A scenario's note may ask for a change of the VSM's light-bleeding
-    // reduction, the one part of its view it takes.
-    const bool vsm = shown.mapLab.filter == kFilterVsm;
+    // A scenario's note may ask for a change of a parameter of its filter
+    // (the VSM's light-bleeding reduction), the one part of its view it takes.
+    auto ofShownFilter = [&shown](const std::string& option) {
+        const labParameter* p = labOption(option);
+        return p && p->filter >= 0 && shown.live.map_lab.filter == p->filter;
+    };
     if (s.scenario >= 0)
         for (const std::string& option : given.names)
-            if (setsTheView(option) && !(option == "--bleeding-reduction" && vsm))
+            if (setsTheView(option) && !ofShownFilter(option))
                 return "--scenario sets the whole view; it takes no " + option;
-    if (given.has("--bleeding-reduction") && !vsm)
-        return s.scenario >= 0 ? "--bleeding-reduction needs a scenario with VSM (light-bleeding)"
-                               : "--bleeding-reduction needs --filter vsm";
+    for (const labParameter& p : kLabParameters)
+        if (p.kind != labKind::flag && p.filter >= 0 && given.has(p.option) &&
+            !ofShownFilter(p.option))
+            return s.scenario >= 0
+                       ? std::string(p.option) + " needs a scenario with " +
+                             map_filter_names[p.filter] + " (" + scenariosWithFilter(p.filter) + ")"
+                       : std::string(p.option) + " needs --filter " + map_filter_keys[p.filter];
     if (given.has("--explore-width") && s.exploreSections.empty())
         return "--explore-width needs --explore";
-    if (given.has("--samples") && (shown.mapLab.lightSize == 0 || !(s.accuracy || s.showErrors)))
+    if (given.has("--samples") &&
+        (shown.live.map_lab.lightSize == 0 || !(s.accuracy || s.showErrors)))
         return "--samples needs --light-size above 0 and --accuracy or --show-errors";
-    const bool side = s.view.compare == compare_side_by_side;
+    const bool side = s.view.live.compare_mode == compare_side_by_side;
     if (given.has("--against") && !side)
         return "--against needs --compare side";
     if (given.has("--against-resolution")) {
         if (!side)
             return "--against-resolution needs --compare side";
-        if (s.view.against != kTechniqueMaps)
+        if (s.view.live.compare_against != kTechniqueMaps)
             return "--against-resolution needs --against maps, the pane with a shadow map";
         if (given.has("--map-size"))
             return "--against-resolution does nothing with --map-size, which sizes every pane's "
                    "map";
     }
-    const bool maps = inAPane(shown, kTechniqueMaps);
-    for (const char* option : kMapLabOptions)
-        if (given.has(option) && !maps)
-            return std::string(option) + " " + needsMaps();
-    const bool volumes = inAPane(s.view, kTechniqueVolumes);
-    // The overdraw view counts in the stencil: any technique of the table
-    // that makes its shadows there shows it.
-    bool stencilled = false;
-    std::string stencilTechniques;
-    for (int t = 0; t < kPaneTechniqueCount; t++)
-        if (kTechniques[t].buffer == shadowBuffer::stencil) {
-            stencilled = stencilled || inAPane(s.view, t);
-            stencilTechniques += (stencilTechniques.empty() ? "" : " or ") +
-                                 std::string(kTechniques[t].name);
-        }
+    for (const labParameter& p : kLabParameters)
+        if (p.kind != labKind::flag && p.techniques && given.has(p.option) &&
+            !inAPaneOf(shown, p.techniques))
+            return std::string(p.option) + " " + needsOneOf(p.techniques);
     for (int overlay : overlays) {
-        const std::string option = std::string("--overlay ") + kOverlayKeys[overlay];
-        if ((overlay == kOverlayBox || overlay == kOverlayDepth) && !maps)
-            return option + " " + needsMaps();
-        if ((overlay == kOverlayLoops || overlay == kOverlayPrisms) && !volumes)
-            return option + " " + needsInAPane(kTechniqueVolumes);
-        if (overlay == kOverlayOverdraw && !stencilled)
-            return option + " needs " + stencilTechniques + " in a pane";
+        const labParameter& p = *labFlags()[size_t(overlay)];
+        if (!inAPaneOf(shown, p.techniques))
+            return std::string("--overlay ") + p.option + " " + needsOneOf(p.techniques);
     }
     return "";
 }
 
+// A lab number held as a float, 0 to its largest: that float's decimal
+// (0.9, not its binary value just below), so that the largest is allowed.
+optionRead labFloat(float max, const char* unit, float* out) {
+    const double largest = std::stod(formatNumber(double(max)));
+    return [largest, unit, out](optionReader& in, const std::string& o, std::string* e) {
+        double b = 0;
+        if (!in.number(o, {0, largest}, unit, &b, e))
+            return false;
+        *out = float(b);
+        return true;
+    };
+}
+
+// One of a lab choice's keys (or names), stored as the value it stands for.
+optionRead labChoice(const labParameter& p, int* out) {
+    return [&p, out](optionReader& in, const std::string& o, std::string* e) {
+        int i = 0;
+        if (!in.choice(o, p.names ? p.names : p.keys, p.keys, &i, e))
+            return false;
+        *out = p.values ? p.values[i] : i;
+        return true;
+    };
+}
+
+// The usage text of a lab parameter's option, its placeholders filled in.
+std::string labOptionHelp(const labParameter& p) {
+    const liveSettings start;
+    const std::string startText = p.kind == labKind::choice
+                                      ? p.keys[std::max(labChoiceIndex(p, start), 0)]
+                                      : formatNumber(labValue(p, start));
+    const std::pair<const char*, std::string> fills[] = {
+        {"{max}", formatNumber(double(p.max))},
+        {"{start}", startText},
+        {"{keys}", p.keys ? listOf(p.keys) : ""},
+    };
+    std::string help = p.help;
+    for (const auto& [mark, text] : fills)
+        for (size_t at = help.find(mark); at != std::string::npos; at = help.find(mark))
+            help.replace(at, std::string(mark).size(), text);
+    return help;
+}
+
+// The shadow lab's options, under their heading: one for each number and
+// choice of the lab's table, in its order, then --overlay for its flags
+// (overlays collects the ones given, by index in labFlags()).
+void appendLabOptions(viewSetup* v, std::vector<int>* overlays, std::vector<optionEntry>* table) {
+    const char* heading =
+        "Shadow lab (the Explore window's settings; defaults as the program starts; each\n"
+        "for a pane of the technique it belongs to):";
+    for (const labParameter& p : kLabParameters) {
+        if (p.kind == labKind::flag)
+            continue;
+        const bool number = p.kind == labKind::number;
+        const char* value = number ? (*p.unit ? "DEG" : "X") : p.values ? "N" : "KEY";
+        table->push_back({p.option, nullptr, value, labOptionHelp(p),
+                          number ? labFloat(p.max, p.unit, &(v->live.map_lab.*p.number))
+                                 : labChoice(p, &(v->live.map_lab.*p.choice)),
+                          false, heading});
+        heading = nullptr;
+    }
+    table->push_back({"--overlay", nullptr, "KEY",
+                      listOf(overlayKeys()) +
+                          "; repeat for several (box and depth with Shadow Maps, loops and prisms "
+                          "with Shadow Volumes, overdraw with either stencil technique)",
+                      [v, overlays](optionReader& in, const std::string& o, std::string* e) {
+                          int i = 0;
+                          if (!in.choice(o, overlayKeys(), nullptr, &i, e))
+                              return false;
+                          for (int given : *overlays)
+                              if (given == i) {
+                                  *e = o + " " + overlayKeys()[i] + " is given twice";
+                                  return false;
+                              }
+                          overlays->push_back(i);
+                          setLabValue(*labFlags()[size_t(i)], &v->live, 1);
+                          return true;
+                      },
+                      true});
+}
+
 // The tool's options: what each reads into s, and its usage. overlays
 // collects the --overlay keys given, by index in kOverlayKeys.
-std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* overlays) {
+// The light as --light-tilt and --light-turn give it, in degrees; the view's
+// light ball is made from both once the whole command line is read.
+struct lightAngles {
+    double tilt = 0, turn = 0;
+};
+
+std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* overlays,
+                                         lightAngles* light) {
     viewSetup& v = s->view;
     auto resolution = [](int* out) {
         return [out](optionReader& in, const std::string& o, std::string* e) {
@@ -210,28 +331,16 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
             return in.number(o, r, " degrees", out, e);
         };
     };
-    // A lab setting held as a float, 0 to its largest: that float's decimal
-    // (0.9, not its binary value just below), so that the largest is allowed.
-    auto labFloat = [](float max, const char* unit, float* out) {
-        const double largest = std::stod(formatNumber(double(max)));
-        return [largest, unit, out](optionReader& in, const std::string& o, std::string* e) {
-            double b = 0;
-            if (!in.number(o, {0, largest}, unit, &b, e))
-                return false;
-            *out = float(b);
-            return true;
-        };
-    };
-    auto detail = [&v](int i) {
-        return [&v, i](optionReader&, const std::string&, std::string*) {
-            v.detail[i] = 1;
+    auto detail = [](int* out) {
+        return [out](optionReader&, const std::string&, std::string*) {
+            *out = 1;
             return true;
         };
     };
     std::ostringstream eye;
     eye << "eye position (default the start-up eye " << kStartEye.x << ',' << kStartEye.y << ','
         << kStartEye.z << ")";
-    return {
+    std::vector<optionEntry> table = {
         {"--output", "-o", "FILE", "the PNG to write (required)",
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.fileName(o, &s->output, e);
@@ -249,8 +358,7 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
              return s->scenario >= 0;
          }},
         {"--list-scenarios", nullptr, nullptr,
-         "print the scenarios' keys, one a line, and render nothing",
-         setsFlag(&s->listScenarios)},
+         "print the scenarios' keys, one a line, and render nothing", setsFlag(&s->listScenarios)},
         {"--list-techniques", nullptr, nullptr,
          "print the keys of the strip's techniques (what --technique takes), one a line, in "
          "the list's order, and render nothing",
@@ -283,23 +391,24 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
         {"--technique", nullptr, "NAME",
          listOf(strip_technique_keys()) + ", or the list's own name (default volumes)",
          [&v](optionReader& in, const std::string& o, std::string* e) {
-             return in.choice(o, shadow_mode_names, strip_technique_keys(), &v.technique, e);
+             return in.choice(o, shadow_mode_names, strip_technique_keys(), &v.live.shadow_mode, e);
          }},
-        {"--detail1", nullptr, nullptr, "tick the technique's first detail switch", detail(0)},
-        {"--detail2", nullptr, nullptr, "tick its second", detail(1)},
-        {"--detail3", nullptr, nullptr, "tick its third", detail(2)},
+        {"--detail1", nullptr, nullptr, "tick the technique's first detail switch",
+         detail(&v.live.shadow_detail1)},
+        {"--detail2", nullptr, nullptr, "tick its second", detail(&v.live.shadow_detail2)},
+        {"--detail3", nullptr, nullptr, "tick its third", detail(&v.live.shadow_detail3)},
         {"--resolution", nullptr, "NAME",
          "shadow-map resolution: " + listOf(shadowmap_res_names) + " (default High)",
-         resolution(&v.resolution)},
+         resolution(&v.live.shadowmap_res)},
         {"--model", nullptr, "NAME", listOf(model_mode_names) + " (default Sphere)",
          [&v](optionReader& in, const std::string& o, std::string* e) {
-             return in.choice(o, model_mode_names, nullptr, &v.model, e);
+             return in.choice(o, model_mode_names, nullptr, &v.live.model_mode, e);
          }},
         {"--light-tilt", nullptr, "DEG",
          "light's angle from straight overhead, 0 to " + formatNumber(kMaxTilt) + " (default 0)",
-         degrees({0, kMaxTilt}, &v.lightTilt)},
+         degrees({0, kMaxTilt}, &light->tilt)},
         {"--light-turn", nullptr, "DEG", "direction the light leans, counter-clockwise from +x",
-         degrees({-kMaxTurn, kMaxTurn}, &v.lightTurn)},
+         degrees({-kMaxTurn, kMaxTurn}, &light->turn)},
         {"--eye", nullptr, "X,Y,Z", eye.str(),
          [&v](optionReader& in, const std::string& o, std::string* e) {
              return in.point(o, kMaxEye, &v.eye, e);
@@ -321,120 +430,70 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
              ", or the list's own name (default off); each pane's label shows its cost measured in "
              "this run",
          [&v](optionReader& in, const std::string& o, std::string* e) {
-             return in.choice(o, compare_mode_names, kCompareKeys, &v.compare, e);
+             return in.choice(o, compare_mode_names, kCompareKeys, &v.live.compare_mode, e);
          }},
         {"--against", nullptr, "NAME",
          "the right pane of --compare side: a technique as above, or exact (the ray-traced "
          "shadow; default maps)",
          [&v](optionReader& in, const std::string& o, std::string* e) {
-             return in.choice(o, against_names(), technique_keys(), &v.against, e);
+             return in.choice(o, against_names(), technique_keys(), &v.live.compare_against, e);
          }},
         {"--against-resolution", nullptr, "NAME",
          "the right pane's shadow-map resolution, with --against maps: " +
              listOf(shadowmap_res_names) + " (default the --resolution)",
-         resolution(&v.againstResolution)},
-        {"--bias", nullptr, "X",
-         "shadow-map constant bias, 0 to " + formatNumber(kMaxDepthBias) +
-             " of the map's depth (default " + formatNumber(kStartDepthBias) + ")",
-         labFloat(kMaxDepthBias, "", &v.mapLab.bias), false,
-         "Shadow lab (the Explore window's settings; defaults as the program starts; each\n"
-         "for a pane of the technique it belongs to):"},
-        {"--slope-bias", nullptr, "X",
-         "depth-pass polygon-offset factor, 0 to " + formatNumber(kMaxSlopeBias) + " (default 0)",
-         labFloat(kMaxSlopeBias, "", &v.mapLab.slopeBias)},
-        {"--outside", nullptr, "KEY",
-         "outside the map: " + listOf(map_outside_keys) + " (default edge)",
-         [&v](optionReader& in, const std::string& o, std::string* e) {
-             return in.choice(o, map_outside_names, map_outside_keys, &v.mapLab.outside, e);
-         }},
-        {"--filter", nullptr, "KEY", listOf(map_filter_keys) + " (default linear)",
-         [&v](optionReader& in, const std::string& o, std::string* e) {
-             return in.choice(o, map_filter_names, map_filter_keys, &v.mapLab.filter, e);
-         }},
-        {"--light-size", nullptr, "DEG",
-         "the light's angular diameter, 0 to " + formatNumber(kMaxLightSize) +
-             " (default 0, a point-like light); softens PCSS and the moment maps, and makes "
-             "--accuracy's reference soft",
-         labFloat(kMaxLightSize, " degrees", &v.mapLab.lightSize)},
-        {"--bleeding-reduction", nullptr, "X",
-         "VSM's light-bleeding reduction, 0 to " + formatNumber(kMaxBleedingReduction) +
-             " (default " + formatNumber(kStartBleedingReduction) +
-             "); with --filter vsm, or --scenario light-bleeding",
-         labFloat(kMaxBleedingReduction, "", &v.mapLab.bleedingReduction)},
-        {"--map-size", nullptr, "N",
-         listOf(kMapSizeKeys) +
-             " texels, instead of --resolution in every pane (default: the resolution's)",
-         [&v](optionReader& in, const std::string& o, std::string* e) {
-             int i = 0;
-             if (!in.choice(o, kMapSizeKeys, nullptr, &i, e))
-                 return false;
-             v.mapLab.mapSize = kLabMapSizes[i];
-             return true;
-         }},
-        {"--overlay", nullptr, "KEY",
-         listOf(kOverlayKeys) +
-             "; repeat for several (box and depth with Shadow Maps, loops and prisms "
-             "with Shadow Volumes, overdraw with either stencil technique)",
-         [s, overlays](optionReader& in, const std::string& o, std::string* e) {
-             int i = 0;
-             if (!in.choice(o, kOverlayKeys, nullptr, &i, e))
-                 return false;
-             for (int given : *overlays)
-                 if (given == i) {
-                     *e = o + " " + kOverlayKeys[i] + " is given twice";
+         resolution(&v.live.compare_against_resolution)},
+    };
+    appendLabOptions(&v, overlays, &table);
+    table.insert(
+        table.end(),
+        {
+            {"--accuracy", nullptr, nullptr,
+             "print, for each pane, how many of its pixels facing the light it shadows wrongly "
+             "(false %, missed %, wrong %)",
+             setsFlag(&s->accuracy), false,
+             "Against the exact shadow (rays traced through the same scene):"},
+            {"--show-errors", nullptr, nullptr,
+             "the error picture: false shadow red, missed shadow blue; with --light-size the "
+             "difference from the soft reference, too dark red, too light blue",
+             setsFlag(&s->showErrors)},
+            {"--samples", nullptr, "N",
+             "the soft reference's rays a pixel over the light's disc, 1 to " +
+                 std::to_string(kMaxSoftSamples) + " (default " + std::to_string(kSoftSamples) +
+                 ", within about 1/256 of converged); with --light-size and --accuracy or "
+                 "--show-errors",
+             [s](optionReader& in, const std::string& o, std::string* e) {
+                 return in.count(o, 1, kMaxSoftSamples, &s->samples, e);
+             }},
+            {"--probe", nullptr, "X,Y",
+             "after the picture, print the probe's readout of window pixel X,Y (from the top left, "
+             "within the " +
+                 std::to_string(kStartWindowWidth) + " x " + std::to_string(kStartWindowHeight) +
+                 " window): what decided its colour",
+             [s](optionReader& in, const std::string& o, std::string* e) {
+                 std::string text;
+                 if (!in.value(o, &text, e))
+                     return false;
+                 const size_t comma = text.find(',');
+                 long x = 0, y = 0;
+                 if (comma == std::string::npos || !wholeNumber(text.substr(0, comma), &x) ||
+                     !wholeNumber(text.substr(comma + 1), &y)) {
+                     *e = o + ": '" + text + "' is not X,Y (two whole numbers)";
                      return false;
                  }
-             overlays->push_back(i);
-             setOverlay(i, s);
-             return true;
-         },
-         true},
-        {"--accuracy", nullptr, nullptr,
-         "print, for each pane, how many of its pixels facing the light it shadows wrongly "
-         "(false %, missed %, wrong %)",
-         setsFlag(&s->accuracy), false,
-         "Against the exact shadow (rays traced through the same scene):"},
-        {"--show-errors", nullptr, nullptr,
-         "the error picture: false shadow red, missed shadow blue; with --light-size the "
-         "difference from the soft reference, too dark red, too light blue",
-         setsFlag(&s->showErrors)},
-        {"--samples", nullptr, "N",
-         "the soft reference's rays a pixel over the light's disc, 1 to " +
-             std::to_string(kMaxSoftSamples) + " (default " + std::to_string(kSoftSamples) +
-             ", within about 1/256 of converged); with --light-size and --accuracy or "
-             "--show-errors",
-         [s](optionReader& in, const std::string& o, std::string* e) {
-             return in.count(o, 1, kMaxSoftSamples, &s->samples, e);
-         }},
-        {"--probe", nullptr, "X,Y",
-         "after the picture, print the probe's readout of window pixel X,Y (from the top left, "
-         "within the " +
-             std::to_string(kStartWindowWidth) + " x " + std::to_string(kStartWindowHeight) +
-             " window): what decided its colour",
-         [s](optionReader& in, const std::string& o, std::string* e) {
-             std::string text;
-             if (!in.value(o, &text, e))
-                 return false;
-             const size_t comma = text.find(',');
-             long x = 0, y = 0;
-             if (comma == std::string::npos || !wholeNumber(text.substr(0, comma), &x) ||
-                 !wholeNumber(text.substr(comma + 1), &y)) {
-                 *e = o + ": '" + text + "' is not X,Y (two whole numbers)";
-                 return false;
-             }
-             if (x < 0 || y < 0 || x >= kStartWindowWidth || y >= kStartWindowHeight) {
-                 *e = o + " " + text + ": not in the window, X 0 to " +
-                      std::to_string(kStartWindowWidth - 1) + " and Y 0 to " +
-                      std::to_string(kStartWindowHeight - 1);
-                 return false;
-             }
-             s->probe = true;
-             s->probeX = int(x);
-             s->probeY = int(y);
-             return true;
-         }},
-        helpOption(),
-    };
+                 if (x < 0 || y < 0 || x >= kStartWindowWidth || y >= kStartWindowHeight) {
+                     *e = o + " " + text + ": not in the window, X 0 to " +
+                          std::to_string(kStartWindowWidth - 1) + " and Y 0 to " +
+                          std::to_string(kStartWindowHeight - 1);
+                     return false;
+                 }
+                 s->probe = true;
+                 s->probeX = int(x);
+                 s->probeY = int(y);
+                 return true;
+             }},
+            helpOption(),
+        });
+    return table;
 }
 
 // The usage's column where the options' help starts.
@@ -444,10 +503,13 @@ const int kUsageColumn = 21;
 
 parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSettings* s) {
     std::vector<int> overlays;
+    lightAngles light;
     givenOptions given;
-    parseOutcome result = parseOptions(argc, argv, snapshotOptions(s, &overlays), &given);
+    parseOutcome result = parseOptions(argc, argv, snapshotOptions(s, &overlays, &light), &given);
     if (result.what != parseOutcome::render)
         return result;
+    if (given.has("--light-tilt") || given.has("--light-turn"))
+        s->view.live.light1Mat = lightRotation(light.tilt, light.turn);
     result.message = idleOption(*s, given, overlays);
     s->bleedingReductionGiven = given.has("--bleeding-reduction");
     if (result.message.empty() && s->output.empty() && !s->listScenarios && !s->listTechniques)
@@ -461,19 +523,20 @@ int framesToDraw(const snapshotSettings& s) {
     if (s.frames)
         return s.frames;
     const viewSetup& shown = s.scenario >= 0 ? kScenarios[s.scenario].view : s.view;
-    return shown.compare == compare_off && s.exploreSections.empty() ? kSingleViewFrames
-                                                                     : kSettlingFrames;
+    return shown.live.compare_mode == compare_off && s.exploreSections.empty() ? kSingleViewFrames
+                                                                               : kSettlingFrames;
 }
 
 std::string snapshotUsage(const char* tool) {
     snapshotSettings unused;
     std::vector<int> overlays;
+    lightAngles light;
     std::ostringstream out;
     out << "usage: " << tool << " --output FILE.png [options]\n"
         << "Renders frames of the program in its " << kStartWindowWidth << " x "
         << kStartWindowHeight << " window, the control strip\n"
         << "included, and writes the whole window of the last one as a PNG.\n"
-        << optionsUsage(snapshotOptions(&unused, &overlays), kUsageColumn)
+        << optionsUsage(snapshotOptions(&unused, &overlays, &light), kUsageColumn)
         << "The animation is stepped on that fixed clock, so a picture depends on its\n"
         << "options alone. Needs an X display (e.g. xvfb-run -a -s '-screen 0 1280x1024x24').\n";
     return out.str();

@@ -1,8 +1,10 @@
 // The technique table: every list of techniques the program shows and the
 // tools take is the table's, in its order; the strip's techniques come first
-// and have their help; each technique's object is made once.
+// and have their help; every row provides each entry the program takes from
+// it; "All six" is named by the count; each technique's object is made once.
 #include "support/app_fixture.h"
 
+#include "frame/compare.h"
 #include "frame/techniques.h"
 #include "live/settings.h"
 #include "shadows/method.h"
@@ -71,18 +73,30 @@ TEST(TechniqueTable, NamesAndKeysAreDistinctAndKeysAreOneWordOfLowerCase) {
 
 TEST(TechniqueTable, TheStripsTechniquesHaveHelpAndTheirBuffersAreWhatTheyDrawWith) {
     // The buffer each technique makes its shadows in, as its own code does.
+    // What the probe explains of its pixels, as the technique's shadows
+    // come about, and its picture wholly in shadow: the shadow map's lit pass
+    // alone darkens by its own lighting, every other by the quad's share.
     const struct {
         int technique;
         shadowBuffer buffer;
         offeredIn offered;
+        probeExplainer probe;
+        fullShadow dark;
     } cases[] = {
-        {kTechniqueNone, shadowBuffer::none, offeredIn::strip},
-        {kTechniqueDecal, shadowBuffer::none, offeredIn::strip},
-        {kTechniqueProjected, shadowBuffer::none, offeredIn::strip},
-        {kTechniqueProjectedStencil, shadowBuffer::stencil, offeredIn::strip},
-        {kTechniqueVolumes, shadowBuffer::stencil, offeredIn::strip},
-        {kTechniqueMaps, shadowBuffer::map, offeredIn::strip},
-        {kTechniqueExact, shadowBuffer::none, offeredIn::againstOnly},
+        {kTechniqueNone, shadowBuffer::none, offeredIn::strip, probeExplainer::surfaceAlone,
+         fullShadow::darkeningShare},
+        {kTechniqueDecal, shadowBuffer::none, offeredIn::strip, probeExplainer::blobs,
+         fullShadow::darkeningShare},
+        {kTechniqueProjected, shadowBuffer::none, offeredIn::strip, probeExplainer::layers,
+         fullShadow::darkeningShare},
+        {kTechniqueProjectedStencil, shadowBuffer::stencil, offeredIn::strip,
+         probeExplainer::layers, fullShadow::darkeningShare},
+        {kTechniqueVolumes, shadowBuffer::stencil, offeredIn::strip, probeExplainer::stencilCount,
+         fullShadow::darkeningShare},
+        {kTechniqueMaps, shadowBuffer::map, offeredIn::strip, probeExplainer::mapTaps,
+         fullShadow::litPassInShadow},
+        {kTechniqueExact, shadowBuffer::none, offeredIn::againstOnly, probeExplainer::surfaceAlone,
+         fullShadow::darkeningShare},
     };
     ASSERT_EQ(std::size(cases), size_t(kPaneTechniqueCount));
     for (const auto& c : cases) {
@@ -90,11 +104,50 @@ TEST(TechniqueTable, TheStripsTechniquesHaveHelpAndTheirBuffersAreWhatTheyDrawWi
         SCOPED_TRACE(t.name);
         EXPECT_EQ(t.buffer, c.buffer);
         EXPECT_EQ(t.offered, c.offered);
+        EXPECT_EQ(t.probe, c.probe);
+        EXPECT_EQ(t.dark, c.dark);
         EXPECT_EQ(t.offered == offeredIn::strip, c.technique < kStripTechniqueCount);
         if (t.offered == offeredIn::strip) {
             EXPECT_NE(t.help.how, nullptr);
         }
     }
+}
+
+// Every row gives each entry the program takes from it: a row that left one
+// out would leave its technique without an object, a probe explanation, a
+// dark end for the accuracy measure or (in the strip) its help.
+TEST(TechniqueTable, EveryRowProvidesEachEntry) {
+    for (int i = 0; i < kPaneTechniqueCount; i++) {
+        const techniqueEntry& t = kTechniques[i];
+        SCOPED_TRACE(i);
+        ASSERT_NE(t.name, nullptr);
+        EXPECT_NE(std::string(t.name), "");
+        ASSERT_NE(t.key, nullptr);
+        EXPECT_NE(t.make, nullptr) << t.name;
+        EXPECT_GE(int(t.probe), int(probeExplainer::surfaceAlone)) << t.name;
+        EXPECT_LE(int(t.probe), int(probeExplainer::mapTaps)) << t.name;
+        EXPECT_GE(int(t.dark), int(fullShadow::darkeningShare)) << t.name;
+        EXPECT_LE(int(t.dark), int(fullShadow::litPassInShadow)) << t.name;
+        if (t.offered != offeredIn::strip)
+            continue;
+        ASSERT_NE(t.help.how, nullptr) << t.name;
+        EXPECT_GT(std::string(t.help.how).size(), 40u) << t.name;
+        for (const char* line : t.help.switches)
+            EXPECT_TRUE(line == nullptr || *line) << t.name << ": a switch's line is text or none";
+    }
+}
+
+// "All six" is named by the count of the strip's techniques it shows.
+TEST(TechniqueTable, TheAllPanesModeIsNamedByTheCount) {
+    const char* const words[] = {"none", "one",   "two",   "three", "four", "five",
+                                 "six",  "seven", "eight", "nine",  "ten"};
+    ASSERT_LT(size_t(kStripTechniqueCount), std::size(words));
+    EXPECT_EQ(std::string(compare_mode_names[compare_all_six]),
+              std::string("All ") + words[kStripTechniqueCount]);
+    EXPECT_EQ(layoutPanes(compare_all_six, kTechniqueNone, kTechniqueMaps, 0, 0, 900, 600,
+                          kResolutionHigh, kAgainstResolutionFromStrip)
+                  .size(),
+              size_t(kStripTechniqueCount));
 }
 
 class TechniqueObjects : public AppTest {};

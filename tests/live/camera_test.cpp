@@ -290,10 +290,9 @@ TEST_F(Camera, AViewSetUpDrawsTheSamePictureWhateverTheTimeStepsOfItsFrames) {
     // that grow large towards the horizon: a change of the view in its last
     // bits moves whole bands there.
     viewSetup view;
-    view.technique = kTechniqueMaps;
-    view.detail[2] = 1;
-    view.lightTilt = 75;
-    view.lightTurn = 180;
+    view.live.shadow_mode = kTechniqueMaps;
+    view.live.shadow_detail3 = 1;
+    view.live.light1Mat = lightRotation(75, 180);
     view.eye = V(-0.9f, -0.8f, 0.6f);
     for (const auto& v : kLevelViews) {
         SCOPED_TRACE("yaw " + std::to_string(v.yaw) + ", pitch " + std::to_string(v.pitch));

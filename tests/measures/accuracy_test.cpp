@@ -60,7 +60,7 @@ protected:
 
 viewSetup technique(int t) {
     viewSetup v;
-    v.technique = t;
+    v.live.shadow_mode = t;
     return v;
 }
 
@@ -74,7 +74,7 @@ TEST_F(Accuracy, NoneMissesExactlyTheTrueShadows) {
     viewSetup fallen = technique(kTechniqueNone);
     fallen.steps = 300;
     viewSetup inside = scenarioView("eye-inside");
-    inside.technique = kTechniqueNone;
+    inside.live.shadow_mode = kTechniqueNone;
     for (const viewSetup& v : {technique(kTechniqueNone), fallen, inside}) {
         const accuracyFigures f = measure(v);
         EXPECT_GT(f.facing, 10000);
@@ -125,13 +125,13 @@ struct orderRow {
 
 TEST_F(Accuracy, KnownFaultsShowInTheirFigures) {
     viewSetup depthFail = scenarioView("eye-inside");
-    depthFail.detail[1] = 1;
+    depthFail.live.shadow_detail2 = 1;
     viewSetup noBias = technique(kTechniqueMaps);
-    noBias.mapLab.bias = 0;
+    noBias.live.map_lab.bias = 0;
     viewSetup low = technique(kTechniqueMaps);
-    low.resolution = kResolutionLow;
+    low.live.shadowmap_res = kResolutionLow;
     viewSetup outsideLit = scenarioView("outside-map");
-    outsideLit.mapLab.outside = kOutsideLit;
+    outsideLit.live.map_lab.outside = kOutsideLit;
     const auto falseShadow = &accuracyFigures::falsePercent;
     const auto missed = &accuracyFigures::missedPercent;
     const orderRow rows[] = {
@@ -158,8 +158,8 @@ TEST_F(Accuracy, KnownFaultsShowInTheirFigures) {
 // pane's figures are those the single view of its technique has.
 TEST_F(Accuracy, TheExactPaneIsTheTruth) {
     viewSetup side = technique(kTechniqueVolumes);
-    side.compare = compare_side_by_side;
-    side.against = kTechniqueExact;
+    side.live.compare_mode = compare_side_by_side;
+    side.live.compare_against = kTechniqueExact;
     const accuracyFigures exact = measure(side, 1);
     EXPECT_GT(exact.facing, 10000);
     EXPECT_GT(exact.trulyShadowed, exact.facing / 100);
@@ -342,9 +342,9 @@ struct figureView {
 TEST_F(Accuracy, EveryScenarioNoteNamesTheFiguresItsViewsHave) {
     using change = std::function<void(viewSetup&)>;
     const change asChosen = [](viewSetup&) {};
-    const change volumes = [](viewSetup& v) { v.technique = kTechniqueVolumes; };
-    const change raisedReduction = [](viewSetup& v) { v.mapLab.bleedingReduction = 0.5f; };
-    const change pcf5 = [](viewSetup& v) { v.mapLab.filter = kFilterPcf5; };
+    const change volumes = [](viewSetup& v) { v.live.shadow_mode = kTechniqueVolumes; };
+    const change raisedReduction = [](viewSetup& v) { v.live.map_lab.bleedingReduction = 0.5f; };
+    const change pcf5 = [](viewSetup& v) { v.live.map_lab.filter = kFilterPcf5; };
     // The soft reference converged in the one frame measured, as the
     // snapshot tool's --accuracy has it.
     soft_samples = soft_samples_per_frame = kSoftSamples;
@@ -353,13 +353,16 @@ TEST_F(Accuracy, EveryScenarioNoteNamesTheFiguresItsViewsHave) {
         const char* key;
         std::vector<figureView> views;
     } rows[] = {
-        {"eye-inside", {{asChosen, 0}, {[](viewSetup& v) { v.detail[1] = 1; }, 0}}},
+        {"eye-inside", {{asChosen, 0}, {[](viewSetup& v) { v.live.shadow_detail2 = 1; }, 0}}},
         {"grazing-light",
-         {{asChosen, 0}, {[](viewSetup& v) { v.mapLab.outside = kOutsideLit; }, 0}, {volumes, 0}}},
+         {{asChosen, 0},
+          {[](viewSetup& v) { v.live.map_lab.outside = kOutsideLit; }, 0},
+          {volumes, 0}}},
         {"low-map", {{asChosen, 0}, {asChosen, 1}}},
         {"outside-map", {{asChosen, 0}, {volumes, 0}}},
         {"planar-layers",
-         {{asChosen, 0}, {[](viewSetup& v) { v.technique = kTechniqueProjectedStencil; }, 0}}},
+         {{asChosen, 0},
+          {[](viewSetup& v) { v.live.shadow_mode = kTechniqueProjectedStencil; }, 0}}},
         {"decal-high", {{asChosen, 0}, {asChosen, 1}}},
         {"light-bleeding", {{asChosen, 0, 3}, {raisedReduction, 0, 4}}},
         {"contact-hardening", {{asChosen, 0, 2}, {pcf5, 0, 2}}},

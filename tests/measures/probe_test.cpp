@@ -48,31 +48,30 @@ viewSetup scenarioView(const char* key) {
 // themselves in stripes.
 viewSetup acneView() {
     viewSetup v;
-    v.technique = kTechniqueMaps;
-    v.lightTilt = 30;
-    v.lightTurn = 120;
+    v.live.shadow_mode = kTechniqueMaps;
+    v.live.light1Mat = lightRotation(30, 120);
     v.eye = {0.5f, -1.0f, 2.5f};
     v.pitch = -60;
-    v.mapLab.bias = 0;
+    v.live.map_lab.bias = 0;
     return v;
 }
 
 // A view with the shadow lab's filter.
 viewSetup withFilter(viewSetup v, int filter) {
-    v.mapLab.filter = filter;
+    v.live.map_lab.filter = filter;
     return v;
 }
 
 viewSetup allSix(viewSetup v) {
-    v.compare = compare_all_six;
+    v.live.compare_mode = compare_all_six;
     return v;
 }
 
 // The view's technique in the right pane of "Side by side", the volumes on the left.
 viewSetup onTheRight(viewSetup v) {
-    v.compare = compare_side_by_side;
-    v.against = v.technique;
-    v.technique = kTechniqueVolumes;
+    v.live.compare_mode = compare_side_by_side;
+    v.live.compare_against = v.live.shadow_mode;
+    v.live.shadow_mode = kTechniqueVolumes;
     return v;
 }
 

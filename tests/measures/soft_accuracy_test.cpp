@@ -42,13 +42,12 @@ protected:
     // The gallery's still view, side by side against the exact pane.
     static viewSetup besideExact(int technique) {
         viewSetup v;
-        v.technique = technique;
-        v.compare = compare_side_by_side;
-        v.against = kTechniqueExact;
-        v.lightTilt = 30;
-        v.lightTurn = 120;
+        v.live.shadow_mode = technique;
+        v.live.compare_mode = compare_side_by_side;
+        v.live.compare_against = kTechniqueExact;
+        v.live.light1Mat = lightRotation(30, 120);
         v.steps = 60;
-        v.mapLab.lightSize = kLightSize;
+        v.live.map_lab.lightSize = kLightSize;
         return v;
     }
 
@@ -78,7 +77,7 @@ TEST_F(SoftAccuracy, TheRaysAddUpWhileNothingMovesAndStartAgainWhenTheLightTurns
     EXPECT_NE(text.find("mean error"), std::string::npos) << text;
     // The light turned a little: the reference starts again.
     viewSetup turned = besideExact(kTechniqueMaps);
-    turned.lightTurn += 5;
+    turned.live.light1Mat = lightRotation(30, 125);
     applyView(turned);
     renderFrame(1);
     EXPECT_EQ(pane_accuracy[0].softSamples, kSoftSamplesPerFrame);
@@ -112,7 +111,7 @@ TEST_F(SoftAccuracy, NoneIsNeverTooDarkOnTheErrorRamp) {
     soft_samples = soft_samples_per_frame = kSoftSamples;
     accuracy_show_errors = 1;
     viewSetup none = besideExact(kTechniqueNone);
-    none.compare = compare_off;
+    none.live.compare_mode = compare_off;
     applyView(none);
     renderFrame(1);
     const accuracyFigures& f = pane_accuracy[0].figures;

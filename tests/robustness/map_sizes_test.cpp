@@ -35,22 +35,22 @@ const long kHeapTolerance = 1024 * 1024;
 // A view of the shadow maps alone, at the strip's resolution.
 viewSetup mapsAt(int resolution) {
     viewSetup v;
-    v.technique = kTechniqueMaps;
-    v.resolution = resolution;
+    v.live.shadow_mode = kTechniqueMaps;
+    v.live.shadowmap_res = resolution;
     return v;
 }
 
 viewSetup withLabSize(viewSetup v, int size) {
-    v.mapLab.mapSize = size;
+    v.live.map_lab.mapSize = size;
     return v;
 }
 
 // "Side by side" of the shadow maps against themselves, the right pane at against.
 viewSetup mapsBesideMaps(int stripResolution, int against) {
     viewSetup v = mapsAt(stripResolution);
-    v.compare = compare_side_by_side;
-    v.against = kTechniqueMaps;
-    v.againstResolution = against;
+    v.live.compare_mode = compare_side_by_side;
+    v.live.compare_against = kTechniqueMaps;
+    v.live.compare_against_resolution = against;
     return v;
 }
 

@@ -150,9 +150,9 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
     // picture to the other, or two panes that differ and then match.
     using change = std::function<void(viewSetup&)>;
     const change asChosen = [](viewSetup&) {};
-    const change volumes = [](viewSetup& v) { v.technique = kTechniqueVolumes; };
-    const change outsideLit = [](viewSetup& v) { v.mapLab.outside = kOutsideLit; };
-    const change stencil = [](viewSetup& v) { v.technique = kTechniqueProjectedStencil; };
+    const change volumes = [](viewSetup& v) { v.live.shadow_mode = kTechniqueVolumes; };
+    const change outsideLit = [](viewSetup& v) { v.live.map_lab.outside = kOutsideLit; };
+    const change stencil = [](viewSetup& v) { v.live.shadow_mode = kTechniqueProjectedStencil; };
     enum class promise { darkens, lightens, panesMatch };
     const struct {
         const char* key;
@@ -163,7 +163,8 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
         double atLeast; // the share that changes, or for panesMatch that differs at first
     } cases[] = {
         {"eye-inside", "depth-pass misses the prisms around the eye; depth-fail darkens them",
-         asChosen, [](viewSetup& v) { v.detail[1] = 1; }, promise::darkens, pixels::all, 0.10},
+         asChosen, [](viewSetup& v) { v.live.shadow_detail2 = 1; }, promise::darkens, pixels::all,
+         0.10},
         {"grazing-light", "the edge texels' streaks go when outside the map is lit", asChosen,
          outsideLit, promise::lightens, pixels::all, 0.03},
         {"grazing-light", "the true shadows run on past the map's edge, not to the horizon",
@@ -173,27 +174,27 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
         {"grazing-light", "the bodies shadow themselves in bands that the exact volumes lack",
          asChosen, volumes, promise::lightens, pixels::bodies, 0.0004},
         {"low-map", "with \"High\" on both sides the two panes match", asChosen,
-         [](viewSetup& v) { v.resolution = kResolutionHigh; }, promise::panesMatch, pixels::all,
-         0.005},
+         [](viewSetup& v) { v.live.shadowmap_res = kResolutionHigh; }, promise::panesMatch,
+         pixels::all, 0.005},
         {"outside-map", "bodies outside the map's box cast shadows only under Shadow Volumes",
          asChosen, volumes, promise::darkens, pixels::all, 0.003},
         {"outside-map", "the edge texels' streaks are dark where Shadow Volumes see no shadow",
          asChosen, volumes, promise::lightens, pixels::all, 0.05},
-        {"planar-layers", "without the stencil, overlapping layers darken again", asChosen,
-         stencil, promise::lightens, pixels::all, 0.01},
+        {"planar-layers", "without the stencil, overlapping layers darken again", asChosen, stencil,
+         promise::lightens, pixels::all, 0.01},
         {"planar-layers", "the pixels counted exactly twice stay bright", stencil,
          [](viewSetup& v) {
-             v.technique = kTechniqueProjectedStencil;
-             v.detail[0] = 1;
+             v.live.shadow_mode = kTechniqueProjectedStencil;
+             v.live.shadow_detail1 = 1;
          },
          promise::lightens, pixels::all, 0.01},
-        {"decal-high", "the high bodies' true shadows fall on the bodies below", asChosen,
-         volumes, promise::darkens, pixels::bodies, 0.003},
+        {"decal-high", "the high bodies' true shadows fall on the bodies below", asChosen, volumes,
+         promise::darkens, pixels::bodies, 0.003},
         {"light-bleeding", "the halos go dark with the light-bleeding reduction raised", asChosen,
-         [](viewSetup& v) { v.mapLab.bleedingReduction = 0.5f; }, promise::darkens, pixels::all,
-         kBleedingShare},
+         [](viewSetup& v) { v.live.map_lab.bleedingReduction = 0.5f; }, promise::darkens,
+         pixels::all, kBleedingShare},
         {"contact-hardening", "PCF's even blur makes the high bodies' wide soft shadows hard",
-         asChosen, [](viewSetup& v) { v.mapLab.filter = kFilterPcf5; }, promise::darkens,
+         asChosen, [](viewSetup& v) { v.live.map_lab.filter = kFilterPcf5; }, promise::darkens,
          pixels::all, kContactShare},
     };
     for (int i = 0; i < kScenarioCount; i++) {
@@ -245,9 +246,9 @@ TEST_F(Scenarios, TheGalleryPageQuotesEachNameAndNote) {
 
 TEST_F(Scenarios, TheDecalAndTheVolumesSideBySideShowTheSameViewDarkenedDifferently) {
     const viewSetup view = kScenarios[findScenario("decal-high")].view;
-    ASSERT_EQ(view.compare, compare_side_by_side);
-    ASSERT_EQ(view.technique, kTechniqueDecal);
-    ASSERT_EQ(view.against, kTechniqueVolumes);
+    ASSERT_EQ(view.live.compare_mode, compare_side_by_side);
+    ASSERT_EQ(view.live.shadow_mode, kTechniqueDecal);
+    ASSERT_EQ(view.live.compare_against, kTechniqueVolumes);
     // The two panes split the viewport's width: the same camera in each.
     const auto [left, right] = panes(shot(view));
     EXPECT_GE(darkened(left, right, pixels::bodies), 0.003)
@@ -256,11 +257,11 @@ TEST_F(Scenarios, TheDecalAndTheVolumesSideBySideShowTheSameViewDarkenedDifferen
 
 TEST_F(Scenarios, TheCoarseMapsShadowsMissTheFineMapsOutlineByBlocks) {
     const viewSetup low = kScenarios[findScenario("low-map")].view;
-    ASSERT_EQ(low.compare, compare_side_by_side);
-    ASSERT_EQ(low.technique, kTechniqueMaps);
-    ASSERT_EQ(low.against, kTechniqueMaps);
-    ASSERT_EQ(low.resolution, kResolutionLow);
-    ASSERT_EQ(low.againstResolution, kResolutionHigh);
+    ASSERT_EQ(low.live.compare_mode, compare_side_by_side);
+    ASSERT_EQ(low.live.shadow_mode, kTechniqueMaps);
+    ASSERT_EQ(low.live.compare_against, kTechniqueMaps);
+    ASSERT_EQ(low.live.shadowmap_res, kResolutionLow);
+    ASSERT_EQ(low.live.compare_against_resolution, kResolutionHigh);
     // The left panes at each strip resolution, the scenario's right pane at
     // "High", and the left pane without shadows; without the panes' labels,
     // which name the right pane's resolution and so differ in size.
@@ -271,9 +272,9 @@ TEST_F(Scenarios, TheCoarseMapsShadowsMissTheFineMapsOutlineByBlocks) {
     const std::array<std::vector<unsigned char>, 2> lowAndHigh = panes(shot(low));
     const std::vector<unsigned char>&lowShot = lowAndHigh[0], &highShot = lowAndHigh[1];
     const std::vector<unsigned char>
-        medShot = panes(shot(low, [](viewSetup&v) { v.resolution = kResolutionMed; }))[0],
-        highLeft = panes(shot(low, [](viewSetup&v) { v.resolution = kResolutionHigh; }))[0],
-        lit = panes(shot(low, [](viewSetup&v) { v.technique = kTechniqueNone; }))[0];
+        medShot = panes(shot(low, [](viewSetup&v) { v.live.shadowmap_res = kResolutionMed; }))[0],
+        highLeft = panes(shot(low, [](viewSetup&v) { v.live.shadowmap_res = kResolutionHigh; }))[0],
+        lit = panes(shot(low, [](viewSetup&v) { v.live.shadow_mode = kTechniqueNone; }))[0];
     // Lit ground pixels whose shadow a map gets wrong against the 512 x 512
     // map's, as a share of that map's shadows on the ground.
     auto wrong = [&](const std::vector<unsigned char>& map) {
@@ -296,17 +297,14 @@ TEST_F(Scenarios, TheCoarseMapsShadowsMissTheFineMapsOutlineByBlocks) {
 
 TEST_F(Scenarios, PlanarLayersDarkenInStepsAndTheStencilEvensThem) {
     const viewSetup layers = kScenarios[findScenario("planar-layers")].view;
-    const std::vector<unsigned char> layered = shot(layers),
-                                     lit = shot(layers,
-                                                [](viewSetup&v) { v.technique = kTechniqueNone; }),
-                                     even = shot(layers,
-                                                 [](viewSetup&v) {
-                                                     v.technique = kTechniqueProjectedStencil;
-                                                 }),
-                                     twice = shot(layers, [](viewSetup&v) {
-                                         v.technique = kTechniqueProjectedStencil;
-                                         v.detail[0] = 1;
-                                     });
+    const std::vector<unsigned char>
+        layered = shot(layers),
+        lit = shot(layers, [](viewSetup&v) { v.live.shadow_mode = kTechniqueNone; }),
+        even = shot(layers, [](viewSetup&v) { v.live.shadow_mode = kTechniqueProjectedStencil; }),
+        twice = shot(layers, [](viewSetup&v) {
+            v.live.shadow_mode = kTechniqueProjectedStencil;
+            v.live.shadow_detail1 = 1;
+        });
     // Ground pixels, by how many layers darken them: each keeps 0.3.
     int two = 0, more = 0, evenOnes = 0, brightTwice = 0;
     for (size_t i = 0; i < lit.size(); i += 4) {

@@ -141,11 +141,11 @@ TEST_F(SoftFilters, VsmLeaksLightInTheBleedingScenarioAndTheReductionLowersIt) {
     const int index = findScenario("light-bleeding");
     ASSERT_GE(index, 0);
     viewSetup view = kScenarios[index].view;
-    ASSERT_EQ(view.mapLab.filter, kFilterVsm);
+    ASSERT_EQ(view.live.map_lab.filter, kFilterVsm);
     accuracy_requested = true;
     soft_samples = soft_samples_per_frame = kSoftSamples;
     auto figures = [&](float reduction) {
-        view.mapLab.bleedingReduction = reduction;
+        view.live.map_lab.bleedingReduction = reduction;
         applyView(view);
         renderFrame();
         EXPECT_TRUE(pane_accuracy[0].measured);

@@ -400,7 +400,7 @@ TEST(BenchCsv, AllSixHasEachPanesFigureInAColumnNamedByTheSnapshotToolsKey) {
                                                "--output", "out.png"};
         const parseOutcome parsed = parseSnapshotOptions(int(args.size()), args.data(), &picked);
         EXPECT_EQ(parsed.what, parseOutcome::render) << name << ": " << parsed.message;
-        EXPECT_EQ(picked.view.technique, t) << name;
+        EXPECT_EQ(picked.view.live.shadow_mode, t) << name;
         EXPECT_DOUBLE_EQ(f.paneMs[size_t(t)], 2.0 * (t + 1)) << "the median round";
         for (size_t i = 0; i < rows.size(); i++)
             EXPECT_EQ(lines[i + 1][first + size_t(t)],

@@ -7,6 +7,8 @@
 #include "tools/snapshot_options.h"
 
 #include "app/display.h"
+#include "frame/techniques.h"
+#include "live/lab_parameters.h"
 #include "sections/scenarios.h"
 
 #include "usage_options.h"
@@ -17,6 +19,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,21 +53,22 @@ TEST(SnapshotOptions, DefaultsAreTheStartUpSettings) {
     snapshotSettings s;
     ASSERT_EQ(parse({"--output", "a.png"}, &s).what, parseOutcome::render);
     EXPECT_EQ(s.output, "a.png");
-    EXPECT_EQ(s.view.technique, 4);
-    EXPECT_EQ(s.view.detail[0] + s.view.detail[1] + s.view.detail[2], 0);
-    EXPECT_EQ(s.view.resolution, 0);
-    EXPECT_EQ(s.view.model, 0);
-    EXPECT_EQ(s.view.lightTilt, 0);
+    EXPECT_EQ(s.view.live.shadow_mode, 4);
+    EXPECT_EQ(s.view.live.shadow_detail1 + s.view.live.shadow_detail2 + s.view.live.shadow_detail3,
+              0);
+    EXPECT_EQ(s.view.live.shadowmap_res, 0);
+    EXPECT_EQ(s.view.live.model_mode, 0);
+    EXPECT_EQ(s.view.live.light1Mat, qel::mat4::identity());
     EXPECT_TRUE(near(s.view.eye, kStartEye));
     EXPECT_EQ(s.view.yaw, 0);
     EXPECT_EQ(s.view.pitch, 0);
     EXPECT_EQ(s.scenario, -1);
     EXPECT_EQ(s.view.steps, 0);
-    EXPECT_EQ(s.view.compare, compare_off);
-    EXPECT_EQ(s.view.against, kStartAgainst);
-    EXPECT_EQ(s.view.againstResolution, kAgainstResolutionFromStrip);
-    EXPECT_TRUE(s.view.mapLab.isDefault());
-    EXPECT_TRUE(s.view.volumeLab.isDefault());
+    EXPECT_EQ(s.view.live.compare_mode, compare_off);
+    EXPECT_EQ(s.view.live.compare_against, kStartAgainst);
+    EXPECT_EQ(s.view.live.compare_against_resolution, kAgainstResolutionFromStrip);
+    EXPECT_TRUE(s.view.live.map_lab.isDefault());
+    EXPECT_TRUE(s.view.live.volume_lab.isDefault());
 }
 
 TEST(SnapshotOptions, EveryOptionLandsInItsField) {
@@ -78,26 +82,25 @@ TEST(SnapshotOptions, EveryOptionLandsInItsField) {
               &s);
     ASSERT_EQ(r.what, parseOutcome::render) << r.message;
     EXPECT_EQ(s.output, "out.png");
-    EXPECT_EQ(s.view.technique, 5);
-    EXPECT_EQ(s.view.detail[0], 1);
-    EXPECT_EQ(s.view.detail[1], 0);
-    EXPECT_EQ(s.view.detail[2], 1);
-    EXPECT_EQ(s.view.resolution, 2);
-    EXPECT_EQ(s.view.model, 2);
-    EXPECT_DOUBLE_EQ(s.view.lightTilt, 30);
-    EXPECT_DOUBLE_EQ(s.view.lightTurn, -45);
+    EXPECT_EQ(s.view.live.shadow_mode, 5);
+    EXPECT_EQ(s.view.live.shadow_detail1, 1);
+    EXPECT_EQ(s.view.live.shadow_detail2, 0);
+    EXPECT_EQ(s.view.live.shadow_detail3, 1);
+    EXPECT_EQ(s.view.live.shadowmap_res, 2);
+    EXPECT_EQ(s.view.live.model_mode, 2);
+    EXPECT_EQ(s.view.live.light1Mat, lightRotation(30, -45));
     EXPECT_TRUE(near(s.view.eye, V3f(1, -2.5f, 3)));
     EXPECT_DOUBLE_EQ(s.view.yaw, 20);
     EXPECT_DOUBLE_EQ(s.view.pitch, -15);
     EXPECT_EQ(s.view.steps, 60);
-    EXPECT_EQ(s.view.compare, compare_side_by_side);
-    EXPECT_EQ(s.view.against, kTechniqueDecal);
-    EXPECT_EQ(s.view.againstResolution, kAgainstResolutionFromStrip);
+    EXPECT_EQ(s.view.live.compare_mode, compare_side_by_side);
+    EXPECT_EQ(s.view.live.compare_against, kTechniqueDecal);
+    EXPECT_EQ(s.view.live.compare_against_resolution, kAgainstResolutionFromStrip);
     snapshotSettings against;
     ASSERT_EQ(
         parse({"--compare", "side", "--against-resolution", "Med", "-o", "a.png"}, &against).what,
         parseOutcome::render);
-    EXPECT_EQ(against.view.againstResolution, kResolutionMed);
+    EXPECT_EQ(against.view.live.compare_against_resolution, kResolutionMed);
     // The exact shadow beside a technique, by key or by the list's own name,
     // with the accuracy printed and the error picture.
     for (const char* exact : {"exact", "Exact (ray traced)"}) {
@@ -107,7 +110,7 @@ TEST(SnapshotOptions, EveryOptionLandsInItsField) {
                         &e)
                       .what,
                   parseOutcome::render);
-        EXPECT_EQ(e.view.against, kTechniqueExact);
+        EXPECT_EQ(e.view.live.compare_against, kTechniqueExact);
         EXPECT_TRUE(e.accuracy);
         EXPECT_TRUE(e.showErrors);
     }
@@ -130,7 +133,7 @@ TEST(SnapshotOptions, EveryOptionLandsInItsField) {
     // The compare mode also by its list's own name.
     snapshotSettings all;
     ASSERT_EQ(parse({"--compare", "All six", "-o", "a.png"}, &all).what, parseOutcome::render);
-    EXPECT_EQ(all.view.compare, compare_all_six);
+    EXPECT_EQ(all.view.live.compare_mode, compare_all_six);
 }
 
 TEST(SnapshotOptions, EveryLabOptionLandsInItsSetting) {
@@ -142,14 +145,14 @@ TEST(SnapshotOptions, EveryLabOptionLandsInItsSetting) {
                "--overlay", "overdraw",  "--compare",    "side",  "--output",  "a.png"},
               &s);
     ASSERT_EQ(r.what, parseOutcome::render) << r.message;
-    EXPECT_FLOAT_EQ(s.view.mapLab.bias, 0.01f);
-    EXPECT_FLOAT_EQ(s.view.mapLab.slopeBias, 2.5f);
-    EXPECT_EQ(s.view.mapLab.outside, kOutsideLit);
-    EXPECT_EQ(s.view.mapLab.filter, kFilterPcf5);
-    EXPECT_EQ(s.view.mapLab.mapSize, 2048);
-    EXPECT_TRUE(s.view.mapLab.showBox && s.view.mapLab.showDepth);
-    EXPECT_TRUE(s.view.volumeLab.showLoops && s.view.volumeLab.showPrisms &&
-                s.view.volumeLab.showOverdraw);
+    EXPECT_FLOAT_EQ(s.view.live.map_lab.bias, 0.01f);
+    EXPECT_FLOAT_EQ(s.view.live.map_lab.slopeBias, 2.5f);
+    EXPECT_EQ(s.view.live.map_lab.outside, kOutsideLit);
+    EXPECT_EQ(s.view.live.map_lab.filter, kFilterPcf5);
+    EXPECT_EQ(s.view.live.map_lab.mapSize, 2048);
+    EXPECT_TRUE(s.view.live.map_lab.showBox && s.view.live.map_lab.showDepth);
+    EXPECT_TRUE(s.view.live.volume_lab.showLoops && s.view.live.volume_lab.showPrisms &&
+                s.view.live.volume_lab.showOverdraw);
     const struct {
         const char* key;
         int filter;
@@ -166,7 +169,7 @@ TEST(SnapshotOptions, EveryLabOptionLandsInItsSetting) {
         snapshotSettings t;
         ASSERT_EQ(parse({"--technique", "maps", "--filter", f.key, "--output", "a.png"}, &t).what,
                   parseOutcome::render);
-        EXPECT_EQ(t.view.mapLab.filter, f.filter) << f.key;
+        EXPECT_EQ(t.view.live.map_lab.filter, f.filter) << f.key;
     }
     // The light-bleeding scenario's note asks for another reduction.
     snapshotSettings bleeding;
@@ -175,20 +178,20 @@ TEST(SnapshotOptions, EveryLabOptionLandsInItsSetting) {
                   .what,
               parseOutcome::render);
     EXPECT_TRUE(bleeding.bleedingReductionGiven);
-    EXPECT_FLOAT_EQ(bleeding.view.mapLab.bleedingReduction, 0.9f);
+    EXPECT_FLOAT_EQ(bleeding.view.live.map_lab.bleedingReduction, 0.9f);
     snapshotSettings soft;
     ASSERT_EQ(parse({"--technique", "maps", "--filter", "vsm", "--light-size", "3",
                      "--bleeding-reduction", "0.5", "-o", "a.png"},
                     &soft)
                   .what,
               parseOutcome::render);
-    EXPECT_FLOAT_EQ(soft.view.mapLab.lightSize, 3);
-    EXPECT_FLOAT_EQ(soft.view.mapLab.bleedingReduction, 0.5f);
+    EXPECT_FLOAT_EQ(soft.view.live.map_lab.lightSize, 3);
+    EXPECT_FLOAT_EQ(soft.view.live.map_lab.bleedingReduction, 0.5f);
     // The light's size makes the reference soft whatever the technique.
     snapshotSettings volumes;
     ASSERT_EQ(parse({"--light-size", "2", "--accuracy", "-o", "a.png"}, &volumes).what,
               parseOutcome::render);
-    EXPECT_FLOAT_EQ(volumes.view.mapLab.lightSize, 2);
+    EXPECT_FLOAT_EQ(volumes.view.live.map_lab.lightSize, 2);
 }
 
 TEST(SnapshotOptions, TechniquesByShortNameOrByTheirListEntry) {
@@ -206,7 +209,7 @@ TEST(SnapshotOptions, TechniquesByShortNameOrByTheirListEntry) {
         snapshotSettings s;
         parseOutcome r = parse({"--technique", c.name, "--output", "a.png"}, &s);
         EXPECT_EQ(r.what, parseOutcome::render) << c.name << ": " << r.message;
-        EXPECT_EQ(s.view.technique, c.mode) << c.name;
+        EXPECT_EQ(s.view.live.shadow_mode, c.mode) << c.name;
     }
 }
 
@@ -531,7 +534,7 @@ TEST(SnapshotOptions, NumbersAreDecimalWithNoBlanks) {
                     &s)
                   .what,
               parseOutcome::render);
-    EXPECT_DOUBLE_EQ(s.view.lightTilt, 10);
+    EXPECT_EQ(s.view.live.light1Mat, lightRotation(10, 0));
     EXPECT_DOUBLE_EQ(s.view.yaw, -0.5);
     EXPECT_DOUBLE_EQ(s.view.pitch, 3);
     EXPECT_EQ(s.view.steps, 5);
@@ -600,4 +603,57 @@ TEST(SnapshotOptions, TheViewFrameLooksAlongItsHeadingWithALevelRightAxis) {
             EXPECT_NEAR(qel::dot(f.right, f.up), 0, kTolerance);
             EXPECT_TRUE(near(qel::cross(f.right, f.up), f.back));
         }
+}
+
+// Each parameter of the shadow lab's table is the tool's option its entry
+// names: listed in the usage, read into its field in a pane of a technique
+// it belongs to, and refused, with what it needs, where no pane draws one.
+TEST(SnapshotOptions, EveryLabParameterIsTheOptionItsEntryNames) {
+    const std::string usage = snapshotUsage("umbrarium_snapshot");
+    for (const labParameter& p : kLabParameters) {
+        const bool flag = p.kind == labKind::flag;
+        const std::string option = flag ? std::string("--overlay ") + p.option : p.option;
+        EXPECT_NE(usage.find(flag ? "--overlay" : p.option), std::string::npos) << option;
+        int technique = kTechniqueMaps;
+        for (int t = 0; t < kPaneTechniqueCount; t++)
+            if (p.techniques & techniqueBit(t)) {
+                technique = t;
+                break;
+            }
+        std::string value;
+        double expected = 1;
+        if (p.kind == labKind::number) {
+            std::ostringstream largest;
+            largest << p.max;
+            value = largest.str();
+            expected = std::stod(value);
+        } else if (p.kind == labKind::choice) {
+            int last = 0;
+            while (p.keys[last + 1])
+                last++;
+            value = p.keys[last];
+            expected = p.values ? p.values[last] : last;
+        }
+        std::vector<const char*> args = {"--technique",
+                                         strip_technique_keys()[technique],
+                                         flag ? "--overlay" : p.option,
+                                         flag ? p.option : value.c_str(),
+                                         "-o",
+                                         "a.png"};
+        if (p.filter >= 0)
+            args.insert(args.end(), {"--filter", map_filter_keys[p.filter]});
+        snapshotSettings s;
+        const parseOutcome read = parse(args, &s);
+        ASSERT_EQ(read.what, parseOutcome::render) << option << ": " << read.message;
+        EXPECT_FLOAT_EQ(float(labValue(p, s.view.live)), float(expected)) << option;
+        if (p.techniques == 0)
+            continue;
+        // Alone beside "None", without the filter it may also need.
+        args.resize(6);
+        args[1] = strip_technique_keys()[kTechniqueNone];
+        snapshotSettings refused;
+        const parseOutcome idle = parse(args, &refused);
+        EXPECT_EQ(idle.what, parseOutcome::error) << option;
+        EXPECT_EQ(idle.message.rfind(option + " needs ", 0), 0u) << option << ": " << idle.message;
+    }
 }

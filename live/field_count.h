@@ -14,10 +14,15 @@ struct anyField {
     template <typename T> operator T() const;
 };
 
+// The shorter initialisations tried leave fields out on purpose, which
+// Clang's -Wextra would warn of at every count.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 template <typename T, typename... Fields>
 constexpr auto initialisable(int) -> decltype(T{Fields{}...}, true) {
     return true;
 }
+#pragma GCC diagnostic pop
 template <typename T, typename... Fields> constexpr bool initialisable(...) {
     return false;
 }

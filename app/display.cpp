@@ -101,7 +101,9 @@ void main_display() {
             : probing           ? probe_pane
                                 : nullptr);
     }
-    probe_draw_cross();
+    // The cross belongs to the section: it shows while the section does.
+    if (probe_section_shown())
+        probe_draw_cross();
     Check("Done drawing");
     // The strip is part of the window's picture, so it goes over every frame.
     // Its pass starts before its widgets are laid out: the GL waits
@@ -114,14 +116,15 @@ void main_display() {
     glutSwapBuffers();
 }
 
-// The key that resets everything; not one of the camera's.
+// The key that resets the camera, the balls and the bodies; not one of the
+// camera's.
 static const unsigned char kResetKey = 'r';
 
 void main_keyboard(unsigned char key, int x, int y) {
     // The camera counts every key, this one too, for its redisplays.
     camera_keyboard(key, x, y);
     if (key == kResetKey) {
-        resetAll();
+        resetScene();
         scenario_chosen = -1;
     }
 }
@@ -208,7 +211,8 @@ int umbrarium_start(int* argc, char** argv) {
     oglCameraInit();
     // The camera has registered its pointer and key callbacks; the strip now
     // takes them over and hands the camera what is not ImGui's, the keys
-    // through the camera's key callback with r for resetting everything.
+    // through the camera's key callback with r for resetting the camera, the
+    // balls and the bodies.
     strip_master.route_input(viewMouse, viewMotion, main_keyboard, camera_keyboardUp);
     addExploreSections(strip_master.explore);
     strip_master.overlay = paneLabels;

@@ -13,7 +13,7 @@ class stripPanel;
 void main_display();
 void main_reshape(int w, int h);
 // The GLUT keyboard callback of the main window: the camera's, and r for
-// "All" of frame/reset.h. The key also ends the chosen scenario (its note
+// resetScene of frame/reset.h. The key also ends the chosen scenario (its note
 // goes), leaving the animation as the scenario set it.
 void main_keyboard(unsigned char key, int x, int y);
 

@@ -96,6 +96,12 @@ std::string paneMapSize(const std::vector<viewPane>& panes, size_t pane, int str
     return "";
 }
 
+std::string paneName(const std::vector<viewPane>& panes, size_t pane, int stripResolution) {
+    std::string name = pane_technique_name(panes[pane].technique);
+    const std::string size = paneMapSize(panes, pane, stripResolution);
+    return size.empty() ? name : name + " (" + size + ")";
+}
+
 void drawPanes(drawWorld& world, shadowMethod* const* techniques,
                const std::vector<viewPane>& panes, void (*pane)(int index),
                void (*drawn)(drawWorld& world, int index)) {

@@ -61,6 +61,10 @@ std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int
 // where the frame's "Shadow Maps" panes do not all draw at the strip's
 // stripResolution: then each of them says which it is.
 std::string paneMapSize(const std::vector<viewPane>& panes, size_t pane, int stripResolution);
+// Pane `pane`'s technique and, in brackets, the map size its label names
+// ("Shadow Maps (Low)"): how every list of the panes' figures names them,
+// so that two "Shadow Maps" panes are told apart.
+std::string paneName(const std::vector<viewPane>& panes, size_t pane, int stripResolution);
 
 // The panes of the frame last drawn, or being drawn; the single view's one
 // pane when not comparing.

@@ -22,7 +22,7 @@ void dropBodies() {
     mainObject->initObjects();
 }
 
-void resetAll() {
+void resetScene() {
     resetCamera();
     resetLight();
     resetModel();

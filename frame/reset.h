@@ -1,9 +1,9 @@
 // Getting back to the start: the camera, the two balls and the bodies put
-// back as start-up leaves them, one part at a time or all at once, for the
-// Explore window's "Reset" section and the key r ("All", app/display.h). The live
-// settings of the strip (technique, switches, resolution, model kind,
-// animation) stay as they are, so after "All" the next frame is the
-// start-up frame of those settings, pixel for pixel.
+// back as start-up leaves them, one part at a time or the four together, for
+// the Explore window's "Reset" section and the key r (app/display.h). The
+// live settings stay as they are, so after resetScene the next frame is the
+// start-up frame of those settings, pixel for pixel; the section's "All"
+// puts them back too (sections/reset_section.h).
 #pragma once
 
 // The eye at its start position looking along the start orientation, the
@@ -15,5 +15,5 @@ void resetLight();
 void resetModel();
 // The twenty bodies rebuilt from the start-up seed, hanging where they start.
 void dropBodies();
-// All four of the above.
-void resetAll();
+// The four above: the key r. The live settings stay as they are.
+void resetScene();

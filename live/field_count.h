@@ -14,8 +14,8 @@ struct anyField {
     template <typename T> operator T() const;
 };
 
-// The shorter initialisations tried leave fields out on purpose, which
-// Clang's -Wextra would warn of at every count.
+// Each trial but the full one leaves fields without their initialiser, on
+// purpose: Clang would warn of it.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 template <typename T, typename... Fields>

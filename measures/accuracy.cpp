@@ -71,8 +71,7 @@ public:
              "void main(void) {\n\tfloat shadow=0.0;\n" + kLitLighting)
                 .c_str());
         glUseProgramObjectARB(program->handle);
-        glUniform3fvARB(glGetUniformLocationARB(program->handle, "lightDir"), 1,
-                        &world.lightDir.x);
+        glUniform3fvARB(glGetUniformLocationARB(program->handle, "lightDir"), 1, &world.lightDir.x);
         world.drawScene();
         glUseProgramObjectARB(0);
     }

@@ -155,8 +155,8 @@ void shadowMapFacts(const drawWorld& world, const viewPane& pane, const probeRea
     } else {
         // PCSS at light size 0 is PCF 3 x 3.
         const int radius = map_lab.filter == kFilterPcf3 || map_lab.filter == kFilterPcss ? 1
-                           : map_lab.filter == kFilterPcf5 ? 2
-                                                           : 0;
+                           : map_lab.filter == kFilterPcf5                                ? 2
+                                                                                          : 0;
         const float weight = 1.0f / float((2 * radius + 1) * (2 * radius + 1));
         for (int j = -radius; j <= radius; j++)
             for (int i = -radius; i <= radius; i++)
@@ -275,6 +275,91 @@ std::string surfaceWord(const probeFacts& f) {
                                        : "body " + std::to_string(f.body);
 }
 
+// A share of the light, as the verdicts give it.
+std::string share(float lit) {
+    return format("%.2f of the light", lit);
+}
+
+// The shadow map's verdict: the filter's result, and at the point's own
+// texel the comparison that decides it.
+std::string mapVerdict(const probeFacts& f) {
+    if (f.taps.empty() && !f.softFilter)
+        return "Not known: the map was not read for this pixel";
+    if (f.outsideMap && f.outsideRule == kOutsideLit)
+        return "Lit: the point lies outside the map, whose border counts as lit";
+    const float receiver = f.mapCoords.z - f.constantBias;
+    const std::string comparison =
+        format("the stored depth %.5f is %snearer the light than this point's %.5f by more "
+               "than the bias %.5f",
+               f.stored, receiver <= f.stored ? "not " : "", f.mapCoords.z, f.constantBias);
+    if (f.softFilter) {
+        // No taps to count: how much of its lit colour the pixel shows.
+        const float lit = f.litColour.x + f.litColour.y + f.litColour.z;
+        const float shown = float(f.shown[0] + f.shown[1] + f.shown[2]) / 255;
+        const float left = lit > 0 ? std::min(1.0f, shown / lit) : 0;
+        return format("%s: %s leaves it about %s; at its texel %s",
+                      left < 0.5f ? "In shadow" : "Lit", map_filter_names[map_lab.filter],
+                      share(left).c_str(), comparison.c_str());
+    }
+    const char* word = f.filtered < 0.5f ? "In shadow" : "Lit";
+    if (f.taps.size() == 1)
+        return std::string(word) + ": " + comparison;
+    return format("%s: the filter's taps leave %s; at its texel %s", word,
+                  share(f.filtered).c_str(), comparison.c_str());
+}
+
+// The stencil's verdict: the darkening pass covers every pixel whose
+// stencil is not 0.
+std::string stencilVerdict(const probeFacts& f, const char* counted) {
+    return f.stencil != 0
+               ? format("In shadow: the stencil holds %d here (%s), so the darkening covers it",
+                        f.stencil, counted)
+               : format("Lit: the stencil holds 0 here (%s), so the darkening leaves it", counted);
+}
+
+// What the pane's technique made of the pixel, in plain words, and why.
+std::string verdict(const probeFacts& f) {
+    if (f.surface == probe_sky)
+        return "Sky: no surface here, nothing to shadow";
+    const bool exact = f.technique == kTechniqueExact;
+    if (f.dotNL <= 0 && !exact)
+        return "In shadow: the surface turns from the light, so the lighting leaves it dark";
+    switch (f.technique) {
+    case kTechniqueMaps:
+        return mapVerdict(f);
+    case kTechniqueVolumes:
+        return stencilVerdict(f, f.depthFail ? "depth-fail" : "depth-pass");
+    case kTechniqueProjectedStencil:
+        if (f.surface == probe_ground)
+            return stencilVerdict(f, format("%d layers", int(f.layers.size())).c_str());
+        return "Lit: the squashed layers fall on the ground alone";
+    case kTechniqueProjected:
+        if (f.surface != probe_ground)
+            return "Lit: the squashed layers fall on the ground alone";
+        return f.layers.empty() ? std::string("Lit: no body's squashed layer covers it")
+                                : format("In shadow: %d squashed layers cover it, each darkening "
+                                         "it again",
+                                         int(f.layers.size()));
+    case kTechniqueDecal: {
+        if (f.surface != probe_ground)
+            return "Lit: the blobs lie on the ground alone";
+        if (f.blobs.empty())
+            return "Lit: no blob lies over it";
+        float leaves = 1;
+        for (const auto& blob : f.blobs)
+            leaves *= blob.second;
+        return format("%s: %d blobs over it leave %s", leaves < 0.5f ? "In shadow" : "Lit",
+                      int(f.blobs.size()), share(leaves).c_str());
+    }
+    case kTechniqueNone:
+        return "Lit: \"None\" draws no shadows";
+    default:
+        return f.shadowed
+                   ? "In shadow: the ray toward the light meets " + bodyName(f.occluder) + " first"
+                   : std::string("Lit: the ray toward the light leaves the scene");
+    }
+}
+
 void mapLines(const probeFacts& f, std::vector<std::string>* out) {
     if (f.taps.empty() && !f.softFilter) {
         out->push_back("map: not read for this pixel");
@@ -288,11 +373,13 @@ void mapLines(const probeFacts& f, std::vector<std::string>* out) {
                            : format("outside the map: \"Edge texels\", clamped to the edge "
                                     "texel %d,%d",
                                     f.clampedX, f.clampedY));
-    const float below = f.mapCoords.z - f.stored;
-    out->push_back(
-        format("map depth stored %.5f, the point %.5f: %s", f.stored, f.mapCoords.z,
-               below > 0 ? format("stored %.5f below it, a bias above that lifts it", below).c_str()
-                         : "the point lies at or before the stored depth"));
+    const float beyond = f.mapCoords.z - f.stored;
+    out->push_back(format("map depth stored %.5f, the point %.5f: %s", f.stored, f.mapCoords.z,
+                          beyond > 0 ? format("the point lies %.5f beyond it, so a bias above "
+                                              "that would light it",
+                                              beyond)
+                                           .c_str()
+                                     : "the point lies at or before the stored depth"));
     out->push_back(format("bias constant %.5f, slope %.2f (in the stored depth)", f.constantBias,
                           f.slopeBias));
     out->push_back(format("map depth 3 x 3, top row first: %.5f %.5f %.5f / %.5f %.5f %.5f / "
@@ -349,6 +436,13 @@ void layerLines(const probeFacts& f, std::vector<std::string>* out) {
 
 std::vector<std::string> probeLines(const probeFacts& f) {
     std::vector<std::string> out;
+    std::string first = verdict(f);
+    // Where the technique and the exact shadow disagree, the verdict says so.
+    const bool techniqueLit = first.rfind("Lit:", 0) == 0;
+    if (f.surface != probe_sky && (first.rfind("In shadow:", 0) == 0 || techniqueLit) &&
+        techniqueLit == f.shadowed)
+        first += f.shadowed ? " (the exact shadow: in shadow)" : " (the exact shadow: lit)";
+    out.push_back(first);
     out.push_back(format("probe %d,%d: %s, %s, truth %s", f.windowX, f.windowY,
                          pane_technique_name(f.technique), surfaceWord(f).c_str(),
                          f.shadowed ? "shadowed" : "lit"));

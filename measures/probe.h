@@ -97,6 +97,9 @@ struct probeFacts {
 probeFacts probePixel(const drawWorld& world, const exactScene& reference, const viewPane& pane,
                       int x, int y, const probeReadings& readings);
 
-// The readout: first "probe X,Y: <technique>, <surface>, truth <lit|shadowed>",
-// then the surface's lines and the technique's.
+// The readout: first the verdict in plain words, what the pane's technique
+// made of the pixel and why ("In shadow: the stored depth ... is nearer the
+// light than this point's ... by more than the bias ...", "Lit: ..."), with
+// the exact shadow where it disagrees; then "probe X,Y: <technique>,
+// <surface>, truth <lit|shadowed>", the surface's lines and the technique's.
 std::vector<std::string> probeLines(const probeFacts& facts);

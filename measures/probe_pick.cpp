@@ -4,6 +4,7 @@
 
 #include "frame/compare.h"
 #include "frame/techniques.h"
+#include "live/lab_parameters.h"
 #include "live/settings.h"
 #include "measures/probe.h"
 #include "ogl/check.h"
@@ -29,12 +30,18 @@ const float kCrossColour[4] = {1, 1, 0, 1};
 struct probeState {
     bool armed = false; // the next press in a pane picks
     bool picked = false;
-    int x = 0, y = 0;           // window pixel, from the top left
+    int x = 0, y = 0; // window pixel, from the top left
+    // The pane the pick was placed in, found in the first frame drawn after
+    // the pick (-1 until then), and where in it, as shares of its width and
+    // height: the pick stays in that pane and at that point of its view
+    // when the layout of the panes changes.
+    int pane = -1;
+    float acrossPane = 0, upPane = 0;
     std::vector<float> viewKey; // what the last reading was taken of
     std::vector<std::string> lines;
     probeFacts facts;
-    bool read = false;     // facts and lines hold a reading
-    int readings = 0;      // taken since start-up
+    bool read = false; // facts and lines hold a reading
+    int readings = 0;  // taken since start-up
 };
 
 probeState& state() {
@@ -47,6 +54,42 @@ int glRow() {
     return glutGet(GLUT_WINDOW_HEIGHT) - 1 - state().y;
 }
 
+bool insidePane(const viewPane& p, int x, int row) {
+    return x >= p.x && x < p.x + p.width && row >= p.y && row < p.y + p.height;
+}
+
+// The pane the pick lies in, with the picked pixel moved to where its point
+// of that pane lies in the pane's present layout; null while the pick lies
+// in no pane of this frame. The first call after a pick finds the pane from
+// the window pixel picked.
+const viewPane* pickedPane() {
+    probeState& s = state();
+    if (!s.picked)
+        return nullptr;
+    if (s.pane < 0) {
+        const int row = glRow();
+        for (size_t i = 0; i < frame_panes.size(); i++) {
+            const viewPane& p = frame_panes[i];
+            if (!insidePane(p, s.x, row))
+                continue;
+            s.pane = int(i);
+            s.acrossPane = (float(s.x - p.x) + 0.5f) / float(p.width);
+            s.upPane = (float(row - p.y) + 0.5f) / float(p.height);
+        }
+        if (s.pane < 0)
+            return nullptr;
+    }
+    if (size_t(s.pane) >= frame_panes.size())
+        return nullptr;
+    const viewPane& p = frame_panes[size_t(s.pane)];
+    if (p.width <= 0 || p.height <= 0)
+        return nullptr;
+    s.x = p.x + std::min(p.width - 1, int(s.acrossPane * float(p.width)));
+    const int row = p.y + std::min(p.height - 1, int(s.upPane * float(p.height)));
+    s.y = glutGet(GLUT_WINDOW_HEIGHT) - 1 - row;
+    return &p;
+}
+
 // Everything the reading depends on: the pane, its camera, the light, the
 // bodies and every setting a technique reads. A reading is taken again when
 // any of it changes.
@@ -55,11 +98,12 @@ std::vector<float> viewKey(const drawWorld& world, int index, const float* camer
     std::vector<float> key(camera, camera + 16);
     for (int v :
          {index, p.x, p.y, p.width, p.height, p.technique, int(p.stripSwitches), p.resolution,
-          shadow_detail1, shadow_detail2, shadow_detail3, model_mode, state().x, state().y,
-          map_lab.outside, map_lab.filter, map_lab.mapSize, int(map_lab.showDepth)})
+          shadow_detail1, shadow_detail2, shadow_detail3, model_mode, state().x, state().y})
         key.push_back(float(v));
-    key.insert(key.end(), {map_lab.bias, map_lab.slopeBias, world.lightDir.x, world.lightDir.y,
-                           world.lightDir.z});
+    // Every parameter of the shadow lab, as its table lists them.
+    for (const labParameter& lab : kLabParameters)
+        key.push_back(float(labValue(lab, live_settings)));
+    key.insert(key.end(), {world.lightDir.x, world.lightDir.y, world.lightDir.z});
     key.insert(key.end(), world.modelMat.data(), world.modelMat.data() + 16);
     for (const drawObject& o : world.objects)
         for (const qel::Vector3dT<double>& v : {o.pos, o.orient[0], o.orient[1], o.orient[2]})
@@ -95,6 +139,7 @@ void probe_pick(int x, int y) {
     s.armed = false;
     s.x = x;
     s.y = y;
+    s.pane = -1;
     s.viewKey.clear();
     s.lines.clear();
     s.read = false;
@@ -131,12 +176,11 @@ const probeFacts* probe_facts() {
 
 void probe_pane(drawWorld& world, int index) {
     probeState& s = state();
-    if (!s.picked || index < 0 || size_t(index) >= frame_panes.size())
+    const viewPane* picked = pickedPane();
+    if (!picked || index != s.pane)
         return;
-    const viewPane& p = frame_panes[size_t(index)];
+    const viewPane& p = *picked;
     const int row = glRow();
-    if (s.x < p.x || s.x >= p.x + p.width || row < p.y || row >= p.y + p.height)
-        return;
     probeReadings r;
     glGetFloatv(GL_PROJECTION_MATRIX, r.clipFromWorld.data());
     std::vector<float> key = viewKey(world, index, r.clipFromWorld.data());
@@ -167,16 +211,11 @@ void probe_pane(drawWorld& world, int index) {
 }
 
 void probe_draw_cross() {
-    const probeState& s = state();
-    if (!s.picked)
-        return;
-    const int row = glRow();
-    const viewPane* pane = nullptr;
-    for (const viewPane& p : frame_panes)
-        if (s.x >= p.x && s.x < p.x + p.width && row >= p.y && row < p.y + p.height)
-            pane = &p;
+    const viewPane* pane = pickedPane();
     if (!pane)
         return;
+    const probeState& s = state();
+    const int row = glRow();
     // Each arm a one-pixel-wide rectangle cleared to the cross's colour,
     // cut to the pane: no matrices, no program, no depth or stencil touched.
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT | GL_ENABLE_BIT);

@@ -15,6 +15,10 @@ struct probeFacts;
 // probe_pane looks at each pane just drawn.
 bool probe_active();
 // Picks window pixel (x, y), counted from the window's top left; disarms.
+// The next frame drawn finds the pane it lies in; from then on the pick is
+// that point of that pane's view, wherever the layout puts the pane (the
+// window or the Explore window resized, the panel opened or closed), and
+// none while the frame has no such pane.
 void probe_pick(int x, int y);
 // Arms the probe: the next press in a pane picks its pixel ("Pick a pixel").
 void probe_arm();
@@ -36,5 +40,6 @@ int probe_reading_count();
 // and the texture binding back.
 void probe_pane(drawWorld& world, int index);
 // The small cross over the picked pixel, drawn over the finished panes and
-// kept to its pane; every state it changes is put back.
+// kept to its pane (the display draws it while the "Probe" section shows);
+// every state it changes is put back.
 void probe_draw_cross();

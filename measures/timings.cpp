@@ -46,8 +46,7 @@ double passAverages::slot(int s) const {
 
 // A pass's figure summed over the slots it has in the first panes panes
 // (a frame-wide pass: its own slot).
-template <typename SlotFigure>
-static double overPanes(framePass p, int panes, SlotFigure figure) {
+template <typename SlotFigure> static double overPanes(framePass p, int panes, SlotFigure figure) {
     for (framePass framewide : kFrameWidePasses)
         if (p == framewide)
             return figure(frameTimings::slot(0, p));

@@ -71,7 +71,6 @@ std::string fittedLabel(const std::string& whole, const std::string& name, float
     return "";
 }
 
-
 } // namespace
 
 // Each pane's label in its top-left corner, under every window, shortened to

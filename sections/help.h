@@ -1,8 +1,8 @@
 // What the program tells a learner about itself: one line for each strip
 // control and each key, and for every technique a paragraph on how it works,
 // what it costs and how it fails, with one line for each of its three
-// switches (the technique table's, frame/techniques.h). The Explore window's "Help" section shows them, and hovering a
-// strip control shows the same line as a tooltip; a check box's line is the
+// switches (the technique table's, frame/techniques.h). The Explore window's "Help" section shows
+// them, and hovering a strip control shows the same line as a tooltip; a check box's line is the
 // one of the technique chosen in the strip.
 #pragma once
 

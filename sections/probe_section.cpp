@@ -19,12 +19,16 @@ int sectionFrame = -1;
 
 } // namespace
 
+// The view's events and the cross both come between the ImGui frames, so
+// the frame that ran last is the one the section must have shown in.
+bool probe_section_shown() {
+    return strip_master.explore.open && sectionFrame >= ImGui::GetFrameCount();
+}
+
 bool probe_mouse(int, int state, int x, int y) {
     if (state == GLUT_DOWN) {
-        const bool sectionShown =
-            strip_master.explore.open && sectionFrame >= ImGui::GetFrameCount() - 1;
         const bool ctrl = (strip_master.viewModifiers & GLUT_ACTIVE_CTRL) != 0;
-        if (!probe_armed() && !(ctrl && sectionShown))
+        if (!probe_armed() && !(ctrl && probe_section_shown()))
             return false;
         probe_pick(x, y);
         swallowing = true;
@@ -50,7 +54,7 @@ void addProbeSection(exploreWindow& window) {
             ImGui::SameLine();
             if (ImGui::Button("Clear"))
                 probe_clear();
-            ImGui::PushTextWrapPos(sectionWrapPos(30));
+            ImGui::PushTextWrapPos(sectionWrapPos(kProseWidthInFonts));
             if (probe_armed())
                 ImGui::TextWrapped("Click a pixel in any pane.");
             else if (!probe_active())

@@ -11,6 +11,9 @@ class exploreWindow;
 // Returns true when the probe took the event.
 bool probe_mouse(int button, int state, int x, int y);
 bool probe_motion();
+// Whether the "Probe" section showed in the Explore window's last frame:
+// then the probe's cross marks the pick, else it goes.
+bool probe_section_shown();
 
 // The "Probe" section of the Explore window (closed at first).
 void addProbeSection(exploreWindow& window);

@@ -3,12 +3,23 @@
 
 #include "frame/frame.h"
 #include "frame/reset.h"
+#include "live/settings.h"
+#include "measures/accuracy.h"
+#include "measures/probe_pick.h"
 #include "scene/world.h"
 #include "sections/scenarios.h"
 #include "ui/explore.h"
 
 #include <GL/freeglut.h>
 #include <imgui.h>
+
+void resetAll() {
+    live_settings = liveSettings();
+    accuracy_show_errors = 0;
+    probe_clear();
+    mainObject->dropWhenAllLeft = false;
+    resetScene();
+}
 
 // One button of the section; its reset runs when it is clicked. The view
 // then is no longer the chosen scenario's, so its note goes. The buttons
@@ -37,6 +48,11 @@ static void drawReset() {
     resetButton("All", resetAll);
     // A setting, not a reset: it changes nothing until the bodies have left.
     ImGui::Checkbox("Drop again when all have left", &mainObject->dropWhenAllLeft);
+    ImGui::PushTextWrapPos(sectionWrapPos(kProseWidthInFonts));
+    ImGui::TextWrapped("The key r: the camera, both balls and the bodies; the settings stay. "
+                       "\"All\": everything, as at start-up: the strip's settings, Compare, the "
+                       "shadow lab, \"Show errors\", the probe and this box too.");
+    ImGui::PopTextWrapPos();
 }
 
 void addResetSection(exploreWindow& window) {

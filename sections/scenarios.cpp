@@ -200,9 +200,6 @@ void chooseScenario(int index) {
     scenario_chosen = index;
 }
 
-// How wide a note runs, in font heights.
-static const float kNoteWidthInFonts = 30;
-
 static void drawScenarios() {
     // A scenario this driver cannot draw stays in the list, greyed, with
     // the reason in its tooltip and below the list.
@@ -223,7 +220,7 @@ static void drawScenarios() {
     if (scenario_chosen < 0)
         return;
     ImGui::Separator();
-    ImGui::PushTextWrapPos(sectionWrapPos(kNoteWidthInFonts));
+    ImGui::PushTextWrapPos(sectionWrapPos(kProseWidthInFonts));
     ImGui::TextUnformatted(kScenarios[scenario_chosen].note);
     ImGui::PopTextWrapPos();
 }

@@ -34,6 +34,7 @@
 #include "shadows/lab.h"
 #include "shadows/map_variants.h"
 #include "shadows/soft_filters.h"
+#include "ui/master.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -50,6 +51,8 @@ const char* kTool = "umbrarium_bench";
 // Frames per block with every pass timed, after the block's own: enough for
 // a median over the rounds, few beside the timed frames.
 const int kPassFrames = 8;
+// The smallest figure a table cell shows with two decimals.
+const double kSmallestShownMs = 0.005;
 
 std::string sizeText(windowSize w) {
     return std::to_string(w.width) + " x " + std::to_string(w.height);
@@ -113,13 +116,14 @@ void timePasses(benchRow* r, int warmup, double rowMs, double ownFlushes) {
     const double flushMs = (timed.ms - rowMs) / (flushes - ownFlushes);
     const int panes = int(frame_timings.panes().size());
     std::vector<double> ms;
-    double marks = 0;
+    r->passDrawn.resize(size_t(kFramePassCount), false);
     for (int pass = 0; pass < kFramePassCount; pass++) {
         const double passMarks = passes.marks(framePass(pass), panes);
         // A pass that draws next to nothing (the maps' scene pass) can read a
         // hair under its flushes' measured cost: it adds nothing, not less.
         ms.push_back(std::max(0.0, passes.pass(framePass(pass), panes) - flushMs * passMarks));
-        marks += passMarks;
+        if (passMarks > 0)
+            r->passDrawn[size_t(pass)] = true;
     }
     r->blockPassMs.push_back(ms);
     r->blockGlMs.push_back(passes.frame());
@@ -131,11 +135,6 @@ void timePasses(benchRow* r, int warmup, double rowMs, double ownFlushes) {
             paneMs[size_t(frame_timings.panes()[size_t(pane)])] = passes.pane(pane);
         r->blockPaneMs.push_back(paneMs);
     }
-    // The timed frames' wall clock outside their GL time, less the flushes
-    // no pass was charged with, plus the program's own timing's flushes,
-    // which the row's frames pay.
-    r->blockOutsideMs.push_back(timed.ms - passes.frame() - flushMs * (flushes - marks) +
-                                flushMs * ownFlushes);
 }
 
 // One block of a row: its settings, fresh bodies, warm-up, timed frames,
@@ -306,6 +305,18 @@ void accuracyColumns(bool accuracy, std::string* head, std::string* rule) {
     *rule += "--------:|---------:|--------:|";
 }
 
+// A pass's cell: "-" where the row never drew it, "< 0.01" where it drew
+// but adds less than the table shows, so that no pass drawn reads 0.00.
+std::string passCell(double ms, bool drawn) {
+    if (!drawn)
+        return "-";
+    if (ms < kSmallestShownMs)
+        return "< 0.01";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", ms);
+    return text;
+}
+
 // A row's figures to the end of its line: ms/frame, fps, the ratio to
 // "None" and the spread, then, with passes, the GL time of every pass.
 void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool passes,
@@ -322,9 +333,10 @@ void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool pas
         std::printf("       - |");
     std::printf(" %5.0f %% |", f.spread * 100);
     if (passes && f.hasPasses) {
-        for (double ms : f.passMs)
-            std::printf(" %7.2f |", ms);
-        std::printf(" %8.2f | %7.2f | %8.2f |", f.outsideMs, f.flushMs, f.glMs);
+        for (size_t pass = 0; pass < f.passMs.size(); pass++)
+            std::printf(" %7s |", passCell(f.passMs[pass], f.passDrawn[pass]).c_str());
+        std::printf(" %7.2f%s | %7.2f | %8.2f |", f.outsideMs, f.overshootMs > 0 ? "*" : " ",
+                    f.flushMs, f.glMs);
     }
     if (accuracy)
         std::printf(" %7.2f | %8.2f | %7.2f |", r.accuracy.falsePercent(),
@@ -384,6 +396,31 @@ void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool pass
     }
 }
 
+// What the tables' figures are, and how each follows from the others
+// beside it; with passes, the largest overshoot a "*" marks.
+void printLegend(const std::vector<benchRow>& rows, bool passes) {
+    std::printf("\nms/frame: the median block; fps: 1000 over it; vs None: ms/frame over the "
+                "ms/frame of its \"None\" row (a ratio of the two medians, so it follows from "
+                "them); spread: the slowest block less the fastest, as a share of ms/frame.\n");
+    if (!passes)
+        return;
+    double overshoot = 0;
+    for (const benchRow& r : rows) {
+        const rowFigures f = figuresOf(rows, r);
+        if (f.hasPasses)
+            overshoot = std::max(overshoot, f.overshootMs);
+    }
+    std::printf("Each pass: the median over the blocks of its GL time less a flush per mark "
+                "(\"-\": not drawn; \"< 0.01\": drawn, adding less); swap+own: ms/frame less "
+                "every pass, the swap and the program's own work, so the parts add up to "
+                "ms/frame; flush and GL frame: medians over the blocks.\n");
+    if (overshoot > 0)
+        std::printf("swap+own 0.00*: the passes less their flushes add up to more than ms/frame "
+                    "(by at most %.2f ms): the flush estimate taken off each pass fell short, "
+                    "and the rest of the frame is left at 0.\n",
+                    overshoot);
+}
+
 void printCutOffs(const std::vector<benchRow>& rows) {
     bool first = true;
     for (const benchRow& r : rows) {
@@ -441,6 +478,10 @@ int main(int argc, char** argv) {
     if (!startProgram(&glutArgc, glutArgv, &notStarted))
         return fail(kTool, notStarted, 1);
 
+    if (run.explore) {
+        strip_master.explore.open = true;
+        strip_master.explore.openOnly(run.exploreSections);
+    }
     const windowSize program = {glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
     const std::vector<windowSize> sizes =
         run.sizes.empty() ? std::vector<windowSize>{program} : run.sizes;
@@ -501,6 +542,8 @@ int main(int argc, char** argv) {
     }
     if (run.mapLab)
         printMapLabTable(rows, standard, frame_timings.supported(), run.accuracy);
+    if (!run.sweep)
+        printLegend(rows, frame_timings.supported());
     printCutOffs(rows);
     if (!run.scaling() && !run.sweep)
         printWorstRatio(rows, standard);

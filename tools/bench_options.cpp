@@ -2,6 +2,7 @@
 #include "tools/bench_options.h"
 
 #include "shadows/lab.h"
+#include "tools/explore_option.h"
 
 #include <algorithm>
 #include <sstream>
@@ -106,6 +107,9 @@ bool readSizes(optionReader& in, const std::string& option, std::vector<windowSi
     });
 }
 
+// --explore's value for the window open with every section closed.
+const std::string kNoSections = "none";
+
 // The tool's options: what each reads into s, and its usage; quick is set
 // by --quick.
 std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
@@ -164,6 +168,17 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.count(o, 1, kMaxSoftSamples, &s->samples, e);
          }},
+        {"--explore", nullptr, "SECTIONS",
+         "every row with the Explore window docked, the 3D view left of it, these sections "
+         "open and the others closed (titles, comma-separated, any case; \"none\": every one "
+         "closed): its own pass is the explore column",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             std::string text;
+             if (!in.value(o, &text, e))
+                 return false;
+             s->explore = true;
+             return text == kNoSections || exploreSections(o, text, &s->exploreSections, e);
+         }},
         {"--csv", nullptr, "FILE", "also write the table as CSV",
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.fileName(o, &s->csv, e);
@@ -210,7 +225,7 @@ std::string benchUsage(const char* tool) {
     std::ostringstream out;
     out << "usage: " << tool
         << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--map-lab] [--accuracy]\n"
-        << "       [--sweep] [--light-size DEG [--samples N]] [--csv FILE]\n"
+        << "       [--sweep] [--light-size DEG [--samples N]] [--explore SECTIONS] [--csv FILE]\n"
         << "Times the program's frames (main_display + glFinish) in its own window\n"
         << "for each shadow technique with spheres, then for each other model kind under\n"
         << "\"None\", \"Shadow Volumes\" and \"Shadow Maps\", and prints milliseconds per\n"

@@ -43,6 +43,10 @@ struct benchSettings {
     // soft reference.
     float lightSize = 0;
     int samples = kSoftSamples; // the soft reference's rays a pixel
+    // Every row with the Explore window docked at its first width, these
+    // sections open and the others closed, so that its own pass is timed.
+    bool explore = false;
+    std::vector<std::string> exploreSections;
 
     bool scaling() const { return !bodies.empty() || !sizes.empty(); }
 };

@@ -189,19 +189,21 @@ rowFigures figuresOf(const std::vector<benchRow>& rows, const benchRow& row) {
     const auto extremes = std::minmax_element(row.blockMs.begin(), row.blockMs.end());
     f.spread = (*extremes.second - *extremes.first) / f.ms;
     const benchRow& none = rows[size_t(row.none)];
-    if (none.cutOffMs == 0 && none.blockMs.size() == row.blockMs.size()) {
-        std::vector<double> ratios;
-        for (size_t b = 0; b < row.blockMs.size(); b++)
-            ratios.push_back(row.blockMs[b] / none.blockMs[b]);
+    if (none.cutOffMs == 0 && !none.blockMs.empty()) {
         f.hasRatio = true;
-        f.ratio = median(ratios);
+        f.ratio = f.ms / median(none.blockMs);
     }
     if (!row.blockPassMs.empty() && row.blockPassMs.size() == row.blockGlMs.size() &&
-        row.blockFlushMs.size() == row.blockGlMs.size() &&
-        row.blockOutsideMs.size() == row.blockGlMs.size()) {
+        row.blockFlushMs.size() == row.blockGlMs.size()) {
         f.hasPasses = true;
         f.passMs = columnMedians(row.blockPassMs);
-        f.outsideMs = median(row.blockOutsideMs);
+        f.passDrawn = row.passDrawn;
+        f.passDrawn.resize(f.passMs.size(), true);
+        double parts = 0;
+        for (double ms : f.passMs)
+            parts += ms;
+        f.outsideMs = std::max(0.0, f.ms - parts);
+        f.overshootMs = std::max(0.0, parts - f.ms);
         f.flushMs = median(row.blockFlushMs);
         f.glMs = median(row.blockGlMs);
     }

@@ -26,12 +26,14 @@ struct benchRow {
     int compare = compare_off;
     // What each pass (by framePass, summed over the panes) adds to a frame,
     // its GL time less the measured cost of its marks' flushes, one list
-    // per round; the GL time of the whole frame with every pass timed; the
-    // measured cost of one flush; and the frame's time outside its passes
-    // (the swap and the program's own work). Empty where the driver has no
-    // timer queries.
+    // per round; the GL time of the whole frame with every pass timed; and
+    // the measured cost of one flush. Empty where the driver has no timer
+    // queries.
     std::vector<std::vector<double>> blockPassMs;
-    std::vector<double> blockGlMs, blockFlushMs, blockOutsideMs;
+    std::vector<double> blockGlMs, blockFlushMs;
+    // By framePass: whether the row's frames drew the pass at all (a blur
+    // only with a moment filter, the Explore window only while it is open).
+    std::vector<bool> passDrawn;
     // "All six": the GL time of each technique's pane (all its passes, the
     // figure its label shows) per frame, by technique, one list per round;
     // empty elsewhere and where the driver has no timer queries.
@@ -92,14 +94,20 @@ struct rowFigures {
     double ms = 0;  // median block
     double fps = 0; // 1000 / ms
     bool hasRatio = false;
-    double ratio = 0;  // median over the rounds of the block's ratio to its "None" block
+    double ratio = 0;  // ms over its "None" row's ms: a ratio of the two medians
     double spread = 0; // fastest to slowest block, as a fraction of ms
     // The median over the rounds of each pass's share of the frame, of the
     // frame's time outside the passes, of a flush's cost and of the whole
     // frame's GL time; only with hasPasses.
     bool hasPasses = false;
     std::vector<double> passMs; // by framePass
-    double outsideMs = 0;       // the swap and the program's own work
+    std::vector<bool> passDrawn; // by framePass, as the row's
+    // The swap and the program's own work: ms less every pass, so that the
+    // parts add up to ms; never below 0. Where the passes add up to more than
+    // ms (the flush estimate, taken off each pass, was too small), it is 0
+    // and overshootMs says by how much they do.
+    double outsideMs = 0;
+    double overshootMs = 0;
     double flushMs = 0;         // one flush of the driver's batch
     double glMs = 0;
     // The median over the rounds of each technique's pane, by technique;

@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
         if (!oglFramebuffer::available())
             return fail(kTool, "--accuracy needs frame-buffer objects, which this driver lacks", 1);
         for (size_t i = 0; i < frame_panes.size() && i < pane_accuracy.size(); i++)
-            std::printf("%s\n", accuracyLine(pane_technique_name(frame_panes[i].technique),
+            std::printf("%s\n", accuracyLine(paneName(frame_panes, i, shadowmap_res).c_str(),
                                              pane_accuracy[i].figures)
                                     .c_str());
     }

@@ -7,6 +7,7 @@
 #include "live/settings.h"
 #include "scene/world.h"
 #include "sections/scenarios.h"
+#include "tools/explore_option.h"
 #include "tools/option_reader.h"
 #include "ui/explore.h"
 
@@ -80,43 +81,6 @@ bool setsTheView(const std::string& option) {
 // lets its left edge be dragged.
 const int kNarrowestExplore = int(exploreWindow::kMinWidth);
 const int kWidestExplore = int(kStartWindowWidth * exploreWindow::kMaxDockShare);
-
-// The Explore window's section titles as a null-terminated name table
-// (pointing into titles), for the readers' name look-up and lists.
-std::vector<const char*> nameTable(const std::vector<std::string>& titles) {
-    std::vector<const char*> table;
-    for (const std::string& t : titles)
-        table.push_back(t.c_str());
-    table.push_back(nullptr);
-    return table;
-}
-
-// Reads --explore's comma-separated section titles, in any case, into
-// *sections as the window titles them.
-bool readExploreSections(optionReader& in, const std::string& o, std::vector<std::string>* sections,
-                         std::string* e) {
-    std::string text;
-    if (!in.value(o, &text, e))
-        return false;
-    const std::vector<std::string> titles = exploreSectionTitles();
-    const std::vector<const char*> names = nameTable(titles);
-    for (size_t from = 0; from <= text.size();) {
-        const size_t comma = std::min(text.find(',', from), text.size());
-        const std::string name = text.substr(from, comma - from);
-        const int i = nameIndex(names.data(), name);
-        if (i < 0) {
-            *e = o + ": unknown section '" + name + "' (" + listOf(names.data()) + ")";
-            return false;
-        }
-        if (std::find(sections->begin(), sections->end(), titles[size_t(i)]) != sections->end()) {
-            *e = o + ": section '" + name + "' is named twice";
-            return false;
-        }
-        sections->push_back(titles[size_t(i)]);
-        from = comma + 1;
-    }
-    return true;
-}
 
 // True when a pane of the view draws technique. Which techniques the panes
 // draw does not depend on their sizes: any viewport will do.

@@ -182,5 +182,7 @@ void exploreWindow::draw(float windowWidth, float areaHeight) {
     // Collapsed, the window is its title bar alone, and so is its area.
     area = windowRect{pos.x, pos.y, size.x, size.y};
     drawList = ImGui::GetWindowDrawList();
+    if (docked && shown)
+        cache.mark(ImGui::GetWindowDrawList(), pos, ImVec2(pos.x + size.x, pos.y + size.y));
     ImGui::End();
 }

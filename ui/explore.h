@@ -12,6 +12,8 @@
 // fills it in when the window is drawn.
 #pragma once
 
+#include "ui/strip_picture.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@ struct ImDrawList;
 // to read, and never past the Explore window's right edge, so that none is
 // cut off by the docked panel. Called inside the window.
 float sectionWrapPos(float widthInFonts);
+// The width of a section's paragraphs of prose (notes, readouts), in font
+// heights: about sixty characters, an easy line to read.
+constexpr float kProseWidthInFonts = 30;
 
 // An axis-aligned area of the window, pixels from the top left; empty at start.
 struct windowRect {
@@ -52,6 +57,12 @@ public:
     windowRect area; // where the window was last drawn; empty while it is closed
     // The window's ImGui draw list in the last frame; null while it is closed.
     const ImDrawList* drawList = nullptr;
+    // The docked panel's picture, put back while its drawing stays the same
+    // from frame to frame (its sections' text and tables mostly do): under
+    // the panel lies the frame's clear colour alone, as under the strip. The
+    // floating window, over the changing 3D view, is drawn every frame; so
+    // are the child windows inside the panel (a table that scrolls sideways).
+    stripPicture cache;
 
     // Adds a section under a header titled title, after the others, open at
     // first unless startOpen is false.

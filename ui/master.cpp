@@ -349,6 +349,7 @@ void stripMaster::draw() {
     ImGui::Render();
     showCursor();
     panel->cache.substitute(*ImGui::GetDrawData());
+    explore.cache.substitute(*ImGui::GetDrawData());
     renderParts();
 
     // Restore.

@@ -1,6 +1,7 @@
 // The program on a driver that cannot draw into float colour textures: Mesa
-// with GL_ARB_texture_float hidden (the CTest entry sets the override), which
-// also reports GL 2.1. The moment filters are refused with one reason and
+// with GL_ARB_texture_float hidden (set here before the one start-up makes the
+// context, so the executable needs nothing set by hand), which also reports
+// GL 2.1. The moment filters are refused with one reason and
 // PCSS and the hard filters are not; the "Shadow map" section greys each
 // refused filter with its reason and, when one is chosen anyway, says what
 // the view draws instead; the "Scenarios" section greys the scenario that
@@ -22,11 +23,18 @@
 
 #include <GL/glew.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Mesa reads the override when the first context is made, at the first
+// case's start-up, after static initialisation; the tools this test starts
+// inherit it.
+const bool kFloatTexturesHidden =
+    setenv("MESA_EXTENSION_OVERRIDE", "-GL_ARB_texture_float", 1) == 0;
 
 // What this driver lacks, as every refusal here must give it.
 const std::string kReason = "needs float colour textures drawn off screen (GL 3.0)";
@@ -38,12 +46,13 @@ bool has(const std::string& text, const std::string& part) {
 class NoFloatTargets : public AppTest {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(kFloatTexturesHidden) << "MESA_EXTENSION_OVERRIDE could not be set";
         AppTest::SetUp();
         // Without the override every filter renders here, and these cases
         // would check a path the driver never takes.
         const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         ASSERT_NE(filterRefusal(kFilterVsm), "")
-            << "run with MESA_EXTENSION_OVERRIDE=-GL_ARB_texture_float (GL " << version << ")";
+            << "MESA_EXTENSION_OVERRIDE=-GL_ARB_texture_float did not take (GL " << version << ")";
         ASSERT_EQ(version.rfind("2.", 0), 0u) << "the override leaves GL 2.x: " << version;
     }
     void TearDown() override {

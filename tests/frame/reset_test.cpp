@@ -1,7 +1,9 @@
 // Reset in the running program: after drags, key flights, ball turns and a
 // fall, the key r brings back the start-up frame pixel for pixel, under
-// several settings that it leaves as they were; and each button of the
-// Explore window's "Reset" section puts back its own part and nothing else.
+// several settings that it leaves as they were; each button of the
+// Explore window's "Reset" section puts back its own part and nothing else;
+// and after any scenario, or every setting changed by hand, "All" brings
+// back the start-up picture itself.
 #include "support/app_fixture.h"
 #include "support/explore_fixture.h"
 
@@ -9,8 +11,11 @@
 #include "frame/reset.h"
 #include "live/camera.h"
 #include "live/settings.h"
+#include "measures/accuracy.h"
+#include "measures/probe_pick.h"
 #include "scene/world.h"
 #include "sections/reset_section.h"
+#include "sections/scenarios.h"
 #include "support/strip_input.h"
 #include "ui/master.h"
 #include "ui/panel.h"
@@ -155,6 +160,21 @@ protected:
         explore().open = false;
         EXPECT_EQ(mouse_down_count, 0) << "the click was the window's";
     }
+    // Clicks the section's button `label`, the buttons before it in the row
+    // counted from labels.
+    void clickButton(const std::vector<const char*>& labels, const char* label) {
+        const ImGuiStyle& style = ImGui::GetStyle();
+        float x = 0;
+        for (const char* before : labels) {
+            const float width = ImGui::CalcTextSize(before).x + 2 * style.FramePadding.x;
+            if (std::strcmp(before, label) == 0) {
+                clickInSection(x + width / 2, 0);
+                return;
+            }
+            x += width + style.ItemSpacing.x;
+        }
+        FAIL() << "no button " << label;
+    }
     // Everything moved away from the start: the view dragged, the eye flown,
     // both balls turned and the bodies fallen with the animation on.
     void messUp() {
@@ -266,6 +286,55 @@ TEST_F(Reset, EachButtonPutsBackItsOwnPart) {
         EXPECT_TRUE(sameMatrix(gui_modelMat, b.reset.model ? qel::mat4::identity() : model));
         // The frame after the click has advanced nothing: the animation is off.
         EXPECT_TRUE(sameBodies(mainObject->objects, b.reset.bodies ? startBodies : bodies));
+    }
+}
+
+TEST_F(Reset, AllBringsBackTheStartUpPictureAfterAnyScenarioOrAnySetting) {
+    const std::vector<const char*> kButtons = {"Camera", "Light", "Model", "Drop bodies", "All"};
+    renderFrame(1);
+    const std::vector<unsigned char> start = picture();
+    const std::vector<drawObject> startBodies = mainObject->objects;
+    // Every scenario (each sets the technique, the light, the camera, the
+    // bodies' fall, and some the Compare section and the shadow lab), then
+    // every setting the user has changed by hand on top of the mess.
+    std::vector<std::string> cases;
+    for (int i = 0; i < kScenarioCount; i++)
+        cases.push_back(kScenarios[i].key);
+    cases.push_back("by hand");
+    for (const std::string& c : cases) {
+        SCOPED_TRACE(c);
+        if (c == "by hand") {
+            messUp();
+            shadow_mode = kTechniqueMaps;
+            shadow_detail2 = 1;
+            shadowmap_res = kResolutionMed;
+            model_mode = kModelTorus;
+            model_anim = kAnimationSlow;
+            compare_mode = compare_all_six;
+            map_lab.bias = 0.01f;
+            map_lab.lightSize = 2;
+            volume_lab.showOverdraw = true;
+            accuracy_show_errors = 1;
+            mainObject->dropWhenAllLeft = true;
+            probe_pick(kRestX, glutGet(GLUT_WINDOW_HEIGHT) - kRestY);
+        } else {
+            const int index = findScenario(c.c_str());
+            if (!scenarioRefusal(index).empty())
+                continue; // not drawn on this driver: nothing to reset from
+            chooseScenario(index);
+        }
+        renderFrame(2);
+        ASSERT_NE(picture(), start) << "the change shows";
+
+        clickButton(kButtons, "All");
+        renderFrame(1);
+        EXPECT_EQ(picture(), start) << "the frame after \"All\" is the start-up frame";
+        EXPECT_TRUE(live_settings == liveSettings()) << "every live setting at its start";
+        EXPECT_TRUE(sameBodies(mainObject->objects, startBodies));
+        EXPECT_EQ(accuracy_show_errors, 0);
+        EXPECT_FALSE(probe_active());
+        EXPECT_FALSE(mainObject->dropWhenAllLeft);
+        EXPECT_EQ(scenario_chosen, -1);
     }
 }
 

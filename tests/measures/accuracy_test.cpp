@@ -178,8 +178,8 @@ TEST_F(Accuracy, TheReferenceHoldsTheDrawnTriangles) {
         SCOPED_TRACE(model_mode_names[kind]);
         model_mode = kind;
         const triangleList unit = unitModelTriangles(*mainObject);
-        const triangleList drawn = drawnTriangles(
-            [](const drawWorld& w) { w.drawObjects(); }, *mainObject, span);
+        const triangleList drawn =
+            drawnTriangles([](const drawWorld& w) { w.drawObjects(); }, *mainObject, span);
         ASSERT_GT(unit.size(), size_t(0));
         ASSERT_EQ(drawn.size(), unit.size() * mainObject->objects.size());
         double farthest = 0;
@@ -236,8 +236,9 @@ TEST_F(Accuracy, NothingIsMeasuredWhileNothingShowsIt) {
 TEST_F(Accuracy, TheSectionListsEveryPanesFiguresOnceShown) {
     accuracy_requested = false;
     const auto& sections = strip_master.explore.sections;
-    const auto found = std::find_if(sections.begin(), sections.end(),
-                                    [](const exploreWindow::section& s) { return s.title == "Accuracy"; });
+    const auto found =
+        std::find_if(sections.begin(), sections.end(),
+                     [](const exploreWindow::section& s) { return s.title == "Accuracy"; });
     ASSERT_NE(found, sections.end());
     EXPECT_FALSE(found->startOpen);
     compare_mode = compare_side_by_side;
@@ -370,9 +371,8 @@ TEST_F(Accuracy, EveryScenarioNoteNamesTheFiguresItsViewsHave) {
     for (int i = 0; i < kScenarioCount; i++) {
         SCOPED_TRACE(kScenarios[i].key);
         const std::vector<noteFigure> named = figuresNamedIn(kScenarios[i].note);
-        const auto row = std::find_if(std::begin(rows), std::end(rows), [i](const auto& r) {
-            return findScenario(r.key) == i;
-        });
+        const auto row = std::find_if(std::begin(rows), std::end(rows),
+                                      [i](const auto& r) { return findScenario(r.key) == i; });
         if (row == std::end(rows)) {
             EXPECT_TRUE(named.empty()) << "a note naming figures has its views here";
             continue;

@@ -245,7 +245,8 @@ TEST_F(PaneCosts, TheBlursTimeGrowsWithItsRadiusAndTheDepthPasssDoesNot) {
         narrowBlur = median(blurMs[0]);
         blurGain = median(blurMs[1]) - narrowBlur;
         shadowChange = std::abs(median(shadowMs[1]) - median(shadowMs[0]));
-        if (blurGain > kLeastGainShare * narrowBlur && blurGain > kGainOverShadowWork * shadowChange)
+        if (blurGain > kLeastGainShare * narrowBlur &&
+            blurGain > kGainOverShadowWork * shadowChange)
             break;
     }
     frame_timings.forced = false;

@@ -7,8 +7,10 @@
 // case checks the probe's pane and technique, and that the colour it read is
 // the presented frame's at that pixel where the row an off-by-one read would
 // take differs; the probe's lines use the words the snapshot tool prints.
-// Also: picking by the armed click turns no camera, and the readout is not
-// taken again while the view stays still.
+// Also: picking by the armed click turns no camera; the pick and its cross
+// stay at their point of their pane when the layout changes, the cross only
+// while the "Probe" section shows; and the readout is not taken again while
+// the view stays still.
 #include "support/app_fixture.h"
 
 #include "support/section_text.h"
@@ -88,13 +90,15 @@ struct probeCase {
     int x, y;      // window pixel, from the top left
     int pane;      // the pane it lies in
     int technique; // that pane's
+    // How the readout opens: its verdict on what the pixel shows.
+    const char* verdict;
     std::function<void(const probeFacts&)> explains;
 };
 
 TEST_F(Probe, TheFactsExplainThePixel) {
     const probeCase cases[] = {
         {"acne: at bias 0 a lit top shadows itself, stored just below the point",
-         onTheRight(acneView()), 772, 10, 1, kTechniqueMaps,
+         onTheRight(acneView()), 772, 10, 1, kTechniqueMaps, "In shadow: the filter's taps leave ",
          [](const probeFacts& f) {
              EXPECT_EQ(f.surface, probe_body);
              EXPECT_FALSE(f.shadowed);
@@ -108,8 +112,9 @@ TEST_F(Probe, TheFactsExplainThePixel) {
              EXPECT_TRUE(anyLine("map depth stored"));
              EXPECT_TRUE(anyLine("bias constant 0.00000"));
          }},
-        {"a soft filter lists no taps, and says why", onTheRight(withFilter(acneView(), kFilterVsm)),
-         772, 10, 1, kTechniqueMaps,
+        {"a soft filter lists no taps, and says why",
+         onTheRight(withFilter(acneView(), kFilterVsm)), 772, 10, 1, kTechniqueMaps,
+         "Lit: VSM leaves it about 1.00 of the light",
          [](const probeFacts& f) {
              EXPECT_TRUE(f.softFilter);
              EXPECT_TRUE(f.taps.empty());
@@ -118,12 +123,15 @@ TEST_F(Probe, TheFactsExplainThePixel) {
          }},
         {"PCSS at light size 0 is PCF 3 x 3: its nine taps",
          onTheRight(withFilter(acneView(), kFilterPcss)), 772, 10, 1, kTechniqueMaps,
+         "In shadow: the filter's taps leave ",
          [](const probeFacts& f) {
              EXPECT_FALSE(f.softFilter);
              EXPECT_EQ(f.taps.size(), 9u);
          }},
         {"eye inside: depth-pass counts 0 on truly shadowed ground", scenarioView("eye-inside"),
          751, 213, 0, kTechniqueVolumes,
+         "Lit: the stencil holds 0 here (depth-pass), so the darkening leaves it (the exact "
+         "shadow: in shadow)",
          [](const probeFacts& f) {
              EXPECT_EQ(f.surface, probe_ground);
              EXPECT_TRUE(f.shadowed);
@@ -137,6 +145,7 @@ TEST_F(Probe, TheFactsExplainThePixel) {
          }},
         {"projected without the stencil: two layers darken twice",
          allSix(scenarioView("planar-layers")), 816, 150, 2, kTechniqueProjected,
+         "In shadow: 2 squashed layers cover it",
          [](const probeFacts& f) {
              EXPECT_EQ(f.surface, probe_ground);
              ASSERT_EQ(f.layers.size(), 2u);
@@ -146,6 +155,7 @@ TEST_F(Probe, TheFactsExplainThePixel) {
          }},
         {"projected with the stencil: the same two layers darken once",
          allSix(scenarioView("planar-layers")), 190, 449, 3, kTechniqueProjectedStencil,
+         "In shadow: the stencil holds 2 here (2 layers)",
          [](const probeFacts& f) {
              ASSERT_EQ(f.layers.size(), 2u);
              EXPECT_EQ(f.stencil, 2);
@@ -154,6 +164,7 @@ TEST_F(Probe, TheFactsExplainThePixel) {
          }},
         {"outside the map, lit, read from the clamped edge texel",
          onTheRight(scenarioView("grazing-light")), 720, 241, 1, kTechniqueMaps,
+         "Lit: the filter's taps leave 1.00 of the light",
          [](const probeFacts& f) {
              EXPECT_EQ(f.surface, probe_ground);
              EXPECT_FALSE(f.shadowed);
@@ -165,7 +176,7 @@ TEST_F(Probe, TheFactsExplainThePixel) {
                                  std::to_string(f.clampedX) + "," + std::to_string(f.clampedY)));
          }},
         {"decal: two blobs over the ground, their shares multiplied", scenarioView("decal-high"),
-         284, 319, 0, kTechniqueDecal,
+         284, 319, 0, kTechniqueDecal, "In shadow: 2 blobs over it leave ",
          [](const probeFacts& f) {
              EXPECT_EQ(f.surface, probe_ground);
              ASSERT_EQ(f.blobs.size(), 2u);
@@ -186,8 +197,9 @@ TEST_F(Probe, TheFactsExplainThePixel) {
             ASSERT_NE(f, nullptr);
             EXPECT_EQ(f->pane, c.pane);
             EXPECT_EQ(f->technique, c.technique);
-            ASSERT_FALSE(probe_lines().empty());
-            EXPECT_EQ(probe_lines()[0].rfind("probe " + std::to_string(c.x) + "," +
+            ASSERT_GE(probe_lines().size(), 2u);
+            EXPECT_EQ(probe_lines()[0].rfind(c.verdict, 0), 0u) << probe_lines()[0];
+            EXPECT_EQ(probe_lines()[1].rfind("probe " + std::to_string(c.x) + "," +
                                                  std::to_string(c.y) + ": " +
                                                  pane_technique_name(c.technique) + ", ",
                                              0),
@@ -206,8 +218,11 @@ TEST_F(Probe, TheFactsExplainThePixel) {
 // The armed probe takes the next press in a pane: it picks that pixel, and
 // neither the press nor its drag turns the camera; the next press turns it.
 TEST_F(Probe, TheArmedClickPicksAndTurnsNoCamera) {
+    // The section shows, and so does the cross; the pixel lies left of the panel.
+    strip_master.explore.openOnly({"Probe"});
+    strip_master.explore.open = true;
     probe_arm();
-    renderFrame(1);
+    renderFrame(2);
     const cameraFrame before = camera_orient;
     strip_master.mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 200);
     strip_master.motion(340, 240);
@@ -230,6 +245,80 @@ TEST_F(Probe, TheArmedClickPicksAndTurnsNoCamera) {
     strip_master.mouse(GLUT_LEFT_BUTTON, GLUT_UP, 340, 240);
     EXPECT_NE(camera_orient.back.x, before.back.x);
     EXPECT_EQ(probe_facts()->windowX, 300); // a plain press picks nothing
+    strip_master.explore.open = false;
+}
+
+bool yellow(const RGBA& c) {
+    return c.r == 255 && c.g == 255 && c.b == 0;
+}
+
+// The cross's two arms right and above the picked pixel, where the frame
+// last presented shows them or not.
+bool crossShows(const probeFacts& f) {
+    const int row = glutGet(GLUT_WINDOW_HEIGHT) - 1 - f.windowY;
+    return yellow(AppTest::framePixel(f.windowX + 4, row)) &&
+           yellow(AppTest::framePixel(f.windowX, row + 4));
+}
+
+// In "All six", a pick in the fifth pane stays in that pane and at the same
+// share of its width and height while the panes move and shrink, the cross with it, when
+// the panel is dragged wider or the window made smaller; the cross shows
+// only while the "Probe" section does.
+TEST_F(Probe, ThePickAndItsCrossStayAtTheirPointOfTheirPane) {
+    viewSetup view = scenarioView("planar-layers");
+    view.live.compare_mode = compare_all_six;
+    applyView(view);
+    strip_master.explore.openOnly({"Probe"});
+    strip_master.explore.open = true;
+    renderFrame(2);
+    const int pane = 4;
+    ASSERT_GT(frame_panes.size(), size_t(pane));
+    const viewPane p = frame_panes[pane];
+    // A third of the way across the pane and half way up, on the ground.
+    const int x = p.x + p.width / 3, row = p.y + p.height / 2;
+    probe_pick(x, glutGet(GLUT_WINDOW_HEIGHT) - 1 - row);
+    renderFrame(2);
+    ASSERT_NE(probe_facts(), nullptr);
+    const probeFacts picked = *probe_facts();
+    EXPECT_EQ(picked.pane, pane);
+    EXPECT_EQ(picked.windowX, x);
+    EXPECT_TRUE(crossShows(picked));
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"the panel dragged wider", [] { strip_master.explore.dockWidth = 420; }},
+        {"the window made smaller", [] { AppTest::resizeWindow(780, 640); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        renderFrame(2);
+        const probeFacts* f = probe_facts();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->pane, pane) << "the pick stays in its pane";
+        EXPECT_EQ(f->technique, picked.technique);
+        const viewPane& now = frame_panes[pane];
+        const int nowRow = glutGet(GLUT_WINDOW_HEIGHT) - 1 - f->windowY;
+        EXPECT_TRUE(f->windowX >= now.x && f->windowX < now.x + now.width && nowRow >= now.y &&
+                    nowRow < now.y + now.height);
+        // Still a third of the way across the pane and half way up.
+        EXPECT_NEAR(f->windowX, now.x + now.width / 3, 1);
+        EXPECT_NEAR(nowRow, now.y + now.height / 2, 1);
+        EXPECT_TRUE(crossShows(*f)) << "the cross follows it";
+    }
+    // The section's header closed: the cross goes, the pick stays.
+    strip_master.explore.openOnly({});
+    renderFrame(2);
+    ASSERT_TRUE(probe_active());
+    EXPECT_FALSE(crossShows(*probe_facts()));
+    strip_master.explore.openOnly({"Probe"});
+    renderFrame(2);
+    EXPECT_TRUE(crossShows(*probe_facts()));
+    strip_master.explore.open = false;
+    renderFrame(2);
+    EXPECT_FALSE(crossShows(*probe_facts())) << "nor with the Explore window closed";
 }
 
 const exploreWindow::section& probeSection() {

@@ -142,7 +142,8 @@ TEST_F(LabSections, TheTimingsSectionNamesTheLabsChoices) {
     map_lab.filter = kFilterVsm;
     map_lab.lightSize = 3;
     map_lab.bleedingReduction = 0.5f;
-    EXPECT_TRUE(has(textOf(*timings), "Shadow lab: VSM, light 3.0 degrees, bleeding reduction 0.50"))
+    EXPECT_TRUE(
+        has(textOf(*timings), "Shadow lab: VSM, light 3.0 degrees, bleeding reduction 0.50"))
         << textOf(*timings);
 }
 

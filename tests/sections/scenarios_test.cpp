@@ -102,6 +102,39 @@ exploreWindow::section& sectionTitled(const char* title) {
     return explore().sections.front();
 }
 
+// While one lives, where the Scenarios list starts, taken as its section
+// draws; and a click on its entry i.
+class listWatch {
+public:
+    exploreWindow::section& list = sectionTitled("Scenarios");
+    float top = 0;
+
+    listWatch() {
+        list.draw = [this] {
+            top = ImGui::GetCursorScreenPos().y;
+            draw();
+        };
+    }
+    ~listWatch() { list.draw = draw; }
+    listWatch(const listWatch&) = delete;
+    listWatch& operator=(const listWatch&) = delete;
+
+    // A press and a release in the middle of entry i's row, a frame each.
+    void click(int i) const {
+        const float step = stripFontSize() + ImGui::GetStyle().ItemSpacing.y;
+        const int x = int(explore().area.left + explore().area.width / 2);
+        const int y = int(top + float(i) * step + stripFontSize() / 2);
+        ASSERT_LT(float(y), explore().area.top + explore().area.height) << "the entry shows";
+        strip_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+        AppTest::renderFrame(1);
+        strip_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+        AppTest::renderFrame(1);
+    }
+
+private:
+    const std::function<void()> draw = list.draw;
+};
+
 } // namespace
 
 class Scenarios : public AppTest {
@@ -238,8 +271,8 @@ TEST_F(Scenarios, TheGalleryPageQuotesEachNameAndNote) {
     std::stringstream gallery;
     gallery << file.rdbuf();
     for (int i = 0; i < kScenarioCount; i++) {
-        const std::string row = std::string("| **") + kScenarios[i].name + "**: " +
-                                kScenarios[i].note + " | ";
+        const std::string row =
+            std::string("| **") + kScenarios[i].name + "**: " + kScenarios[i].note + " | ";
         EXPECT_NE(gallery.str().find(row), std::string::npos) << kScenarios[i].key;
     }
 }
@@ -326,16 +359,48 @@ TEST_F(Scenarios, PlanarLayersDarkenInStepsAndTheStencilEvensThem) {
     EXPECT_GT(brightTwice, two * 9 / 10) << "pixels counted twice stay bright";
 }
 
+TEST_F(Scenarios, TheListHoldsStillUnderThePointerWhileItsScenariosAreClicked) {
+    const listWatch list;
+    // The sections open as they start (Timings above the list among them)
+    // in the panel's first width; in its narrowest, where the lab's line
+    // wraps, Timings alone above the list, so that the whole list shows.
+    const struct {
+        float width;
+        std::vector<std::string> open;
+    } panels[] = {{0, {"Compare", "Timings", "Scenarios", "Reset"}},
+                  {exploreWindow::kMinWidth, {"Timings", "Scenarios"}}};
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.width);
+        explore().dockWidth = panel.width;
+        explore().openOnly(panel.open);
+        explore().open = true;
+        renderFrame(2);
+        const float top = list.top;
+        // Down the list and back up: each click changes the view, the lab
+        // among it, from that of the scenario before.
+        std::vector<int> order;
+        for (int i = 0; i < kScenarioCount; i++)
+            order.push_back(i);
+        for (int i = kScenarioCount - 2; i >= 0; i--)
+            order.push_back(i);
+        for (int i : order) {
+            SCOPED_TRACE(kScenarios[i].key);
+            if (!scenarioRefusal(i).empty())
+                continue;
+            list.click(i);
+            EXPECT_EQ(scenario_chosen, i) << "the click landed on its own entry";
+            EXPECT_EQ(list.top, top) << "the list is where it was";
+            renderFrame(1);
+            EXPECT_EQ(list.top, top) << "and stays there";
+        }
+        explore().open = false;
+        renderFrame(1);
+    }
+}
+
 TEST_F(Scenarios, AClickInTheListSetsTheWholeViewHoldsItStillAndShowsTheNote) {
-    exploreWindow::section& list = sectionTitled("Scenarios");
-    // Where the list starts, taken while the section draws.
-    float listTop = 0;
-    const std::function<void()> draw = list.draw;
-    list.draw = [&listTop, draw] {
-        listTop = ImGui::GetCursorScreenPos().y;
-        draw();
-    };
-    const float step = stripFontSize() + ImGui::GetStyle().ItemSpacing.y;
+    const listWatch watch;
+    const exploreWindow::section& list = watch.list;
     for (int i : {findScenario("planar-layers"), findScenario("eye-inside")}) {
         SCOPED_TRACE(kScenarios[i].key);
         // Away from every scenario: animated, the light turned, the eye moved.
@@ -344,12 +409,7 @@ TEST_F(Scenarios, AClickInTheListSetsTheWholeViewHoldsItStillAndShowsTheNote) {
         camera = qel::Vector3dT<float>(2, -3, 1);
         explore().open = true;
         renderFrame(2);
-        const int x = int(explore().area.left + explore().area.width / 2);
-        const int y = int(listTop + i * step + stripFontSize() / 2);
-        strip_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-        renderFrame(1);
-        strip_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
-        renderFrame(1);
+        watch.click(i);
         EXPECT_EQ(scenario_chosen, i);
         EXPECT_EQ(model_anim, kAnimationOff) << "the scenario holds the bodies still";
         EXPECT_NE(textOf(list).find(kScenarios[i].note), std::string::npos) << "its note shows";
@@ -368,5 +428,4 @@ TEST_F(Scenarios, AClickInTheListSetsTheWholeViewHoldsItStillAndShowsTheNote) {
         EXPECT_EQ(model_anim, kAnimationOff);
         EXPECT_EQ(textOf(list).find(kScenarios[i].note), std::string::npos) << "the note goes";
     }
-    list.draw = draw;
 }

@@ -181,16 +181,16 @@ TEST(BenchRows, ScalingRowsCrossEveryCountWithEveryWindow) {
     EXPECT_EQ(compared, 2) << "one row for \"Side by side\", one for \"All six\"";
 }
 
-TEST(BenchRows, FiguresAreMediansAndRatiosOfTheSameRound) {
+TEST(BenchRows, FiguresAreMediansWithTheRatioOfTheMediansAndTheRestOfTheFrameLeft) {
     std::vector<benchRow> rows = scalingRows({20}, {{900, 750}});
     rows[0].blockMs = {10, 20, 40};  // "None"
-    rows[1].blockMs = {15, 22, 100}; // ratios 1.5, 1.1, 2.5
+    rows[1].blockMs = {15, 22, 100}; // ratios of the rounds 1.5, 1.1, 2.5
     const rowFigures f = figuresOf(rows, rows[1]);
     EXPECT_FALSE(f.cutOff);
     EXPECT_DOUBLE_EQ(f.ms, 22);
     EXPECT_DOUBLE_EQ(f.fps, 1000.0 / 22);
     ASSERT_TRUE(f.hasRatio);
-    EXPECT_DOUBLE_EQ(f.ratio, 1.5);
+    EXPECT_DOUBLE_EQ(f.ratio, 22.0 / 20) << "the two medians printed, one over the other";
     EXPECT_DOUBLE_EQ(f.spread, 85.0 / 22);
 
     // A cut-off row has no figures, and the rows compared with a cut-off
@@ -204,24 +204,37 @@ TEST(BenchRows, FiguresAreMediansAndRatiosOfTheSameRound) {
     EXPECT_FALSE(orphan.hasRatio);
     EXPECT_FALSE(orphan.hasPasses) << "no pass was timed";
 
-    // Each pass's figure is its median over the rounds, as the frame's is.
+    // Each pass's figure is its median over the rounds, as the frame's is;
+    // the rest of the frame is what the passes leave of ms.
     rows[3].blockMs = {5, 6, 7};
-    rows[3].blockPassMs = {std::vector<double>(kFramePassCount, 1.0),
-                           std::vector<double>(kFramePassCount, 3.0),
-                           std::vector<double>(kFramePassCount, 2.0)};
-    rows[3].blockPassMs[1][pass_shadow_work] = 0.5;
+    rows[3].blockPassMs = {std::vector<double>(kFramePassCount, 0.25),
+                           std::vector<double>(kFramePassCount, 0.75),
+                           std::vector<double>(kFramePassCount, 0.5)};
+    rows[3].blockPassMs[1][pass_shadow_work] = 0.125;
     rows[3].blockGlMs = {4, 9, 5};
-    rows[3].blockOutsideMs = {0.5, 1.5, 1};
+    rows[3].passDrawn.assign(kFramePassCount, true);
+    rows[3].passDrawn[pass_blur] = false;
     EXPECT_FALSE(figuresOf(rows, rows[3]).hasPasses) << "a round without its flush cost";
     rows[3].blockFlushMs = {0.25, 0.75, 0.5};
     const rowFigures passes = figuresOf(rows, rows[3]);
     ASSERT_TRUE(passes.hasPasses);
     ASSERT_EQ(passes.passMs.size(), size_t(kFramePassCount));
-    EXPECT_DOUBLE_EQ(passes.passMs[pass_scene], 2);
-    EXPECT_DOUBLE_EQ(passes.passMs[pass_shadow_work], 1);
+    EXPECT_DOUBLE_EQ(passes.passMs[pass_scene], 0.5);
+    EXPECT_DOUBLE_EQ(passes.passMs[pass_shadow_work], 0.25);
     EXPECT_DOUBLE_EQ(passes.glMs, 5);
-    EXPECT_DOUBLE_EQ(passes.outsideMs, 1);
+    const double parts = 0.5 * (kFramePassCount - 1) + 0.25;
+    EXPECT_DOUBLE_EQ(passes.outsideMs, 6 - parts) << "the parts add up to ms";
+    EXPECT_DOUBLE_EQ(passes.overshootMs, 0);
     EXPECT_DOUBLE_EQ(passes.flushMs, 0.5);
+    EXPECT_FALSE(passes.passDrawn[pass_blur]);
+    EXPECT_TRUE(passes.passDrawn[pass_scene]);
+
+    // Passes that add up to more than the frame: the rest is 0, never less,
+    // and the overshoot is told.
+    rows[3].blockMs = {1, 2, 3};
+    const rowFigures over = figuresOf(rows, rows[3]);
+    EXPECT_DOUBLE_EQ(over.outsideMs, 0);
+    EXPECT_DOUBLE_EQ(over.overshootMs, parts - 2);
 }
 
 // The CSV's lines split at commas outside quotes, quotes kept.
@@ -253,7 +266,6 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
     for (std::vector<double>& block : rows[0].blockPassMs)
         block[pass_scene] = 1.25;
     rows[0].blockGlMs = {2, 3, 4};
-    rows[0].blockOutsideMs = {0.5, 0.5, 0.5};
     rows[0].blockFlushMs = {0.25, 0.25, 0.25};
     benchRow& cut = rows[rows.size() - 1];
     cut.blockMs.clear();
@@ -302,8 +314,8 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
     EXPECT_EQ(lines[1][column("clear_ms")], "0.000") << "clear";
     EXPECT_EQ(lines[1][column("lit_scene_ms")], "1.250") << "lit scene";
     EXPECT_EQ(lines[1][column("blur_ms")], "0.000") << "the moment maps' blur";
-    EXPECT_EQ(lines[1][column("swap_and_own_work_ms")], "0.500")
-        << "the swap and the program's own work";
+    EXPECT_EQ(lines[1][column("swap_and_own_work_ms")], "3.750")
+        << "the swap and the program's own work: ms per frame 5 less the passes' 1.25";
     EXPECT_EQ(lines[1][column("flush_ms")], "0.250") << "a flush";
     EXPECT_EQ(lines[1][column("gl_frame_ms")], "3.000") << "the whole frame";
     // No pass timed: empty pass cells.

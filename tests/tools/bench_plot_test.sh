@@ -45,24 +45,32 @@ for n in "${counts[@]}"; do
     done
 done
 
-# The passes' columns and the frame's rest add up to the frame's time: the
-# rows' median within a quarter (a short run's blocks, beside the other
-# tests, move a few rows apart, so a row alone only within a factor of two
-# and a half; leaving out swap+own breaks the quarter).
+# The frame's rest (swap+own) is what the passes leave of the frame's
+# time, never below 0; so the passes' columns alone, each less its flushes'
+# cost, must account for the frame: the rows' median within 0.5 to 1.25 of
+# it (a short run's blocks, beside the other tests, move a few rows apart,
+# so a row alone only within a factor of two and a half; the passes with
+# their flushes left in break the upper bound, timings that miss a pass the
+# lower one).
 sums=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
-    { sum = $col["swap_and_own_work_ms"]
+    { sum = 0
       for (name in col) if (name ~ /_ms$/ && name !~ /^pane_/ && name != "flush_ms" &&
                             name != "gl_frame_ms" && name != "swap_and_own_work_ms") sum += $col[name]
+      rest = $col["swap_and_own_work_ms"]
+      # The cells are rounded to thousandths: a few of them off by a half each.
+      gap = sum + rest - $col["ms_per_frame"]
+      if (rest < 0 || (rest > 0 && (gap > 0.01 || gap < -0.01))) { print "bad", $1, $3, $4; next }
       printf "%.3f %s %s %s\n", sum / $col["ms_per_frame"], $1, $3, $4 }' "$work/run.csv" | sort -n)
 [ -n "$sums" ] || fail "no row has its passes timed"
+! grep -q '^bad' <<<"$sums" || fail "swap+own is not what the passes leave of the frame in: $(grep '^bad' <<<"$sums")"
 while read -r ratio what; do
     awk -v r="$ratio" 'BEGIN { exit !(r >= 0.4 && r <= 2.5) }' ||
-        fail "the passes and the rest add up to $ratio of the frame in $what:
+        fail "the passes add up to $ratio of the frame in $what:
 $(cat "$work/bench.out")"
 done <<<"$sums"
 median=$(awk '{ r[NR] = $1 } END { print (NR % 2) ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2 }' <<<"$sums")
-awk -v r="$median" 'BEGIN { exit !(r >= 0.75 && r <= 1.25) }' ||
-    fail "the passes and the rest add up to a median $median of the frame:
+awk -v r="$median" 'BEGIN { exit !(r >= 0.5 && r <= 1.25) }' ||
+    fail "the passes add up to a median $median of the frame:
 $(cat "$work/bench.out")"
 
 # The run's own figures can bring two lines together, or one under the

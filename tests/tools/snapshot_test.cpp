@@ -333,14 +333,20 @@ TEST(SnapshotCommandLine, ListingTheTechniquesPrintsTheStripsKeysOneALineInItsOr
     EXPECT_EQ(r.err, "");
 }
 
-// --probe prints the probe's readout after the picture: the eye inside the
-// prisms, depth-pass counting 0 on ground the rays find shadowed.
+// --probe prints the probe's readout after the picture, its verdict first:
+// the eye inside the prisms, depth-pass counting 0 on ground the rays find
+// shadowed.
 TEST(SnapshotCommandLine, TheProbePrintsWhyAPixelLooksAsItDoes) {
     scratchDir dir;
     toolRun r = runSnapshot(
         dir, {"--scenario", "eye-inside", "--probe", "751,213", "-o", dir.file("p.png")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("probe 751,213: Shadow Volumes, ground, truth shadowed\n", 0), 0u)
+    // The verdict first, then the facts.
+    EXPECT_EQ(r.out.rfind("Lit: the stencil holds 0 here (depth-pass), so the darkening leaves it "
+                          "(the exact shadow: in shadow)\n"
+                          "probe 751,213: Shadow Volumes, ground, truth shadowed\n",
+                          0),
+              0u)
         << r.out;
     for (const char* words :
          {"stencil count 0 (depth-pass, read 0)", "you stand in was never entered",

@@ -226,9 +226,10 @@ TEST_F(Explore, OpenOnlySetsEveryHeaderOnceAndClicksDecideFromThenOn) {
     std::vector<std::string> drawn;
     const size_t first = explore().sections.size();
     // Two that start open and one that starts closed: openOnly overrides both.
-    for (const auto& [title, startOpen] : {std::pair{"First", true}, std::pair{"Second", false},
-                                           std::pair{"Third", true}})
-        explore().addSection(title, [&drawn, title = title] { drawn.push_back(title); }, startOpen);
+    for (const auto& [title, startOpen] :
+         {std::pair{"First", true}, std::pair{"Second", false}, std::pair{"Third", true}})
+        explore().addSection(
+            title, [&drawn, title = title] { drawn.push_back(title); }, startOpen);
     explore().open = true;
     renderFrame(1);
     EXPECT_EQ(drawn, (std::vector<std::string>{"First", "Third"})) << "as they start";

@@ -10,6 +10,7 @@
 #include "measures/timings.h"
 #include "ui/controls.h"
 #include "ui/explore.h"
+#include "ui/master.h"
 
 #include <GL/freeglut.h>
 #include <imgui.h>
@@ -79,7 +80,7 @@ void paneLabels() {
     if (compare_mode == compare_off)
         return;
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
-    const float windowHeight = float(glutGet(GLUT_WINDOW_HEIGHT));
+    const float windowHeight = float(strip_master.height);
     char whole[96], name[96];
     for (size_t i = 0; i < frame_panes.size(); i++) {
         const viewPane& p = frame_panes[i];

@@ -11,8 +11,8 @@
 // medians over its blocks, and a change in the machine's load over the run
 // weighs on every window alike. Each block starts from the row's bodies (the
 // program's twenty, or more from the same generator) with the animation on
-// "Fast" and the start camera, and warms up untimed first (the first frames
-// of a technique build its programs and textures). A row whose frame takes
+// "Fast" (off with --still: the bodies hang as at start) and the start camera, and warms up untimed
+// first (the first frames of a technique build its programs and textures). A row whose frame takes
 // longer than a second is cut off. With --map-lab, "Shadow Maps" with
 // spheres follows for each of the shadow lab's filters and map sizes, in a
 // table of its own after the standard one, whose rows stay as they were.
@@ -40,6 +40,7 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ const char* kTool = "umbrarium_bench";
 const int kPassFrames = 8;
 // The smallest figure a table cell shows with two decimals.
 const double kSmallestShownMs = 0.005;
+
+// A frame's period at the display's common 60 frames a second.
+const double kPacedFrameMs = 1000.0 / 60;
 
 std::string sizeText(windowSize w) {
     return std::to_string(w.width) + " x " + std::to_string(w.height);
@@ -139,7 +143,7 @@ void timePasses(benchRow* r, int warmup, double rowMs, double ownFlushes) {
 
 // One block of a row: its settings, fresh bodies, warm-up, timed frames,
 // and the parts of the frame where the driver has timer queries.
-void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
+void timeRow(benchRow* r, int frames, int warmup, bool accuracy, bool still) {
     // The row's settings, every other one at its start value.
     liveSettings row;
     row.shadow_mode = r->technique;
@@ -147,7 +151,7 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
     row.map_lab = r->mapLab;
     row.compare_mode = r->compare;
     row.model_mode = r->model;
-    row.model_anim = kAnimationFast;
+    row.model_anim = still ? kAnimationOff : kAnimationFast;
     live_settings = row;
     mainObject->objects = makeBodies(r->bodies);
     accuracy_show_errors = accuracy;
@@ -171,6 +175,40 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
         return;
     const long timedFrom = warmup > 0 ? flushesAfter[size_t(warmup - 1)] : flushesBefore;
     timePasses(r, warmup, t.ms, double(flushesAfter.back() - timedFrom) / frames);
+}
+
+// A still single view under the soft light: how many frames, and how long,
+// its soft reference takes from its first samples to all of them, as the
+// program's frames take them (at least its first samples a frame, more
+// while a frame's budget lasts); the frames are unpaced, so at the display's
+// 60 frames a second it takes at least that many periods.
+void printSoftConvergence(float lightSize) {
+    liveSettings view;
+    view.map_lab.lightSize = lightSize;
+    live_settings = view;
+    mainObject->objects = makeBodies(drawWorld::kBodyCount);
+    accuracy_show_errors = 1;
+    // A frame at another light size first, so that the view's reference
+    // starts from nothing.
+    map_lab.lightSize = lightSize / 2;
+    frame();
+    map_lab.lightSize = lightSize;
+    const auto start = std::chrono::steady_clock::now();
+    int frames = 0;
+    do {
+        pumpEvents();
+        frame();
+        frames++;
+    } while (!pane_accuracy.empty() && pane_accuracy[0].softSamples < soft_samples &&
+             frames < soft_samples);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double pacedMs = std::max(ms, frames * kPacedFrameMs);
+    std::printf("\nsoft reference, still single view (%s), light %.1f degrees: %d samples a pixel "
+                "in %d frames, %.0f ms (%.0f ms at 60 frames a second)\n",
+                shadow_mode_names[view.shadow_mode], double(lightSize),
+                pane_accuracy.empty() ? 0 : pane_accuracy[0].softSamples, frames, ms, pacedMs);
+    accuracy_show_errors = 0;
 }
 
 // The still view a sweep's row is measured in against the exact shadow: the
@@ -264,7 +302,7 @@ bool timeRows(std::vector<benchRow>* rows, const benchSettings& run) {
                 return false;
             for (size_t i = first; i < end; i++)
                 if ((*rows)[i].cutOffMs == 0)
-                    timeRow(&(*rows)[i], frames, run.warmup, run.accuracy);
+                    timeRow(&(*rows)[i], frames, run.warmup, run.accuracy, run.still);
             first = end;
         }
     }
@@ -540,6 +578,8 @@ int main(int argc, char** argv) {
     } else {
         printTable(rows, standard, run.scaling(), frame_timings.supported(), run.accuracy);
     }
+    if (run.still && run.accuracy && run.lightSize > 0)
+        printSoftConvergence(run.lightSize);
     if (run.mapLab)
         printMapLabTable(rows, standard, frame_timings.supported(), run.accuracy);
     if (!run.sweep)

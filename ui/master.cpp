@@ -88,21 +88,23 @@ void stripMaster::set_glutReshapeFunc(void (*func)(int, int)) {
 }
 
 void stripMaster::reshape(int w, int h) {
-    if (userReshape)
-        userReshape(w, h);
+    // Stored first: the program's reshape sets the viewport from it.
     width = w;
     height = h;
+    if (userReshape)
+        userReshape(w, h);
     ImGui_ImplGLUT_ReshapeFunc(w, h);
 }
 
 void stripMaster::get_viewport_area(int* x, int* y, int* w, int* h) const {
+    // The size the last reshape stored, not GLUT's: freeglut asks the X
+    // server for a window's size, a round trip twice a frame.
     int strip = panel ? panel->height() : 0;
-    int windowWidth = glutGet(GLUT_WINDOW_WIDTH), windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
-    const int width = windowWidth - explore.dockedWidth(windowWidth);
+    const int viewWidth = width - explore.dockedWidth(width);
     *x = 0;
     *y = strip;
-    *w = width > 0 ? width : 0;
-    *h = windowHeight - strip > 0 ? windowHeight - strip : 0;
+    *w = viewWidth > 0 ? viewWidth : 0;
+    *h = height - strip > 0 ? height - strip : 0;
 }
 
 void stripMaster::route_input(mouseFunc viewMouse_, motionFunc viewMotion_, keyFunc viewKey_,

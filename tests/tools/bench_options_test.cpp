@@ -56,6 +56,7 @@ TEST(BenchOptions, ListsLandInOrder) {
     EXPECT_TRUE(standard.csv.empty());
     EXPECT_FALSE(standard.mapLab);
     EXPECT_FALSE(standard.accuracy);
+    EXPECT_FALSE(standard.still);
 
     benchSettings lab;
     ASSERT_EQ(parse({"--map-lab", "--quick"}, &lab).what, parseOutcome::render);
@@ -66,6 +67,12 @@ TEST(BenchOptions, ListsLandInOrder) {
     EXPECT_TRUE(accuracy.accuracy);
     EXPECT_TRUE(accuracy.mapLab);
     EXPECT_FALSE(accuracy.sweep);
+    EXPECT_FALSE(accuracy.still);
+
+    benchSettings still;
+    ASSERT_EQ(parse({"--accuracy", "--still", "--quick"}, &still).what, parseOutcome::render);
+    EXPECT_TRUE(still.still);
+    EXPECT_TRUE(still.accuracy);
 
     benchSettings sweep;
     ASSERT_EQ(parse({"--sweep", "--quick", "--csv", "s.csv"}, &sweep).what, parseOutcome::render);

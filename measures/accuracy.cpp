@@ -139,7 +139,7 @@ bool begin_accuracy_frame(std::size_t panes) {
     beginSoftFrame();
     pane_accuracy.assign(panes, paneAccuracy());
     accuracy_draw_ms = accuracy_trace_ms = 0;
-    return wanted && oglFramebuffer::available();
+    return wanted && oglFramebuffer::available() && exactUnavailable().empty();
 }
 
 void measure_pane(drawWorld& world, int index) {

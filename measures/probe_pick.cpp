@@ -177,8 +177,9 @@ const probeFacts* probe_facts() {
 
 void probe_pane(drawWorld& world, int index) {
     probeState& s = state();
+    // The facts come from the ray tracer; without it the section says why.
     const viewPane* picked = pickedPane();
-    if (!picked || index != s.pane)
+    if (!picked || index != s.pane || !rayTracerUnavailable().empty())
         return;
     const viewPane& p = *picked;
     const int row = glRow();

@@ -130,6 +130,15 @@ exactScene& exact_scene() {
     return scene;
 }
 
+const std::string& rayTracerUnavailable() {
+    return exact_scene().startFailure();
+}
+
+const std::string& exactUnavailable() {
+    static const std::string lacksWindowPos = "the driver lacks glWindowPos (OpenGL 1.4)";
+    return glWindowPos2i ? rayTracerUnavailable() : lacksWindowPos;
+}
+
 void syncExactScene(const drawWorld& world) {
     static bool groundSet = false;
     exactScene& scene = exact_scene();
@@ -280,6 +289,10 @@ void exactShadows::drawSoft(const drawWorld& world) {
 
 void exactShadows::draw(const drawWorld& world) {
     world.drawScene();
+    // Unavailable, it is the lit scene alone; the controls that choose it
+    // are greyed with the reason, and the tools refuse it.
+    if (!exactUnavailable().empty())
+        return;
     beginTechniquePass(techniquePass::shadowWork);
     if (map_lab.lightSize > 0) {
         drawSoft(world);

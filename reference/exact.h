@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class drawWorld;
@@ -34,7 +35,17 @@ triangleList groundTriangles(const drawWorld& world);
 // its orientation, moved to its centre, then turned by the model ball.
 qel::mat4 bodyPlacement(const drawWorld& world, int body);
 
-// The one reference of the run, made at first use and kept to the end.
+// Why the ray tracer cannot be had here (Embree could not start), or "".
+// The first call starts it.
+const std::string& rayTracerUnavailable();
+// Why the exact shadow and the accuracy figures cannot be had here, or ""
+// (a clause that follows "No figures: " or an item's name):
+// the ray tracer's reason, or the driver's lacking glWindowPos (OpenGL 1.4),
+// which puts the traced pictures in place.
+const std::string& exactUnavailable();
+
+// The one reference of the run, made at first use and kept to the end; only
+// where rayTracerUnavailable is "".
 exactScene& exact_scene();
 // Brings the reference in step with the world: the current model kind's
 // mesh (captured the first time that kind is asked for) and the ground,

@@ -3,6 +3,8 @@
 // TBB's threads (Embree's own).
 #include "reference/tracer.h"
 
+#include "reference/thread_budget.h"
+
 #include <embree3/rtcore.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -11,6 +13,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 #include <limits>
 
 using V3f = qel::Vector3dT<float>;
@@ -21,6 +25,21 @@ void reportEmbreeError(void*, RTCError code, const char* message) {
     std::fprintf(stderr, "Umbrarium: the ray tracer (Embree) failed: error %d, %s\n", int(code),
                  message ? message : "no message");
     std::exit(1);
+}
+
+// What Embree's error code of a device that was not made says, in words.
+const char* deviceErrorText(RTCError code) {
+    static const char* const kTexts[] = {
+        "it gave no reason",       // RTC_ERROR_NONE
+        "an unknown error",        // RTC_ERROR_UNKNOWN
+        "an invalid argument",     // RTC_ERROR_INVALID_ARGUMENT
+        "an invalid operation",    // RTC_ERROR_INVALID_OPERATION
+        "out of memory",           // RTC_ERROR_OUT_OF_MEMORY
+        "this CPU is unsupported", // RTC_ERROR_UNSUPPORTED_CPU
+        "it was cancelled",        // RTC_ERROR_CANCELLED
+    };
+    const size_t n = size_t(code);
+    return n < std::size(kTexts) ? kTexts[n] : "an error of a code it does not name";
 }
 
 V3f corner(const triangleList& list, unsigned triangle, int k) {
@@ -78,11 +97,13 @@ constexpr size_t kMaxCrossings = 1024;
 
 } // namespace
 
-exactScene::exactScene() : device(rtcNewDevice(nullptr)), scene(nullptr) {
+exactScene::exactScene()
+    : device(rtcNewDevice(("threads=" + std::to_string(rayTracerThreads())).c_str())),
+      scene(nullptr) {
     if (!device) {
-        std::fprintf(stderr, "Umbrarium: the ray tracer (Embree) could not start: error %d\n",
-                     int(rtcGetDeviceError(nullptr)));
-        std::exit(1);
+        failure = std::string("the ray tracer (Embree) could not start: ") +
+                  deviceErrorText(rtcGetDeviceError(nullptr));
+        return;
     }
     rtcSetDeviceErrorFunction(device, reportEmbreeError, nullptr);
     scene = rtcNewScene(device);
@@ -94,6 +115,8 @@ exactScene::exactScene() : device(rtcNewDevice(nullptr)), scene(nullptr) {
 }
 
 exactScene::~exactScene() {
+    if (!device)
+        return;
     for (RTCGeometry g : instances)
         rtcReleaseGeometry(g);
     rtcReleaseScene(scene);

@@ -54,12 +54,15 @@ constexpr int kRayPacket = 16;
 
 class exactScene {
 public:
-    // Starts Embree; a failure ends the program with a line on standard
-    // error that says so, and status 1.
+    // Starts Embree. Where its device cannot be made the scene is not
+    // started (startFailure says why) and nothing else may be called on it.
     exactScene();
     ~exactScene();
     exactScene(const exactScene&) = delete;
     exactScene& operator=(const exactScene&) = delete;
+
+    // Why Embree did not start, or "" where it did.
+    const std::string& startFailure() const { return failure; }
 
     // Whether the mesh of a kind is known.
     bool hasMesh(int kind) const;
@@ -129,6 +132,7 @@ private:
 
     RTCDeviceTy* device;
     RTCSceneTy* scene;
+    std::string failure;
     std::vector<mesh> meshes; // by kind
     triangleList ground;
     unsigned groundId = ~0u;

@@ -8,6 +8,7 @@
 #include "live/settings.h"
 #include "measures/accuracy.h"
 #include "measures/timings.h"
+#include "reference/exact.h"
 #include "ui/controls.h"
 #include "ui/explore.h"
 #include "ui/master.h"
@@ -37,7 +38,14 @@ const std::vector<stripListbox::item>& againstResolutionItems() {
 
 void compareSection() {
     static const std::vector<stripListbox::item> kModes = listItems(compare_mode_names);
-    static const std::vector<stripListbox::item> kAgainst = listItems(against_names());
+    // "Exact (ray traced)" greyed where it cannot be drawn, with the reason.
+    static const std::vector<stripListbox::item> kAgainst = [] {
+        std::vector<stripListbox::item> items = listItems(against_names());
+        for (stripListbox::item& i : items)
+            if (i.id == kTechniqueExact)
+                i.refusal = exactUnavailable();
+        return items;
+    }();
     if (listCombo("Compare:", &compare_mode, kModes))
         glutPostRedisplay();
     ImGui::BeginDisabled(compare_mode != compare_side_by_side);

@@ -30,6 +30,7 @@
 #include "live/settings.h"
 #include "measures/accuracy.h"
 #include "measures/timings.h"
+#include "reference/exact.h"
 #include "scene/world.h"
 #include "shadows/lab.h"
 #include "shadows/map_variants.h"
@@ -335,6 +336,12 @@ void passColumns(std::string* head, std::string* rule) {
     *rule += "---------:|--------:|---------:|";
 }
 
+// Whether a row's accuracy figures count any pixel: a window lower than the
+// strip has no 3D view to score.
+bool scored(const benchRow& r) {
+    return r.accuracy.facing > 0;
+}
+
 // The tables' columns after the passes: with accuracy, the error figures.
 void accuracyColumns(bool accuracy, std::string* head, std::string* rule) {
     if (!accuracy)
@@ -376,10 +383,22 @@ void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool pas
         std::printf(" %7.2f%s | %7.2f | %8.2f |", f.outsideMs, f.overshootMs > 0 ? "*" : " ",
                     f.flushMs, f.glMs);
     }
-    if (accuracy)
+    if (accuracy && !scored(r))
+        std::printf("       - |        - |       - |");
+    else if (accuracy)
         std::printf(" %7.2f | %8.2f | %7.2f |", r.accuracy.falsePercent(),
                     r.accuracy.missedPercent(), r.accuracy.wrongPercent());
     std::printf("\n");
+}
+
+// Under the table, when a row's figures are dashes: why.
+void printUnscored(const std::vector<benchRow>& rows) {
+    for (const benchRow& r : rows)
+        if (!figuresOf(rows, r).cutOff && !scored(r)) {
+            std::printf("\naccuracy: no pixel was scored in the rows with \"-\" (a window with no "
+                        "3D view, or none of it facing the light)\n");
+            return;
+        }
 }
 
 // The table of rows [0, end); a scaling run adds the body count and the
@@ -498,6 +517,7 @@ void printWorstRatio(const std::vector<benchRow>& rows, size_t end) {
 } // namespace
 
 int main(int argc, char** argv) {
+    failWritesBeyondTheSizeLimit();
     benchSettings run;
     const parseOutcome parsed = parseBenchOptions(argc, argv, &run);
     int status = 0;
@@ -515,6 +535,12 @@ int main(int argc, char** argv) {
     std::string notStarted;
     if (!startProgram(&glutArgc, glutArgv, &notStarted))
         return fail(kTool, notStarted, 1);
+
+    if ((run.accuracy || run.sweep) && !exactUnavailable().empty())
+        return fail(kTool,
+                    std::string(run.sweep ? "--sweep" : "--accuracy") + ": not available here, " +
+                        exactUnavailable(),
+                    1);
 
     if (run.explore) {
         strip_master.explore.open = true;
@@ -582,6 +608,8 @@ int main(int argc, char** argv) {
         printSoftConvergence(run.lightSize);
     if (run.mapLab)
         printMapLabTable(rows, standard, frame_timings.supported(), run.accuracy);
+    if (run.accuracy)
+        printUnscored(rows);
     if (!run.sweep)
         printLegend(rows, frame_timings.supported());
     printCutOffs(rows);

@@ -212,6 +212,10 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
         result.message = "--samples needs --light-size above 0 and --accuracy or --sweep";
     else if (s->sweep && (s->scaling() || s->mapLab))
         result.message = "--sweep has rows of its own: not with --bodies, --size or --map-lab";
+    // The standard and scaling rows draw hard filters only: the light's
+    // size softens nothing there and scores nothing without the figures.
+    else if (given.has("--light-size") && !(s->accuracy || s->sweep || s->mapLab))
+        result.message = "--light-size needs --accuracy, --sweep or --map-lab";
     if (!result.message.empty()) {
         result.what = parseOutcome::error;
         return result;

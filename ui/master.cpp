@@ -4,6 +4,7 @@
 
 #include "ui/controls.h"
 #include "ui/panel.h"
+#include "ogl/limits.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -11,11 +12,21 @@
 #include <backends/imgui_impl_glut.h>
 #include <backends/imgui_impl_opengl2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 stripMaster strip_master;
+
+// ImGui's display for a window of w x h: the window, or the part of it from
+// the bottom left that the driver's largest viewport holds, as the renderer
+// draws the display into one viewport and a larger one would squeeze it.
+static void setImGuiDisplay(int w, int h) {
+    const oglLimits& limits = oglDriverLimits();
+    ImGui_ImplGLUT_ReshapeFunc(std::min(w, limits.viewportWidth),
+                               std::min(h, limits.viewportHeight));
+}
 
 void strip_reshape(int w, int h) {
     strip_master.reshape(w, h);
@@ -78,7 +89,7 @@ stripPanel* stripMaster::create_subwindow(int window_) {
     // before the window's first reshape arrives.
     width = glutGet(GLUT_WINDOW_WIDTH);
     height = glutGet(GLUT_WINDOW_HEIGHT);
-    ImGui_ImplGLUT_ReshapeFunc(width, height);
+    setImGuiDisplay(width, height);
     return panel;
 }
 
@@ -93,7 +104,7 @@ void stripMaster::reshape(int w, int h) {
     height = h;
     if (userReshape)
         userReshape(w, h);
-    ImGui_ImplGLUT_ReshapeFunc(w, h);
+    setImGuiDisplay(w, h);
 }
 
 void stripMaster::get_viewport_area(int* x, int* y, int* w, int* h) const {
@@ -103,8 +114,10 @@ void stripMaster::get_viewport_area(int* x, int* y, int* w, int* h) const {
     const int viewWidth = width - explore.dockedWidth(width);
     *x = 0;
     *y = strip;
-    *w = viewWidth > 0 ? viewWidth : 0;
-    *h = height - strip > 0 ? height - strip : 0;
+    // Past the driver's largest viewport only the part that fits is drawn.
+    const oglLimits& limits = oglDriverLimits();
+    *w = std::min(limits.viewportWidth, viewWidth > 0 ? viewWidth : 0);
+    *h = std::min(limits.viewportHeight, height - strip > 0 ? height - strip : 0);
 }
 
 void stripMaster::route_input(mouseFunc viewMouse_, motionFunc viewMotion_, keyFunc viewKey_,

@@ -18,6 +18,7 @@
 #include "sections/reset_section.h"
 #include "sections/scenarios.h"
 #include "shadows/lab.h"
+#include "support/strip_input.h"
 #include "ui/master.h"
 #include "ui/panel.h"
 
@@ -313,7 +314,10 @@ TEST_F(Scenarios, TheCoarseMapsShadowsMissTheFineMapsOutlineByBlocks) {
     // which name the right pane's resolution and so differ in size.
     void (*labels)() = strip_master.overlay;
     strip_master.overlay = nullptr;
-    const auto [lowShot, highShot] = panes(shot(low));
+    // Named, not bound as a pair: a lambda below reads the right pane, and a
+    // structured binding may be captured only from C++20 on.
+    const std::array<std::vector<unsigned char>, 2> lowAndHigh = panes(shot(low));
+    const std::vector<unsigned char>&lowShot = lowAndHigh[0], &highShot = lowAndHigh[1];
     const std::vector<unsigned char>
         medShot = panes(shot(low, [](viewSetup&v) { v.live.shadowmap_res = kResolutionMed; }))[0],
         highLeft = panes(shot(low, [](viewSetup&v) { v.live.shadowmap_res = kResolutionHigh; }))[0],

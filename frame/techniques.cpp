@@ -115,12 +115,17 @@ constexpr techniqueEntry kTechniques[] = {
      {"Extends each body's outline, as the light sees it, 20 units away from the light into a "
       "closed prism, counts in the stencil buffer how many prisms hold each visible point, and "
       "darkens every pixel whose count is not zero to 0.2: hard shadows on the ground and on "
-      "the bodies, exact for spheres. Costs two passes over the prisms, one black square over "
-      "the view, and the outlines worked out on the processor every frame. The outline is that "
-      "of a sphere of the body's size, so teapots, tori and squares cast that sphere's round "
-      "shadow, not their own, and are darkened wherever its prism holds them; the default count "
-      "(depth-pass) goes wrong with the eye inside a prism; nothing more than 20 units behind "
-      "a body is shadowed by it.",
+      "the bodies. Costs two passes over the prisms, one black square over the view, and the "
+      "outlines worked out on the processor every frame. At the start (\"Volumes from:\" "
+      "\"Bounding sphere\", the \"Shadow volumes\" section) the outline is that of a sphere "
+      "of the body's size, exact for spheres only: teapots, tori and squares cast that sphere's "
+      "round shadow, not their own, and are darkened wherever its prism holds them. \"The "
+      "model's own edges\" sweeps the silhouette of the very triangles drawn, exact for every "
+      "model, for a facing test of every triangle and the lit ones as the volume's caps: two to "
+      "three times the shadow work for teapots and tori. The default count (depth-pass) goes "
+      "wrong with the eye inside a prism; \"Stencil passes:\" \"Per body\" counts depth-fail "
+      "only for the bodies whose volume may reach the eye. Nothing more than 20 units behind a "
+      "body is shadowed by it.",
       {"draws the prisms in faint yellow instead of darkening.",
        "counts the prism faces behind the visible surface instead of those in front of it "
        "(depth-fail), which stays right with the eye inside a prism.",
@@ -141,7 +146,8 @@ constexpr techniqueEntry kTechniques[] = {
       "gives blocky edges; lit surfaces shadow themselves in stripes, under a grazing light in "
       "ragged bands where the bodies turn from it; a body outside the map's box casts no "
       "shadow, and the ground outside the map's square repeats the edge texels as streaks, "
-      "which a low light draws out to the horizon.",
+      "which a low light draws out to the horizon. For the stripes try a \"Normal offset\" of "
+      "1.5 texels with a \"Slope bias\" of 1 first (the \"Shadow map\" section).",
       {"lays the map's depth samples into the scene as translucent yellow and orange stripes, "
        "one per row of texels.",
        "shows only the light's view: the bodies in purple in the top-left square, one pixel per "

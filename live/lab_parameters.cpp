@@ -9,13 +9,19 @@
 
 const char* map_outside_names[] = {"Edge texels", "Lit", nullptr};
 const char* map_outside_keys[] = {"edge", "lit", nullptr};
-const char* map_filter_names[] = {
-    "Hardware linear", "Nearest", "PCF 3 x 3", "PCF 5 x 5", "PCSS", "VSM", "ESM",
-    "Moment (4)",      nullptr};
-const char* map_filter_keys[] = {"linear", "nearest", "pcf3", "pcf5", "pcss",
-                                 "vsm",    "esm",     "msm",  nullptr};
+const char* map_filter_names[] = {"Hardware linear", "Nearest", "PCF 3 x 3", "PCF 5 x 5",
+                                  "PCF disc",        "PCSS",    "VSM",       "ESM",
+                                  "Moment (4)",      nullptr};
+const char* map_filter_keys[] = {"linear", "nearest", "pcf3", "pcf5", "pcfdisc",
+                                 "pcss",   "vsm",     "esm",  "msm",  nullptr};
 const char* lab_map_size_keys[] = {"1024", "2048", nullptr};
+const char* volume_source_names[] = {"Bounding sphere", "The model's own edges", nullptr};
+const char* volume_source_keys[] = {"sphere", "mesh", nullptr};
+const char* stencil_pass_names[] = {"Depth-pass", "Depth-fail", "Per body", nullptr};
+const char* stencil_pass_keys[] = {"pass", "fail", "per-body", nullptr};
 static_assert(std::size(lab_map_size_keys) == std::size(kLabMapSizes) + 1, "one key per size");
+const char* lab_disc_taps_keys[] = {"8", "12", "16", "24", "32", nullptr};
+static_assert(std::size(lab_disc_taps_keys) == std::size(kLabDiscTaps) + 1, "one key per count");
 
 namespace {
 
@@ -57,13 +63,25 @@ constexpr labParameter number(const char* label, const char* option, unsigned te
 constexpr labParameter choice(const char* label, const char* option, unsigned techniques,
                               int shadowMapLab::*field, const char* const* names,
                               const char* const* keys, const int* values, const char* summary,
-                              const char* help) {
+                              const char* help, int filter = kEveryFilter) {
     labParameter p = entry(labKind::choice, label, option, techniques, summary);
+    p.filter = filter;
     p.choice = field;
     p.names = names;
     p.keys = keys;
     p.values = values;
     p.help = help;
+    return p;
+}
+
+// A choice the volumes' lab holds.
+constexpr labParameter volumeChoice(const char* label, const char* option,
+                                    int shadowVolumeLab::*field, const char* const* names,
+                                    const char* const* keys, const char* summary,
+                                    const char* help) {
+    labParameter p =
+        choice(label, option, kVolumesPanes, nullptr, names, keys, nullptr, summary, help);
+    p.volumeChoice = field;
     return p;
 }
 
@@ -85,10 +103,19 @@ constexpr labParameter kTable[] = {
     number("Slope bias", "--slope-bias", kMapsPanes, &shadowMapLab::slopeBias, kMaxSlopeBias,
            labScale::linear, "%.2f", "", kEveryFilter, "slope bias",
            "depth-pass polygon-offset factor, 0 to {max} (default {start})"),
+    number("Normal offset", "--normal-offset", kMapsPanes, &shadowMapLab::normalOffset,
+           kMaxNormalOffset, labScale::linear, "%.2f texels", " texels", kEveryFilter,
+           "normal offset",
+           "the map's lookup moved along the normal, 0 to {max} texels of the map (default "
+           "{start})"),
     choice("Outside the map:", "--outside", kMapsPanes, &shadowMapLab::outside, map_outside_names,
            map_outside_keys, nullptr, "%s outside", "outside the map: {keys} (default {start})"),
     choice("Filter:", "--filter", kMapsPanes, &shadowMapLab::filter, map_filter_names,
            map_filter_keys, nullptr, "%s", "{keys} (default {start})"),
+    choice("Disc taps", "--pcf-disc", kMapsPanes, &shadowMapLab::discTaps, nullptr,
+           lab_disc_taps_keys, kLabDiscTaps, "%s disc taps",
+           "the taps of \"PCF disc\": {keys} (default {start}); with --filter pcfdisc",
+           kFilterPcfDisc),
     choice("Map size", "--map-size", kMapsPanes, &shadowMapLab::mapSize, nullptr, lab_map_size_keys,
            kLabMapSizes, "%s texels",
            "{keys} texels, instead of --resolution in every pane (default: the resolution's)"),
@@ -110,6 +137,16 @@ constexpr labParameter kTable[] = {
          "prism edges"),
     flag("Stencil overdraw", "overdraw", kStencilPanes, nullptr, &shadowVolumeLab::showOverdraw,
          "overdraw"),
+    volumeChoice("Volumes from:", "--volumes-from", &shadowVolumeLab::source, volume_source_names,
+                 volume_source_keys, "volumes from %s",
+                 "the shadow volumes' silhouettes: {keys} (default {start}, every body's "
+                 "bounding sphere; mesh: the model's own edges)"),
+    // Its start, the strip's depth-flip box, is none of the keys: the box
+    // decides between the first two until a key is given.
+    volumeChoice("Stencil passes:", "--stencil-passes", &shadowVolumeLab::passes,
+                 stencil_pass_names, stencil_pass_keys, "%s counting",
+                 "the shadow volumes' counting: {keys} (default as --detail2, the depth-flip "
+                 "box; per-body: depth-fail only for the bodies whose volume may reach the eye)"),
 };
 constexpr bool ofMap(const labParameter& p) {
     return p.number || p.choice || p.mapFlag;
@@ -170,13 +207,16 @@ const labParameter& labParameterOf(bool shadowMapLab::*field) {
 const labParameter& labParameterOf(bool shadowVolumeLab::*field) {
     return entryOf(&labParameter::volumeFlag, field);
 }
+const labParameter& labParameterOf(int shadowVolumeLab::*field) {
+    return entryOf(&labParameter::volumeChoice, field);
+}
 
 double labValue(const labParameter& p, const liveSettings& s) {
     switch (p.kind) {
     case labKind::number:
         return double(s.map_lab.*p.number);
     case labKind::choice:
-        return s.map_lab.*p.choice;
+        return p.choice ? s.map_lab.*p.choice : s.volume_lab.*p.volumeChoice;
     case labKind::flag:
         return p.mapFlag ? s.map_lab.*p.mapFlag : s.volume_lab.*p.volumeFlag;
     }
@@ -189,7 +229,7 @@ void setLabValue(const labParameter& p, liveSettings* s, double value) {
         s->map_lab.*p.number = float(value);
         break;
     case labKind::choice:
-        s->map_lab.*p.choice = int(value);
+        (p.choice ? s->map_lab.*p.choice : s->volume_lab.*p.volumeChoice) = int(value);
         break;
     case labKind::flag:
         (p.mapFlag ? s->map_lab.*p.mapFlag : s->volume_lab.*p.volumeFlag) = value != 0;
@@ -198,7 +238,7 @@ void setLabValue(const labParameter& p, liveSettings* s, double value) {
 }
 
 int labChoiceIndex(const labParameter& p, const liveSettings& s) {
-    const int value = s.map_lab.*p.choice;
+    const int value = int(labValue(p, s));
     for (int i = 0; p.keys[i]; i++)
         if ((p.values ? p.values[i] : i) == value)
             return i;

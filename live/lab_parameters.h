@@ -21,6 +21,13 @@ extern const char* map_filter_keys[];
 // The lab's map sizes as the tools' option takes them, in the order of
 // kLabMapSizes.
 extern const char* lab_map_size_keys[];
+// The disc's tap counts as the tools' option takes them, in the order of
+// kLabDiscTaps.
+extern const char* lab_disc_taps_keys[];
+extern const char* volume_source_names[];
+extern const char* volume_source_keys[];
+extern const char* stencil_pass_names[];
+extern const char* stencil_pass_keys[];
 
 // The mask of techniques a parameter belongs to, one bit per techniqueIndex.
 constexpr unsigned techniqueBit(int technique) {
@@ -43,9 +50,10 @@ struct labParameter {
     // The techniques whose panes it changes; 0: any pane (the light's size
     // also softens the exact shadow's reference).
     unsigned techniques;
-    // Where the value lives: one of the four, by kind and lab.
+    // Where the value lives: one of the five, by kind and lab.
     float shadowMapLab::*number;
     int shadowMapLab::*choice;
+    int shadowVolumeLab::*volumeChoice;
     bool shadowMapLab::*mapFlag;
     bool shadowVolumeLab::*volumeFlag;
     // A number's largest value (the smallest is 0), its slider's scale, its
@@ -83,6 +91,7 @@ const labParameter& labParameterOf(float shadowMapLab::*field);
 const labParameter& labParameterOf(int shadowMapLab::*field);
 const labParameter& labParameterOf(bool shadowMapLab::*field);
 const labParameter& labParameterOf(bool shadowVolumeLab::*field);
+const labParameter& labParameterOf(int shadowVolumeLab::*field);
 
 // The parameter's value in settings, as a number (a flag is 0 or 1, a choice
 // the value it stores); and setting it.

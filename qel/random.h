@@ -1,8 +1,8 @@
 // Pseudo-random numbers: the interface qel::Random, which turns a stream of
-// random bits into ranged integers, uniform floats and doubles and normal
-// deviates, and qel::Random48, the 48-bit linear congruential generator of the
-// drand48 family. The scene is built from a Random48 seeded with 1, so it is
-// the same on every run; the sequences here are reproduced bit for bit.
+// random bits into uniform floats, and qel::Random48, the 48-bit linear
+// congruential generator of the drand48 family. The scene is built from a
+// Random48 seeded with 1, so it is the same on every run; the sequences here
+// are reproduced bit for bit.
 #pragma once
 
 #include <cstdint>
@@ -11,21 +11,12 @@ namespace qel {
 
 class Random {
 public:
-    bool haveSpareGaussian = false;
-    double spareGaussian = 0.0;
-
     virtual ~Random() = default;
     virtual void setSeed(int seed) = 0;
     // The next `bits` random bits (1 to 31) as a non-negative int.
     virtual int next(int bits) = 0;
-    // Uniform in [0, n); n must be positive.
-    virtual int nextInt(int n);
     // Uniform multiple of 2^-24 in [0, 1).
     virtual float nextFloat();
-    // Uniform multiple of 2^-53 in [0, 1).
-    virtual double nextDouble();
-    // Mean 0, standard deviation 1 (polar method; every second call is free).
-    virtual double nextGaussian();
 };
 
 class Random48 : public Random {

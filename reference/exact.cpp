@@ -1,5 +1,5 @@
-// The exact shadow's GL side (exact.h): capture by feedback, the reference's
-// upkeep, tracing a view from its depth buffer, and the exact technique.
+// The exact shadow's GL side (exact.h): the reference's upkeep, tracing a
+// view from its depth buffer, and the exact technique.
 #include "reference/exact.h"
 
 #include "live/settings.h"
@@ -15,117 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-namespace {
-
-// The feedback view's size in pixels; any size maps back exactly, this one
-// keeps the window coordinates' rounding far below a facet.
-constexpr int kCaptureViewport = 1024;
-// The first feedback buffer, in floats (a polygon takes 2 + 3 per corner);
-// it doubles until the drawing fits.
-constexpr size_t kFeedbackStart = size_t(1) << 20;
-// The unit models reach at most 1.78 from their origin (modelReach); the
-// ground runs from -20 to 21.
-constexpr float kModelSpan = 2.0f;
-constexpr float kGroundSpan = 25.0f;
-
-void drawGroundOf(const drawWorld& world) {
-    world.drawGround();
-}
-
-// The unit model of the current kind, as a body of radius 1 at the origin
-// unturned draws it.
-void drawUnitModel(const drawWorld& world) {
-    drawObject unit;
-    unit.radius = 1;
-    unit.pos = qel::Vector3dT<double>(0, 0, 0);
-    unit.color = qel::Vector3dT<double>(1, 1, 1);
-    unit.orient[0] = qel::Vector3dT<double>(1, 0, 0);
-    unit.orient[1] = qel::Vector3dT<double>(0, 1, 0);
-    unit.orient[2] = qel::Vector3dT<double>(0, 0, 1);
-    unit.draw(world);
-}
-
-} // namespace
-
-triangleList drawnTriangles(void (*draw)(const drawWorld&), const drawWorld& world, float span) {
-    GLhandleARB program = glGetHandleARB(GL_PROGRAM_OBJECT_ARB);
-    glUseProgramObjectARB(0);
-    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_VIEWPORT_BIT | GL_CURRENT_BIT);
-    glDisable(GL_CULL_FACE);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glViewport(0, 0, kCaptureViewport, kCaptureViewport);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(-span, span, -span, span, -span, span);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-
-    std::vector<GLfloat> feedback(kFeedbackStart);
-    int n = -1;
-    while (n < 0) {
-        glFeedbackBuffer(GLsizei(feedback.size()), GL_3D, feedback.data());
-        glRenderMode(GL_FEEDBACK);
-        draw(world);
-        n = glRenderMode(GL_RENDER);
-        if (n < 0)
-            feedback.resize(feedback.size() * 2);
-    }
-
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
-    glUseProgramObjectARB(program);
-    oglCheck("capturing the drawn triangles");
-
-    // Window coordinates back to the drawing's: x and y over the viewport,
-    // depth 0..1 from +span (the near side) to -span.
-    auto unmap = [&](int i, float* out) {
-        out[0] = (feedback[size_t(i)] / kCaptureViewport * 2 - 1) * span;
-        out[1] = (feedback[size_t(i) + 1] / kCaptureViewport * 2 - 1) * span;
-        out[2] = span - feedback[size_t(i) + 2] * 2 * span;
-    };
-    triangleList out;
-    for (int i = 0; i < n;) {
-        const GLenum token = GLenum(feedback[size_t(i++)]);
-        if (token != GL_POLYGON_TOKEN)
-            continue; // no points or lines are drawn
-        const int corners = int(feedback[size_t(i++)]);
-        // A fan over the polygon's corners, wound as drawn.
-        for (int k = 1; k + 1 < corners; k++)
-            for (int c : {0, k, k + 1}) {
-                float p[3];
-                unmap(i + 3 * c, p);
-                out.insert(out.end(), p, p + 3);
-            }
-        i += 3 * corners;
-    }
-    return out;
-}
-
-triangleList unitModelTriangles(const drawWorld& world) {
-    return drawnTriangles(drawUnitModel, world, kModelSpan);
-}
-
-triangleList groundTriangles(const drawWorld& world) {
-    return drawnTriangles(drawGroundOf, world, kGroundSpan);
-}
-
-qel::mat4 bodyPlacement(const drawWorld& world, int body) {
-    const drawObject& o = world.objects[size_t(body)];
-    qel::mat4 m = qel::mat4::identity();
-    // Row i of the turn is the image of axis i: column i of orient's rows,
-    // as the drawing's glMultMatrixd lays them out.
-    for (int i = 0; i < 3; i++)
-        for (int j = 0; j < 3; j++)
-            m[i][j] = float(o.orient[j][i] * o.radius);
-    m[3] = qel::Vector4dT<float>(float(o.pos.x), float(o.pos.y), float(o.pos.z), 1);
-    return m * world.modelMat;
-}
 
 exactScene& exact_scene() {
     // Never destroyed: Embree's threads may outlive the static destructors' order.

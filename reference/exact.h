@@ -1,5 +1,5 @@
-// The GL side of the exact shadow: the scene's triangles captured from what
-// the program draws (each model kind once, and the ground), the reference
+// The GL side of the exact shadow: the scene's triangles as the program
+// draws them (scene/capture.h: each model kind once, and the ground), the reference
 // kept in step with the world's bodies, the truth of the current view traced
 // from its own depth buffer, and "Exact (ray traced)": the lit scene darkened
 // exactly where the rays are blocked, as the stencil techniques darken.
@@ -8,32 +8,14 @@
 #include "qel/vector.h"
 #include "reference/soft.h"
 #include "reference/tracer.h"
+#include "scene/capture.h"
+#include "scene/world.h"
 #include "shadows/method.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class drawWorld;
-
-// What the program draws for a picture, in the coordinates it is drawn in
-// (the current modelview's placement left out): every polygon the GL's
-// feedback mode hands back, as triangles. The drawing must lie within
-// -span..span on every axis. Back faces are not culled; the GL state, the
-// matrices and the bound program are put back.
-triangleList drawnTriangles(void (*draw)(const drawWorld&), const drawWorld& world, float span);
-
-// The unit model of the current kind (model_mode), as a body of radius 1
-// at the origin, unturned, draws it.
-triangleList unitModelTriangles(const drawWorld& world);
-// The ground, as the world draws it.
-triangleList groundTriangles(const drawWorld& world);
-
-// A body's placement, object to world (row vectors), as its drawing and
-// drawObjects put it in the modelview matrix: scaled by its radius, turned by
-// its orientation, moved to its centre, then turned by the model ball.
-qel::mat4 bodyPlacement(const drawWorld& world, int body);
 
 // Why the ray tracer cannot be had here (Embree could not start), or "".
 // The first call starts it.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "qel/vector.h"
+#include "scene/capture.h"
 
 #include <cstdint>
 #include <string>
@@ -23,9 +24,6 @@ enum pixelTruth : std::uint8_t {
     truth_lit,       // the ray toward the light leaves the scene
     truth_shadow,    // something lies between the surface and the light
 };
-
-// Triangles, nine floats each (three corners' x, y, z), counter-clockwise.
-using triangleList = std::vector<float>;
 
 // One view to trace: clip = (world point, 1) * clipFromWorld, as the GL's
 // projection matrix holds the camera with the modelview at the identity,

@@ -49,7 +49,7 @@ void drawPlane() {
 
 // Indexed by model_mode; any other value draws nothing.
 static void (*const kModels[])() = {drawSphere, drawTeapot, drawTorus, drawPlane};
-static const int kModelKinds = int(sizeof kModels / sizeof kModels[0]);
+static_assert(sizeof kModels / sizeof kModels[0] == kModelKinds, "one model per kind");
 // Whether each kind is a closed surface wound counter-clockwise seen from
 // outside. The teapot is open at its spout's mouth, through which a view
 // can reach its inside; the square is seen from both sides.
@@ -57,6 +57,10 @@ static const bool kClosedModels[kModelKinds] = {true, false, true, false};
 
 bool modelIsClosed(int kind) {
     return kind >= 0 && kind < kModelKinds && kClosedModels[kind];
+}
+
+bool modelIsSheet(int kind) {
+    return kind == kModelPlane;
 }
 
 // How far each kind's unit model reaches from its origin, a little over its
@@ -72,7 +76,9 @@ double modelReach(int kind) {
 // Draws the unit model of a kind from a display list made at its first use:
 // freeglut computes the teapot's and the torus's vertices anew at every call
 // and hands them over one by one, which costs more than drawing them.
-static void drawModel(int kind) {
+void drawUnitModel(int kind) {
+    if (kind < 0 || kind >= kModelKinds)
+        return;
     static GLuint lists[kModelKinds] = {};
     if (!lists[kind]) {
         lists[kind] = glGenLists(1);
@@ -100,8 +106,7 @@ void drawObject::draw(const drawWorld&) const {
     glScalef(s, s, s);
     glDisable(GL_TEXTURE_2D);
     glColor3f(float(color.x), float(color.y), float(color.z));
-    if (model_mode >= 0 && model_mode < kModelKinds)
-        drawModel(model_mode);
+    drawUnitModel(model_mode);
     glPopMatrix();
 }
 

@@ -51,10 +51,22 @@ void reorthonormalize(qel::Vector3dT<double> orient[3], const qel::Vector3dT<dou
 // its back faces shows, so culling them changes no pixel.
 bool modelIsClosed(int kind);
 
+// Whether the unit model of a kind is a single sheet, with no inside: the
+// square, whose both sides are drawn, seen and lit alike.
+bool modelIsSheet(int kind);
+
 // The radius of a ball about the origin that holds the whole unit model of a
 // kind (a model_mode value); 0 for a kind that draws nothing. A body holds
 // its model scaled by its radius, so it lies within radius * modelReach of pos.
 double modelReach(int kind);
+
+// The model kinds, the values of model_mode that draw something.
+constexpr int kModelKinds = 4;
+
+// The unit model of a kind as every body draws it, scaled and placed by the
+// current modelview (from a display list made at its first use); nothing
+// for a value that is not a kind.
+void drawUnitModel(int kind);
 
 // The unit models of the four kinds.
 void drawSphere();

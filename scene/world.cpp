@@ -152,10 +152,9 @@ void drawWorld::drawScene() const {
         glEnable(GL_BLEND);
 }
 
-// How far the corners of the near clipping plane's rectangle lie from the
-// eye, in a viewport of the given aspect: kNearDistance along the view, and
-// across it tan(fov / 2) of that up and aspect times as much to the side.
-static double nearCornerDistance(double aspect) {
+// kNearDistance along the view, and across it tan(fov / 2) of that up and
+// aspect times as much to the side.
+double nearCornerDistance(double aspect) {
     const double halfHeight = std::tan(kFieldOfViewDegrees * 0.5 * qel::kPi / 180.0);
     const double halfWidth = halfHeight * aspect;
     return kNearDistance * std::sqrt(1.0 + halfHeight * halfHeight + halfWidth * halfWidth);
@@ -204,4 +203,16 @@ void drawWorld::drawObjects() const {
     for (const drawObject& o : objects)
         o.draw(*this);
     glLoadIdentity();
+}
+
+qel::mat4 bodyPlacement(const drawWorld& world, int body) {
+    const drawObject& o = world.objects[size_t(body)];
+    qel::mat4 m = qel::mat4::identity();
+    // Row i of the turn is the image of axis i: column i of orient's rows,
+    // as the drawing's glMultMatrixd lays them out.
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            m[i][j] = float(o.orient[j][i] * o.radius);
+    m[3] = qel::Vector4dT<float>(float(o.pos.x), float(o.pos.y), float(o.pos.z), 1);
+    return m * world.modelMat;
 }

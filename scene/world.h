@@ -40,6 +40,11 @@ double elapsedSeconds();
 // height 0 counts as 1 high.
 double viewportAspect();
 
+// How far the corners of the near clipping plane's rectangle lie from the
+// eye in a viewport of the given aspect (width over height): a ball of that
+// radius about the eye holds the whole rectangle.
+double nearCornerDistance(double aspect);
+
 class drawWorld {
 public:
     // The program's bodies: the first twenty of seed 1 (makeBodies).
@@ -107,3 +112,8 @@ public:
     // the model ball puts it, meets no point of the square. True with no bodies.
     bool allBodiesLeft() const;
 };
+
+// A body's placement, object to world (row vectors), as its drawing and
+// drawObjects put it in the modelview matrix: scaled by its radius, turned by
+// its orientation, moved to its centre, then turned by the model ball.
+qel::mat4 bodyPlacement(const drawWorld& world, int body);

@@ -192,6 +192,47 @@ const scenario kScenarios[] = {
          return v;
      }(),
      {[](viewSetup& v) { v.live.map_lab.filter = kFilterPcf5; }, 0, noteFigure::meanError, 1}},
+    {"acne",
+     "Acne cured by the normal offset",
+     "\"Shadow Maps\" at \"High\" with no bias at all, the light 45 degrees from overhead: "
+     "every lit body is striped with shadow where its own surface, rounded to the map's "
+     "texels, lies just above the point looked up. Set \"Normal offset\" to 1.5 and \"Slope "
+     "bias\" to 1 (the \"Shadow map\" section): each point is looked up a texel and a half "
+     "off its surface, the stripes go, the shadows on the ground keep their contacts, and the "
+     "wrong share below falls.",
+     [] {
+         viewSetup v;
+         v.live.shadow_mode = kTechniqueMaps;
+         v.live.light1Mat = lightRotation(45, 0);
+         v.live.map_lab.bias = 0;
+         return v;
+     }(),
+     {[](viewSetup& v) {
+          v.live.map_lab.normalOffset = kAdvisedNormalOffset;
+          v.live.map_lab.slopeBias = kAdvisedSlopeBias;
+      },
+      0, noteFigure::wrong, -1}},
+    {"tori-holes",
+     "Tori: bounding spheres or their own edges",
+     "Twenty tori under a light leaning 30 degrees, seen from above, \"Shadow Volumes\" on the "
+     "left and the exact shadow on the right. \"Volumes from:\" (the \"Shadow volumes\" section) "
+     "is at "
+     "\"The model's own edges\": each torus's volume is swept from the silhouette of its own "
+     "triangles, so every shadow is a ring with the light through its hole, as on the right. "
+     "Set it to \"Bounding sphere\": every torus casts the round disc of its sphere, the holes "
+     "fill, the discs reach past the rings, and the wrong share below rises.",
+     [] {
+         viewSetup v = leaningLight();
+         v.eye = {0.6f, -1.2f, 3.2f};
+         v.pitch = -55;
+         v.live.model_mode = kModelTorus;
+         v.live.volume_lab.source = kVolumesFromMesh;
+         v.live.compare_mode = compare_side_by_side;
+         v.live.compare_against = kTechniqueExact;
+         return v;
+     }(),
+     {[](viewSetup& v) { v.live.volume_lab.source = kVolumesFromSphere; }, 0, noteFigure::wrong,
+      1}},
 };
 const int kScenarioCount = int(sizeof kScenarios / sizeof kScenarios[0]);
 

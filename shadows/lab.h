@@ -31,3 +31,12 @@ struct shadowVolumeCounts {
 };
 
 extern shadowVolumeCounts volume_counts;
+
+// Which normal offsets to try first, for the section's tooltip and the help.
+extern const char* const kNormalOffsetAdvice;
+// The "Stencil passes:" entry in force: the lab's, or at its start the
+// strip's depth-flip box (off: "Depth-pass", on: "Depth-fail").
+int stencilPassesShown(const shadowVolumeLab& lab, int depthFlip);
+// Chooses an entry as the section does: "Per body" in the lab, the other two
+// in the box, which the lab then leaves to decide.
+void chooseStencilPasses(int passes, shadowVolumeLab& lab, int& depthFlip);

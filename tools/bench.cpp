@@ -150,6 +150,8 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy, bool still) {
     row.shadow_mode = r->technique;
     row.shadowmap_res = r->resolution;
     row.map_lab = r->mapLab;
+    row.volume_lab = r->volumeLab;
+    row.shadow_detail2 = r->depthFlip;
     row.compare_mode = r->compare;
     row.model_mode = r->model;
     row.model_anim = still ? kAnimationOff : kAnimationFast;
@@ -219,6 +221,8 @@ viewSetup sweepView(const benchRow& r) {
     v.live.shadowmap_res = r.resolution;
     v.live.map_lab = r.mapLab;
     v.live.light1Mat = lightRotation(30, 120);
+    v.live.volume_lab = r.volumeLab;
+    v.live.shadow_detail2 = r.depthFlip;
     v.steps = 60;
     return v;
 }
@@ -533,8 +537,8 @@ void printWorstRatio(const std::vector<benchRow>& rows, size_t end) {
         }
     }
     if (worst)
-        std::printf("\nworst ratio to None: %.2f, %s with %s\n", worstRatio,
-                    shadow_mode_names[worst->technique], model_mode_names[worst->model]);
+        std::printf("\nworst ratio to None: %.2f, %s with %s\n", worstRatio, rowName(*worst),
+                    model_mode_names[worst->model]);
     for (const benchRow& r : rows) {
         const rowFigures f = figuresOf(rows, r);
         if (r.compare == compare_all_six && f.hasRatio)
@@ -604,8 +608,19 @@ int main(int argc, char** argv) {
             return fail(kTool, std::string(run.sweep ? "--sweep" : "--map-lab") + ": " + refusal,
                         1);
     }
-    for (benchRow& r : rows)
+    for (benchRow& r : rows) {
         r.mapLab.lightSize = run.lightSize;
+        r.mapLab.normalOffset = run.normalOffset;
+        r.mapLab.discTaps = run.discTaps;
+        // The switches are the strip's, shared by every pane: only a row
+        // of the volumes alone takes the counting asked for.
+        if (r.technique != kTechniqueVolumes || r.compare != compare_off)
+            continue;
+        if (r.volumeLab.source == kVolumesFromSphere)
+            r.volumeLab.source = run.volumesFrom;
+        r.volumeLab.passes = run.passes.passes;
+        r.depthFlip = run.depthFlip;
+    }
     // Moving rows add the program's samples a frame; the sweep's still
     // views take all of them in their one measured frame (measureRows).
     soft_samples = run.samples;

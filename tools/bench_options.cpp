@@ -113,6 +113,16 @@ const std::string kNoSections = "none";
 // The tool's options: what each reads into s, and its usage; quick is set
 // by --quick.
 std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
+    // A lab setting held as a float, 0 to its largest.
+    auto labFloat = [](double max, const char* unit, float* out) {
+        return [max, unit, out](optionReader& in, const std::string& o, std::string* e) {
+            double value = 0;
+            if (!in.number(o, {0, max}, unit, &value, e))
+                return false;
+            *out = float(value);
+            return true;
+        };
+    };
     return {
         {"--frames", nullptr, "N",
          "timed frames per row, " + std::to_string(kFullRun.blocks) + " to " +
@@ -161,11 +171,19 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
          "the light's angular diameter for every row, 0 to " + formatNumber(kMaxLightSize) +
              " (default 0); softens PCSS and the moment maps, and with --accuracy or --sweep "
              "scores every row against the soft reference",
+         labFloat(kMaxLightSize, " degrees", &s->lightSize)},
+        {"--normal-offset", nullptr, "TEXELS",
+         "the shadow map's lookup moved along the normal in every \"Shadow Maps\" row, 0 to " +
+             formatNumber(kMaxNormalOffset) + " texels of the map (default 0)",
+         labFloat(kMaxNormalOffset, " texels", &s->normalOffset)},
+        {"--pcf-disc", nullptr, "TAPS",
+         "the taps of the \"PCF disc\" rows of --map-lab or --sweep, " +
+             listOf(lab_disc_taps_keys) + " (default " + std::to_string(kStartDiscTaps) + ")",
          [s](optionReader& in, const std::string& o, std::string* e) {
-             double size = 0;
-             if (!in.number(o, {0, kMaxLightSize}, " degrees", &size, e))
+             int i = 0;
+             if (!in.choice(o, lab_disc_taps_keys, nullptr, &i, e))
                  return false;
-             s->lightSize = float(size);
+             s->discTaps = kLabDiscTaps[i];
              return true;
          }},
         {"--samples", nullptr, "N",
@@ -174,6 +192,22 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
              ", within about 1/256 of converged)",
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.count(o, 1, kMaxSoftSamples, &s->samples, e);
+         }},
+        {"--volumes-from", nullptr, "KEY",
+         "the \"Shadow Volumes\" rows' silhouettes: " + listOf(volume_source_keys) +
+             " (default sphere); the rows with the model's own edges keep theirs",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             return in.choice(o, volume_source_names, volume_source_keys, &s->volumesFrom, e);
+         }},
+        {"--stencil-passes", nullptr, "KEY",
+         "every Shadow Volumes row's counting: " + listOf(stencil_pass_keys) +
+             " (default pass, the depth-flip box off)",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             int passes = 0;
+             if (!in.choice(o, stencil_pass_names, stencil_pass_keys, &passes, e))
+                 return false;
+             chooseStencilPasses(passes, s->passes, s->depthFlip);
+             return true;
          }},
         {"--explore", nullptr, "SECTIONS",
          "every row with the Explore window docked, the 3D view left of it, these sections "
@@ -212,6 +246,8 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
             "--map-lab times the standard rows' window and bodies: not with --bodies or --size";
     else if (given.has("--samples") && (s->lightSize == 0 || !(s->accuracy || s->sweep)))
         result.message = "--samples needs --light-size above 0 and --accuracy or --sweep";
+    else if (given.has("--pcf-disc") && !s->mapLab && !s->sweep)
+        result.message = "--pcf-disc needs --map-lab or --sweep, whose rows have \"PCF disc\"";
     else if (s->sweep && (s->scaling() || s->mapLab))
         result.message = "--sweep has rows of its own: not with --bodies, --size or --map-lab";
     // The standard and scaling rows draw hard filters only: the light's
@@ -236,8 +272,8 @@ std::string benchUsage(const char* tool) {
     std::ostringstream out;
     out << "usage: " << tool
         << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--map-lab] [--accuracy]\n"
-        << "       [--still] [--sweep] [--light-size DEG [--samples N]] [--explore SECTIONS]\n"
-        << "       [--csv FILE]\n"
+        << "       [--still] [--sweep] [--light-size DEG [--samples N]] [--normal-offset TEXELS]\n"
+        << "       [--pcf-disc TAPS] [--explore SECTIONS] [--csv FILE]\n"
         << "Times the program's frames (main_display + glFinish) in its own window\n"
         << "for each shadow technique with spheres, then for each other model kind under\n"
         << "\"None\", \"Shadow Volumes\" and \"Shadow Maps\", and prints milliseconds per\n"

@@ -5,6 +5,7 @@
 // window opens.
 #pragma once
 
+#include "live/lab_settings.h"
 #include "reference/soft.h"
 #include "tools/option_reader.h"
 
@@ -46,6 +47,16 @@ struct benchSettings {
     // soft reference.
     float lightSize = 0;
     int samples = kSoftSamples; // the soft reference's rays a pixel
+    // The shadow lab's normal offset for every "Shadow Maps" row, in texels
+    // of the map, and the disc taps of the "PCF disc" rows.
+    float normalOffset = kStartNormalOffset;
+    int discTaps = kStartDiscTaps;
+    // The shadow volumes' silhouettes in today's "Shadow Volumes" rows
+    // (the rows with the own edges keep theirs), and every volumes row's
+    // counting: "Per body" in the lab, else the depth-flip box.
+    int volumesFrom = kVolumesFromSphere;
+    shadowVolumeLab passes;
+    int depthFlip = 0;
     // Every row with the Explore window docked at its first width, these
     // sections open and the others closed, so that its own pass is timed.
     bool explore = false;

@@ -65,21 +65,37 @@ std::vector<int> allTechniques() {
 } // namespace
 
 const char* rowName(const benchRow& row) {
+    if (row.compare == compare_off && row.technique == kTechniqueVolumes &&
+        row.volumeLab.source == kVolumesFromMesh)
+        return kOwnEdgesRowName;
     return row.compare == compare_off ? shadow_mode_names[row.technique]
                                       : compare_mode_names[row.compare];
+}
+
+// Ends the group that starts at none with "Shadow Volumes" from the own edges.
+static void addOwnEdgesRow(std::vector<benchRow>* rows, size_t none) {
+    benchRow r = (*rows)[none];
+    r.technique = kTechniqueVolumes;
+    r.none = int(none);
+    r.volumeLab.source = kVolumesFromMesh;
+    rows->push_back(r);
 }
 
 std::vector<benchRow> standardRows(windowSize window) {
     std::vector<benchRow> rows;
     addGroup(&rows, allTechniques(), kModelSphere, drawWorld::kBodyCount, window);
+    addOwnEdgesRow(&rows, 0);
     for (int mode : {compare_side_by_side, compare_all_six}) {
         rows.push_back(rows.front());
         rows.back().technique = kStartShadowMode;
         rows.back().compare = mode;
     }
     for (int m = 0; m < name_count(model_mode_names); m++)
-        if (m != kModelSphere)
+        if (m != kModelSphere) {
+            const size_t none = rows.size();
             addGroup(&rows, kPerModelTechniques, m, drawWorld::kBodyCount, window);
+            addOwnEdgesRow(&rows, none);
+        }
     return rows;
 }
 

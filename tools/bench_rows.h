@@ -40,6 +40,8 @@ struct benchRow {
     std::vector<std::vector<double>> blockPaneMs;
     int resolution = kResolutionHigh; // the strip's "Resolution:" entry
     shadowMapLab mapLab;              // the shadow lab's settings, at their start values
+    shadowVolumeLab volumeLab;        // the volumes' lab settings
+    int depthFlip = 0;                // the strip's "Use Carmack depth-flip" box
     // With --accuracy: the pixels of every pane, summed over the last frame
     // of each block.
     accuracyFigures accuracy;
@@ -47,13 +49,16 @@ struct benchRow {
     bool unbeaten = false;
 };
 
+// The name of the rows of "Shadow Volumes" from the model's own edges.
+constexpr const char* kOwnEdgesRowName = "Volumes (own edges)";
 // The row's name in tables: its technique's, or its compare mode's.
 const char* rowName(const benchRow& row);
 
 // Every technique with spheres, then "Side by side" (the start-up pair) and
 // "All six" with spheres, then the other model kinds under "None", "Shadow
 // Volumes" and "Shadow Maps"; the program's twenty bodies in the given
-// window; "None" comes first in each group.
+// window; "None" comes first in each group, and "Shadow Volumes" from the
+// model's own edges ends each.
 std::vector<benchRow> standardRows(windowSize window);
 
 // Appends the shadow lab's rows: "None" with spheres, then "Shadow Maps" with

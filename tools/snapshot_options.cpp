@@ -188,6 +188,9 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
         if (p.kind != labKind::flag && p.techniques && given.has(p.option) &&
             !inAPaneOf(shown, p.techniques))
             return std::string(p.option) + " " + needsOneOf(p.techniques);
+    // A counting given leaves the depth-flip box nothing to decide.
+    if (given.has(labParameterOf(&shadowVolumeLab::passes).option) && given.has("--detail2"))
+        return "--stencil-passes decides the counting; it takes no --detail2";
     for (int overlay : overlays) {
         const labParameter& p = *labFlags()[size_t(overlay)];
         if (!inAPaneOf(shown, p.techniques))
@@ -252,7 +255,8 @@ void appendLabOptions(viewSetup* v, std::vector<int>* overlays, std::vector<opti
         const char* value = number ? (*p.unit ? "DEG" : "X") : p.values ? "N" : "KEY";
         table->push_back({p.option, nullptr, value, labOptionHelp(p),
                           number ? labFloat(p.max, p.unit, &(v->live.map_lab.*p.number))
-                                 : labChoice(p, &(v->live.map_lab.*p.choice)),
+                                 : labChoice(p, p.choice ? &(v->live.map_lab.*p.choice)
+                                                         : &(v->live.volume_lab.*p.volumeChoice)),
                           false, heading});
         heading = nullptr;
     }

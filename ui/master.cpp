@@ -31,9 +31,6 @@ static void setImGuiDisplay(int w, int h) {
 void strip_reshape(int w, int h) {
     strip_master.reshape(w, h);
 }
-void strip_mouse(int button, int state, int x, int y) {
-    strip_master.mouse(button, state, x, y);
-}
 void strip_mouse_wheel(int, int direction, int x, int y) {
     strip_master.wheel(direction, x, y);
 }
@@ -42,18 +39,6 @@ void strip_motion(int x, int y) {
 }
 void strip_passive_motion(int x, int y) {
     strip_master.passiveMotion(x, y);
-}
-void strip_keyboard(unsigned char key, int x, int y) {
-    strip_master.keyboard(key, true, x, y);
-}
-void strip_keyboard_up(unsigned char key, int x, int y) {
-    strip_master.keyboard(key, false, x, y);
-}
-void strip_special(int key, int x, int y) {
-    strip_master.special(key, true, x, y);
-}
-void strip_special_up(int key, int x, int y) {
-    strip_master.special(key, false, x, y);
 }
 
 // The callbacks GLUT calls, which alone may ask it for the modifier keys held.

@@ -125,14 +125,9 @@ private:
 
 extern stripMaster strip_master;
 
-// The routing of strip_master with no modifier key held, as its GLUT
-// callbacks call it (those also pass the modifiers held).
+// The GLUT callbacks of strip_master's that take no modifier keys: the
+// reshape, the wheel and the pointer's motion.
 void strip_reshape(int w, int h);
-void strip_mouse(int button, int state, int x, int y);
 void strip_mouse_wheel(int wheel, int direction, int x, int y);
 void strip_motion(int x, int y);
 void strip_passive_motion(int x, int y);
-void strip_keyboard(unsigned char key, int x, int y);
-void strip_keyboard_up(unsigned char key, int x, int y);
-void strip_special(int key, int x, int y);
-void strip_special_up(int key, int x, int y);

@@ -23,6 +23,7 @@
 #include "shadows/projected.h"
 #include "shadows/volumes.h"
 #include "ui/controls.h"
+#include "support/strip_input.h"
 #include "ui/master.h"
 
 #include <GL/glew.h>

@@ -16,6 +16,7 @@
 #include "scene/world.h"
 #include "sections/reset_section.h"
 #include "sections/scenarios.h"
+#include "support/strip_input.h"
 #include "ui/master.h"
 #include "ui/panel.h"
 #include "ui/rotation.h"

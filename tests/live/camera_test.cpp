@@ -9,6 +9,7 @@
 
 #include "frame/view_setup.h"
 #include "live/camera.h"
+#include "support/strip_input.h"
 #include "ui/master.h"
 
 #include <GL/glew.h>
@@ -429,11 +430,12 @@ TEST_F(Camera, KeysHeldWhenThePointerLeavesTheWindowCountAsReleased) {
     // (and with it the keyboard) leaves; their releases go elsewhere.
     pressKey(XK_s);
     pressKey(XK_w);
-    ASSERT_TRUE(key_down['s'] && key_down['w']) << "the key presses reached the camera";
+    ASSERT_TRUE(key_down[size_t('s')] && key_down[size_t('w')])
+        << "the key presses reached the camera";
     EXPECT_EQ(key_down_count, 2);
     sendPointerLeaves();
-    EXPECT_FALSE(key_down['s']);
-    EXPECT_FALSE(key_down['w']);
+    EXPECT_FALSE(key_down[size_t('s')]);
+    EXPECT_FALSE(key_down[size_t('w')]);
     EXPECT_EQ(key_down_count, 0);
     expectEyeAtRest();
     // A key pressed afterwards moves the eye again, from a zero step.
@@ -461,11 +463,11 @@ static bool waitForMapState(bool mapped) {
 
 TEST_F(Camera, KeysHeldWhenTheWindowIsHiddenCountAsReleased) {
     pressKey(XK_d);
-    ASSERT_TRUE(key_down['d']);
+    ASSERT_TRUE(key_down[size_t('d')]);
     glutHideWindow();
     ASSERT_TRUE(waitForMapState(false)) << "the window was not unmapped";
     pumpEvents();
-    EXPECT_FALSE(key_down['d']);
+    EXPECT_FALSE(key_down[size_t('d')]);
     EXPECT_EQ(key_down_count, 0);
     glutShowWindow();
     ASSERT_TRUE(waitForMapState(true)) << "the window was not mapped again";

@@ -44,7 +44,8 @@ TEST(LabParameters, EveryEntryProvidesEachPart) {
         EXPECT_TRUE(filled(p.option)) << name;
         EXPECT_TRUE(filled(p.summary)) << name;
         EXPECT_LT(p.techniques, techniqueBit(kTechniqueExact)) << name << ": a strip technique";
-        const int fields = (p.number != nullptr) + (p.choice != nullptr) + (p.mapFlag != nullptr) +
+        const int fields = (p.number != nullptr) + (p.choice != nullptr) +
+                           (p.volumeChoice != nullptr) + (p.mapFlag != nullptr) +
                            (p.volumeFlag != nullptr);
         EXPECT_EQ(fields, 1) << name;
         switch (p.kind) {
@@ -62,7 +63,8 @@ TEST(LabParameters, EveryEntryProvidesEachPart) {
             ASSERT_NE(p.keys, nullptr) << name;
             EXPECT_TRUE(filled(p.keys[0])) << name;
             EXPECT_NE(std::string(p.help).find("{keys}"), std::string::npos) << name;
-            EXPECT_EQ(&labParameterOf(p.choice), &p) << name;
+            EXPECT_EQ(&(p.choice ? labParameterOf(p.choice) : labParameterOf(p.volumeChoice)), &p)
+                << name;
             break;
         case labKind::flag:
             EXPECT_NE(p.techniques, 0u) << name << ": an overlay draws in some technique's pane";

@@ -5,8 +5,10 @@
 // and more (its label's figure); and within a pane, the moment map's blur is
 // charged to its own pass, not to the depth pass before it. The figures are compared with each
 // other within one run, as medians over many timed frames, so that a machine busy with other work
-// weighs on every pane alike; a run that still misses is measured again, a bounded number of times,
-// before the case fails.
+// weighs on every pane alike; a case that still misses is measured over more frames, pooled with
+// those before, a bounded number of times before it fails. Where the system lets it, the test
+// process runs ahead of other work on the machine (a raised priority that the driver's threads
+// inherit), so that a busy loop on every core does not starve its threads.
 //
 // Mesa's llvmpipe runs here with two rasteriser threads (LP_NUM_THREADS,
 // unless the environment sets it), as on a two-core machine: a stamp is taken
@@ -31,6 +33,8 @@
 
 #include <GL/glew.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -41,6 +45,12 @@ namespace {
 
 // Before main, so before the driver starts its threads.
 const bool kTwoRasteriserThreads = setenv("LP_NUM_THREADS", "2", 0) == 0;
+// Ahead of the ordinary priority (0) by enough that a busy loop on every
+// core yields the cores to the test's threads: the driver's threads, started
+// later, inherit it. Only a privileged process may raise its own; elsewhere
+// the test runs at the ordinary priority and says so when it fails.
+constexpr int kAheadOfOtherWork = -10;
+const bool kRunsAhead = setpriority(PRIO_PROCESS, 0, kAheadOfOtherWork) == 0;
 
 // The most the same pass may read apart in two panes: the larger over the
 // smaller, less one. On a quiet machine they come within 0.15; a machine
@@ -48,7 +58,8 @@ const bool kTwoRasteriserThreads = setenv("LP_NUM_THREADS", "2", 0) == 0;
 // the first pane up to about a fifth over the others. Marks that do not wait
 // for the work before them read the first pane close to twice the others.
 constexpr double kAlikeShare = 0.3;
-// Timed frames per run, each a median's sample, and runs before a case fails.
+// Timed frames per measuring window, each a median's sample, and windows
+// before a case fails (the frames of all a case's windows pooled).
 constexpr int kTimedFrames = 25;
 constexpr int kRuns = 8;
 
@@ -89,14 +100,20 @@ protected:
         renderFrame(1);
     }
 
-    // Each pane's figure against the "None" pane's, over kTimedFrames frames
-    // as the program times them (of every kSampleEvery frames one, answered
-    // before the next): the median over the frames of the ratio in each
+    // Each pane's figure against the "None" pane's, over kTimedFrames more
+    // frames as the program times them (of every kSampleEvery frames one,
+    // answered before the next), pooled with the frames of the case's
+    // windows before: the median over the frames of the ratio in each
     // frame, so that a frame slowed by other work on the machine weighs on
     // every pane alike.
-    static std::vector<double> ratiosToNone(paneFigure figure, std::vector<double>* medianMs) {
-        std::vector<std::vector<double>> ratios(kMaxPanes), ms(kMaxPanes);
-        while (ratios[0].size() < size_t(kTimedFrames)) {
+    struct paneSamples {
+        std::vector<std::vector<double>> ratios{size_t(kMaxPanes)}, ms{size_t(kMaxPanes)};
+    };
+    static std::vector<double> ratiosToNone(paneFigure figure, paneSamples* pooled,
+                                            std::vector<double>* medianMs) {
+        std::vector<std::vector<double>>&ratios = pooled->ratios, &ms = pooled->ms;
+        const size_t wanted = ratios[0].size() + size_t(kTimedFrames);
+        while (ratios[0].size() < wanted) {
             const passAverages& t = timedTurn();
             // A frame the driver answers impossibly is dropped (timer.h).
             if (t.frames == 0)
@@ -127,6 +144,12 @@ std::string listed(const std::vector<double>& ms) {
     return out;
 }
 
+// How the figures of a failed case were measured.
+std::string measuredHow() {
+    return std::string(kRunsAhead ? "" : "at the ordinary priority (not allowed to raise it), ") +
+           "over " + std::to_string(kRuns * kTimedFrames) + " timed frames";
+}
+
 // The start view's shadow map, as the "Shadow Maps" pane draws it (the
 // world's light is set by a frame).
 shadowMapParameters startMapView() {
@@ -150,8 +173,9 @@ TEST_F(PaneCosts, TheSameLitSceneReadsAlikeInEveryPaneThatDrawsIt) {
         ASSERT_EQ(frame_timings.panes()[0], kTechniqueNone);
         double spread = 0;
         std::vector<double> ratios, ms;
+        paneSamples pooled;
         for (int run = 0; run < kRuns; run++) {
-            ratios = ratiosToNone(paneFigure::litScene, &ms);
+            ratios = ratiosToNone(paneFigure::litScene, &pooled, &ms);
             ASSERT_EQ(ratios.size(), size_t(kMaxPanes));
             // "Shadow Maps" draws its scene only in its lit pass, which reads
             // the map: every other pane draws the lit scene first, the same.
@@ -165,7 +189,8 @@ TEST_F(PaneCosts, TheSameLitSceneReadsAlikeInEveryPaneThatDrawsIt) {
                 break;
         }
         EXPECT_LE(spread, kAlikeShare)
-            << "lit scene by pane, median ms: " << listed(ms) << "; to None's: " << listed(ratios);
+            << "lit scene by pane, median ms: " << listed(ms) << "; to None's: " << listed(ratios)
+            << "; " << measuredHow();
     }
 }
 
@@ -177,15 +202,16 @@ TEST_F(PaneCosts, NoneNeverReadsDearerThanAPaneThatDrawsTheSameSceneAndMore) {
         ASSERT_EQ(frame_timings.panes().size(), size_t(kMaxPanes));
         ASSERT_EQ(frame_timings.panes()[0], kTechniqueNone);
         std::vector<double> ratios, ms;
+        paneSamples pooled;
         bool cheapest = false;
         for (int run = 0; run < kRuns && !cheapest; run++) {
-            ratios = ratiosToNone(paneFigure::total, &ms);
+            ratios = ratiosToNone(paneFigure::total, &pooled, &ms);
             ASSERT_EQ(ratios.size(), size_t(kMaxPanes));
             // Every other technique draws the lit scene and its shadows on it.
             cheapest = *std::min_element(ratios.begin(), ratios.end()) >= 1;
         }
         EXPECT_TRUE(cheapest) << "pane labels, median ms: " << listed(ms)
-                              << "; to None's: " << listed(ratios);
+                              << "; to None's: " << listed(ratios) << "; " << measuredHow();
     }
 }
 

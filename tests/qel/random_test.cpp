@@ -1,5 +1,7 @@
-// The drand48-family generator, bit for bit, and the draws derived from it.
+// The drand48-family generator, bit for bit, and the draws derived from it
+// (the float draw the scene takes, and the tests' others).
 #include "qel/random.h"
+#include "support/random_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -31,23 +33,23 @@ TEST(Random48, KnownSequencesFromSeedOne) {
     Random48 tens(1);
     got.clear();
     for (int i = 0; i < 10; i++)
-        got.push_back(tens.nextInt(10));
+        got.push_back(nextInt(tens, 10));
     EXPECT_EQ(got, (std::vector<int>{5, 8, 7, 3, 4, 4, 4, 6, 8, 8}));
 
     Random48 sixteens(1);
     got.clear();
     for (int i = 0; i < 5; i++)
-        got.push_back(sixteens.nextInt(16));
+        got.push_back(nextInt(sixteens, 16));
     EXPECT_EQ(got, (std::vector<int>{11, 1, 6, 6, 3}));
 
     Random48 doubles(1);
-    EXPECT_EQ(doubles.nextDouble(), 0.7308781907032909);
+    EXPECT_EQ(nextDouble(doubles), 0.7308781907032909);
 }
 
 TEST(Random48, NextIntOfOneIsZeroAndStillDraws) {
     Random48 a(7), b(7);
     for (int i = 0; i < 5; i++) {
-        EXPECT_EQ(a.nextInt(1), 0);
+        EXPECT_EQ(nextInt(a, 1), 0);
         b.next(31);
         EXPECT_EQ(a.seed, b.seed);
     }
@@ -60,14 +62,14 @@ TEST(Random48, SameSeedSameSequenceAndSetSeedRestarts) {
     a.setSeed(42);
     Random48 fresh(42);
     EXPECT_EQ(a.seed, fresh.seed);
-    EXPECT_EQ(a.nextDouble(), fresh.nextDouble());
+    EXPECT_EQ(nextDouble(a), nextDouble(fresh));
 }
 
 TEST(Random48, NonPowerOfTwoRangesStayInRange) {
     Random48 r(3);
     for (int n : {3, 7, 10, 1000003, 0x7FFFFFFF})
         for (int i = 0; i < 200; i++) {
-            int v = r.nextInt(n);
+            int v = nextInt(r, n);
             ASSERT_GE(v, 0);
             ASSERT_LT(v, n);
         }
@@ -75,12 +77,13 @@ TEST(Random48, NonPowerOfTwoRangesStayInRange) {
 
 TEST(Random48, GaussianKeepsItsSpareWithoutDrawing) {
     Random48 r(1);
-    double first = r.nextGaussian();
-    EXPECT_TRUE(r.haveSpareGaussian);
+    gaussianDraws g;
+    double first = g.next(r);
+    EXPECT_TRUE(g.haveSpare);
     std::int64_t before = r.seed;
-    double second = r.nextGaussian();
+    double second = g.next(r);
     EXPECT_EQ(r.seed, before);
-    EXPECT_FALSE(r.haveSpareGaussian);
+    EXPECT_FALSE(g.haveSpare);
     EXPECT_NE(first, second);
 
     // The first call draws pairs of 24-bit floats until one lies in the unit disc.
@@ -99,9 +102,10 @@ TEST(Random48, GaussianKeepsItsSpareWithoutDrawing) {
 
 TEST(Random48, SetSeedLeavesTheSpareInPlace) {
     Random48 r(5);
-    r.nextGaussian();
-    double spare = r.spareGaussian;
+    gaussianDraws g;
+    g.next(r);
+    double spare = g.spare;
     r.setSeed(9);
-    EXPECT_TRUE(r.haveSpareGaussian);
-    EXPECT_EQ(r.nextGaussian(), spare);
+    EXPECT_TRUE(g.haveSpare);
+    EXPECT_EQ(g.next(r), spare);
 }

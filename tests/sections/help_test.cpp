@@ -12,6 +12,7 @@
 #include "live/settings.h"
 #include "sections/help.h"
 #include "ui/controls.h"
+#include "support/strip_input.h"
 #include "ui/master.h"
 #include "ui/panel.h"
 #include "ui/rotation.h"

@@ -102,6 +102,26 @@ TEST_F(LabSections, TheVolumesSectionCountsWhatTheLastFrameSent) {
     EXPECT_TRUE(has(textOf(*volumes), "Counts: choose \"Shadow Volumes\""));
 }
 
+TEST_F(LabSections, TheVolumesSectionOffersItsChoicesAndCountsTheOwnEdges) {
+    const exploreWindow::section* volumes = sectionTitled("Shadow volumes");
+    ASSERT_NE(volumes, nullptr);
+    shadow_mode = kTechniqueVolumes;
+    renderFrame(1);
+    const std::string start = textOf(*volumes);
+    EXPECT_TRUE(has(start, "Volumes from:")) << start;
+    EXPECT_TRUE(has(start, "Stencil passes:")) << start;
+    // The own edges' counts are the last frame's, as the technique left them.
+    model_mode = kModelTorus;
+    volume_lab.source = kVolumesFromMesh;
+    renderFrame(1);
+    const std::string own = textOf(*volumes);
+    EXPECT_TRUE(has(own, "Prisms: 20\n")) << own;
+    EXPECT_TRUE(has(own, "Triangles: " + std::to_string(volume_counts.triangles) + "\n")) << own;
+    EXPECT_TRUE(has(own, "Silhouette points: " + std::to_string(volume_counts.silhouettePoints)))
+        << own;
+    EXPECT_GT(volume_counts.triangles, 20 * (32 + 15 + 16)) << "far more than the spheres' loops";
+}
+
 TEST_F(LabSections, EachSectionShowsItsTechniquesCostFromTheTimings) {
     ASSERT_TRUE(frame_timings.supported()) << "llvmpipe has timer queries";
     const struct {

@@ -18,6 +18,7 @@
 #include "sections/reset_section.h"
 #include "sections/scenarios.h"
 #include "shadows/lab.h"
+#include "support/strip_input.h"
 #include "ui/master.h"
 #include "ui/panel.h"
 
@@ -73,8 +74,12 @@ double darkened(const std::vector<unsigned char>& before, const std::vector<unsi
 
 // The soft scenarios' promised shares of the view, about half of what they
 // measured: the VSM halos that a reduction of 0.5 darkens (1.7 %), and the
-// wide penumbrae of the high bodies that PCF 5 x 5 leaves hard (0.9 %).
-const double kBleedingShare = 0.008, kContactShare = 0.004;
+// wide penumbrae of the high bodies that PCF 5 x 5 leaves hard (0.9 %); and
+// the acne stripes on the lit bodies that the normal offset lifts (0.24 %).
+const double kBleedingShare = 0.008, kContactShare = 0.004, kAcneShare = 0.001;
+// The tori's share of the view that the bounding spheres darken besides
+// their own shadows, about half of what it measured.
+const double kToriShare = 0.01;
 
 // Two panes of one picture are rasterised at different window positions: a
 // channel may differ by this much where the same surface is drawn.
@@ -228,6 +233,16 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
         {"contact-hardening", "PCF's even blur makes the high bodies' wide soft shadows hard",
          asChosen, [](viewSetup& v) { v.live.map_lab.filter = kFilterPcf5; }, promise::darkens,
          pixels::all, kContactShare},
+        {"acne", "the stripes on the lit bodies go with the normal offset and the slope bias",
+         asChosen,
+         [](viewSetup& v) {
+             v.live.map_lab.normalOffset = kAdvisedNormalOffset;
+             v.live.map_lab.slopeBias = kAdvisedSlopeBias;
+         },
+         promise::lightens, pixels::bodies, kAcneShare},
+        {"tori-holes", "the bounding spheres' discs fill the holes and reach past the rings",
+         asChosen, [](viewSetup& v) { v.live.volume_lab.source = kVolumesFromSphere; },
+         promise::darkens, pixels::all, kToriShare},
     };
     for (int i = 0; i < kScenarioCount; i++) {
         bool checked = false;
@@ -299,7 +314,10 @@ TEST_F(Scenarios, TheCoarseMapsShadowsMissTheFineMapsOutlineByBlocks) {
     // which name the right pane's resolution and so differ in size.
     void (*labels)() = strip_master.overlay;
     strip_master.overlay = nullptr;
-    const auto [lowShot, highShot] = panes(shot(low));
+    // Named, not bound as a pair: a lambda below reads the right pane, and a
+    // structured binding may be captured only from C++20 on.
+    const std::array<std::vector<unsigned char>, 2> lowAndHigh = panes(shot(low));
+    const std::vector<unsigned char>&lowShot = lowAndHigh[0], &highShot = lowAndHigh[1];
     const std::vector<unsigned char>
         medShot = panes(shot(low, [](viewSetup&v) { v.live.shadowmap_res = kResolutionMed; }))[0],
         highLeft = panes(shot(low, [](viewSetup&v) { v.live.shadowmap_res = kResolutionHigh; }))[0],
@@ -357,13 +375,15 @@ TEST_F(Scenarios, PlanarLayersDarkenInStepsAndTheStencilEvensThem) {
 
 TEST_F(Scenarios, TheListHoldsStillUnderThePointerWhileItsScenariosAreClicked) {
     const listWatch list;
-    // The sections open as they start (Timings above the list among them)
-    // in the panel's first width; in its narrowest, where the lab's line
-    // wraps, Timings alone above the list, so that the whole list shows.
+    // The sections open as they start but Compare (Timings above the list
+    // among them, Compare's controls would push the list's last entry below
+    // the window) in the panel's first width; in its narrowest, where the
+    // lab's line wraps, Timings alone above the list, so that the whole list
+    // shows.
     const struct {
         float width;
         std::vector<std::string> open;
-    } panels[] = {{0, {"Compare", "Timings", "Scenarios", "Reset"}},
+    } panels[] = {{0, {"Timings", "Scenarios", "Reset"}},
                   {exploreWindow::kMinWidth, {"Timings", "Scenarios"}}};
     for (const auto& panel : panels) {
         SCOPED_TRACE(panel.width);

@@ -74,6 +74,8 @@ void changeEverySetting() {
     map_lab.mapSize = kLabMapSizes[0];
     map_lab.showBox = map_lab.showDepth = true;
     volume_lab.showLoops = volume_lab.showPrisms = volume_lab.showOverdraw = true;
+    volume_lab.source = kVolumesFromMesh;
+    volume_lab.passes = kPassesPerBody;
 }
 
 class ShadowLab : public AppTest {
@@ -88,6 +90,8 @@ protected:
     void expectLabContract() {
         EXPECT_EQ(frameStateBreaches(), "");
         EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+        EXPECT_FALSE(glIsEnabled(GL_DEPTH_CLAMP));
+        EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
     }
 
     // The twenty start bodies 0.6 s into their fall, in steps of 0.01 s:
@@ -160,6 +164,13 @@ TEST_F(ShadowLab, EachSettingAloneKeepsTheStateContractInEveryTechnique) {
         {"silhouette loops", [] { volume_lab.showLoops = true; }},
         {"prism edges", [] { volume_lab.showPrisms = true; }},
         {"stencil overdraw", [] { volume_lab.showOverdraw = true; }},
+        {"own edges", [] { volume_lab.source = kVolumesFromMesh; }},
+        {"own edges, depth-fail",
+         [] {
+             volume_lab.source = kVolumesFromMesh;
+             shadow_detail2 = 1;
+         }},
+        {"passes per body", [] { volume_lab.passes = kPassesPerBody; }},
     };
     light1Mat = lightTowardX(kPi / 6);
     for (int mode = kTechniqueNone; mode <= kTechniqueMaps; mode++) {
@@ -505,6 +516,34 @@ TEST(LabSummary, NamesEachChangedSettingAndNothingAtTheStart) {
     map.bias = 0.01f;
     map.slopeBias = 2;
     EXPECT_EQ(labSummary(map, shadowVolumeLab()), "bias 0.0100, slope bias 2.00");
+    volumes = shadowVolumeLab();
+    volumes.source = kVolumesFromMesh;
+    volumes.passes = kPassesPerBody;
+    EXPECT_EQ(labSummary(shadowMapLab(), volumes),
+              "volumes from The model's own edges, Per body counting");
+}
+
+TEST(StencilPasses, TheFirstTwoAreTheDepthFlipBoxAndPerBodyIsTheLabs) {
+    shadowVolumeLab lab;
+    int flip = 0;
+    EXPECT_EQ(stencilPassesShown(lab, flip), kPassesDepthPass);
+    chooseStencilPasses(kPassesDepthFail, lab, flip);
+    EXPECT_EQ(flip, 1);
+    EXPECT_EQ(lab.passes, kPassesFromTheBox) << "the box decides";
+    EXPECT_EQ(stencilPassesShown(lab, flip), kPassesDepthFail);
+    // "Per body" leaves the box as it was, for when it is chosen away again.
+    chooseStencilPasses(kPassesPerBody, lab, flip);
+    EXPECT_EQ(lab.passes, kPassesPerBody);
+    EXPECT_EQ(flip, 1);
+    EXPECT_EQ(stencilPassesShown(lab, flip), kPassesPerBody);
+    chooseStencilPasses(kPassesDepthPass, lab, flip);
+    EXPECT_EQ(flip, 0);
+    EXPECT_EQ(stencilPassesShown(lab, flip), kPassesDepthPass);
+    // A counting the tools give holds whatever the box says.
+    lab.passes = kPassesDepthFail;
+    EXPECT_EQ(stencilPassesShown(lab, 0), kPassesDepthFail);
+    lab.passes = kPassesDepthPass;
+    EXPECT_EQ(stencilPassesShown(lab, 1), kPassesDepthPass);
 }
 
 TEST(OverdrawRamp, EveryCountHasItsOwnColourUpToTheLastLevel) {

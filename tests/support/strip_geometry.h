@@ -5,6 +5,7 @@
 // and a press and a release there, through the strip's routing.
 #pragma once
 
+#include "support/strip_input.h"
 #include "ui/master.h"
 #include "ui/panel.h"
 #include "ui/rotation.h"

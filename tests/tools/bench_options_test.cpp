@@ -61,6 +61,14 @@ TEST(BenchOptions, ListsLandInOrder) {
     benchSettings lab;
     ASSERT_EQ(parse({"--map-lab", "--quick"}, &lab).what, parseOutcome::render);
     EXPECT_TRUE(lab.mapLab);
+    EXPECT_EQ(lab.normalOffset, kStartNormalOffset);
+    EXPECT_EQ(lab.discTaps, kStartDiscTaps);
+
+    benchSettings disc;
+    ASSERT_EQ(parse({"--map-lab", "--pcf-disc", "24", "--normal-offset", "1.5"}, &disc).what,
+              parseOutcome::render);
+    EXPECT_EQ(disc.discTaps, 24);
+    EXPECT_EQ(disc.normalOffset, 1.5f);
 
     benchSettings accuracy;
     ASSERT_EQ(parse({"--accuracy", "--map-lab"}, &accuracy).what, parseOutcome::render);
@@ -77,6 +85,52 @@ TEST(BenchOptions, ListsLandInOrder) {
     benchSettings sweep;
     ASSERT_EQ(parse({"--sweep", "--quick", "--csv", "s.csv"}, &sweep).what, parseOutcome::render);
     EXPECT_TRUE(sweep.sweep);
+
+    EXPECT_EQ(standard.volumesFrom, kVolumesFromSphere);
+    EXPECT_EQ(standard.passes.passes, kPassesFromTheBox);
+    EXPECT_EQ(standard.depthFlip, 0);
+    const struct {
+        const char* passes;
+        int lab;
+        int depthFlip;
+    } counting[] = {{"pass", kPassesFromTheBox, 0},
+                    {"fail", kPassesFromTheBox, 1},
+                    {"per-body", kPassesPerBody, 0}};
+    for (const auto& c : counting) {
+        benchSettings volumes;
+        ASSERT_EQ(parse({"--volumes-from", "mesh", "--stencil-passes", c.passes}, &volumes).what,
+                  parseOutcome::render)
+            << c.passes;
+        EXPECT_EQ(volumes.volumesFrom, kVolumesFromMesh);
+        EXPECT_EQ(volumes.passes.passes, c.lab) << c.passes;
+        EXPECT_EQ(volumes.depthFlip, c.depthFlip) << c.passes;
+    }
+    benchSettings bad;
+    const parseOutcome refused = parse({"--volumes-from", "cube"}, &bad);
+    EXPECT_EQ(refused.what, parseOutcome::error);
+    EXPECT_EQ(refused.message, "--volumes-from: unknown value 'cube' (sphere, mesh)");
+}
+
+TEST(BenchRows, EveryModelEndsItsGroupWithTheVolumesFromItsOwnEdges) {
+    const std::vector<benchRow> rows = standardRows({900, 750});
+    std::set<int> models;
+    for (const benchRow& r : rows) {
+        if (std::string(rowName(r)) != kOwnEdgesRowName)
+            continue;
+        models.insert(r.model);
+        EXPECT_EQ(r.technique, kTechniqueVolumes);
+        EXPECT_EQ(r.compare, compare_off);
+        EXPECT_EQ(r.volumeLab.source, kVolumesFromMesh);
+        // Against the group's "None", beside today's volumes of the same model.
+        EXPECT_EQ(rows[size_t(r.none)].technique, kTechniqueNone);
+        EXPECT_EQ(rows[size_t(r.none)].model, r.model);
+        const bool besideToday = std::any_of(rows.begin(), rows.end(), [&](const benchRow& o) {
+            return o.model == r.model && o.technique == kTechniqueVolumes &&
+                   o.compare == compare_off && o.volumeLab.source == kVolumesFromSphere;
+        });
+        EXPECT_TRUE(besideToday) << model_mode_names[r.model];
+    }
+    EXPECT_EQ(int(models.size()), name_count(model_mode_names));
 }
 
 TEST(BenchOptions, BadListsAreNamedInOneLine) {
@@ -117,6 +171,10 @@ TEST(BenchOptions, BadListsAreNamedInOneLine) {
          "--light-size needs --accuracy, --sweep or --map-lab"},
         {{"--accuracy", "--accuracy"}, "--accuracy is given twice"},
         {{"--size"}, "--size needs a value"},
+        {{"--pcf-disc", "16"},
+         "--pcf-disc needs --map-lab or --sweep, whose rows have \"PCF disc\""},
+        {{"--map-lab", "--pcf-disc", "40"}, "--pcf-disc: unknown value '40' (8, 12, 16, 24, 32)"},
+        {{"--normal-offset", "-1"}, "--normal-offset: -1 is out of range (0 to 4 texels)"},
         {{"--size", "900"}, "--size: '900' is not WIDTHxHEIGHT (e.g. 900x750)"},
         {{"--size", "900x"}, "--size: '900x' is not WIDTHxHEIGHT (e.g. 900x750)"},
         {{"--size", "900*750"}, "--size: '900*750' is not WIDTHxHEIGHT (e.g. 900x750)"},
@@ -367,9 +425,10 @@ TEST(BenchRows, TheMapLabRowsFollowTheStandardOnesAgainstTheirOwnNone) {
         EXPECT_TRUE(seen.insert({r.mapLab.filter, mapSizeOf(r)}).second) << "row " << i;
     }
     const std::set<std::pair<int, int>> expected = {
-        {kFilterLinear, 512}, {kFilterNearest, 512}, {kFilterPcf3, 512},    {kFilterPcf5, 512},
-        {kFilterPcss, 512},   {kFilterVsm, 512},     {kFilterEsm, 512},     {kFilterMsm, 512},
-        {kFilterLinear, 128}, {kFilterLinear, 32},   {kFilterLinear, 1024}, {kFilterLinear, 2048}};
+        {kFilterLinear, 512},  {kFilterNearest, 512}, {kFilterPcf3, 512},  {kFilterPcf5, 512},
+        {kFilterPcfDisc, 512}, {kFilterPcss, 512},    {kFilterVsm, 512},   {kFilterEsm, 512},
+        {kFilterMsm, 512},     {kFilterLinear, 128},  {kFilterLinear, 32}, {kFilterLinear, 1024},
+        {kFilterLinear, 2048}};
     EXPECT_EQ(seen, expected);
 
     std::vector<csvColumn> columns = benchCsvColumns();

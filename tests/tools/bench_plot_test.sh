@@ -16,7 +16,10 @@ plot=$2
 
 counts=(2 30)
 sizes=(320x240 400x300)
-"$bench" --quick --bodies "$(IFS=,; echo "${counts[*]}")" --size "$(IFS=,; echo "${sizes[*]}")" \
+# Ahead of other work on the machine where the system lets it (root), so that
+# a busy loop on every core does not starve the timed frames; elsewhere nice
+# says it cannot and the run goes on at the ordinary priority.
+nice -n -10 "$bench" --quick --bodies "$(IFS=,; echo "${counts[*]}")" --size "$(IFS=,; echo "${sizes[*]}")" \
     --csv "$work/run.csv" >"$work/bench.out" 2>"$work/bench.err" ||
     fail "the benchmark failed: $(tail -3 "$work/bench.err")"
 

@@ -10,6 +10,7 @@
 #include "live/camera.h"
 #include "shadows/lab.h"
 #include "ui/explore.h"
+#include "support/strip_input.h"
 #include "ui/master.h"
 #include "ui/panel.h"
 
@@ -144,7 +145,7 @@ TEST_F(ExploreInput, TheConstantBiasIsLogarithmicFromZeroAndCtrlClickTypesAValue
     // erased, "0": "0.05", and Enter.
     for (unsigned char key : {'0', '.', 'w'})
         typeKey(key);
-    EXPECT_EQ(key_down['w'], 0) << "the key went to the field, not the camera";
+    EXPECT_EQ(key_down[size_t('w')], 0) << "the key went to the field, not the camera";
     EXPECT_EQ(key_down_count, 0);
     typeKey('5');
     typeSpecial(GLUT_KEY_LEFT);
@@ -159,8 +160,8 @@ TEST_F(ExploreInput, TheConstantBiasIsLogarithmicFromZeroAndCtrlClickTypesAValue
 
     // Done, the keys are the camera's again.
     strip_keyboard('w', 0, 0);
-    EXPECT_EQ(key_down['w'], 1);
+    EXPECT_EQ(key_down[size_t('w')], 1);
     strip_keyboard_up('w', 0, 0);
-    EXPECT_EQ(key_down['w'], 0);
+    EXPECT_EQ(key_down[size_t('w')], 0);
     map->draw = draw;
 }

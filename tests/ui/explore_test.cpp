@@ -8,6 +8,7 @@
 #include "support/strip_geometry.h"
 
 #include "live/camera.h"
+#include "support/strip_input.h"
 #include "ui/master.h"
 #include "ui/panel.h"
 #include "ui/rotation.h"

@@ -93,6 +93,7 @@ stripPanel* stripMaster::create_subwindow(int window_) {
     // before the window's first reshape arrives.
     width = glutGet(GLUT_WINDOW_WIDTH);
     height = glutGet(GLUT_WINDOW_HEIGHT);
+    panel->windowWidth = width;
     ImGui_ImplGLUT_ReshapeFunc(width, height);
     return panel;
 }
@@ -103,6 +104,9 @@ void stripMaster::set_glutReshapeFunc(void (*func)(int, int)) {
 }
 
 void stripMaster::reshape(int w, int h) {
+    // The strip's height follows the width, and the view's area its height.
+    if (panel)
+        panel->windowWidth = w;
     if (userReshape)
         userReshape(w, h);
     width = w;

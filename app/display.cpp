@@ -5,6 +5,7 @@
 #include "app/display.h"
 
 #include "app/pacing.h"
+#include "app/usage.h"
 #include "frame/compare.h"
 #include "frame/reset.h"
 #include "frame/techniques.h"
@@ -16,6 +17,7 @@
 #include "measures/timings.h"
 #include "ogl/allocator.h"
 #include "ogl/check.h"
+#include "ogl/program.h"
 #include "scene/world.h"
 #include "sections/accuracy_section.h"
 #include "sections/compare_section.h"
@@ -56,11 +58,36 @@ void viewMotion(int x, int y) {
         camera_motion(x, y);
 }
 
+// False from the driver's failing to make the window's buffers at its size
+// until the next reshape: drawing into buffers that are not there would
+// crash the driver's rasteriser.
+bool windowMade = true;
+
+// Whether the driver has the window's buffers at its size, with what is
+// pending at label checked as Check does; when it has not, says so once for
+// the size, and the frames draw nothing until the window is resized.
+bool windowDrawable(const char* label) {
+    static int saidWidth = 0, saidHeight = 0;
+    if (windowMade && CheckWindowBuffers(label))
+        return true;
+    windowMade = false;
+    const int w = glutGet(GLUT_WINDOW_WIDTH), h = glutGet(GLUT_WINDOW_HEIGHT);
+    if (w != saidWidth || h != saidHeight)
+        fprintf(stderr,
+                "Umbrarium: the driver cannot make a window of %d x %d; nothing is drawn until "
+                "it is smaller\n",
+                w, h);
+    saidWidth = w;
+    saidHeight = h;
+    return false;
+}
+
 } // namespace
 
 void main_display() {
     shadowMethod* const* shadows = technique_objects();
-    Check("Entering display routine");
+    if (!windowDrawable("Entering display routine"))
+        return;
     set_view_area();
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -83,7 +110,10 @@ void main_display() {
                              techniques);
     frame_timings.beginPass(0, pass_clear);
     clear_frame();
-    Check("About to draw");
+    if (!windowDrawable("About to draw")) {
+        frame_timings.endFrame();
+        return;
+    }
     // The accuracy figures, while anything shows them, are measured pane by
     // pane as each is drawn.
     const bool measured = begin_accuracy_frame(frame_panes.size());
@@ -131,7 +161,9 @@ void main_keyboard(unsigned char key, int x, int y) {
 
 void main_reshape(int, int h) {
     win_h = h;
-    Check("Before glViewport");
+    // A new size: the driver makes the window's buffers anew.
+    windowMade = true;
+    windowDrawable("Before glViewport");
     set_view_area();
     Check("After glViewport");
 }
@@ -181,13 +213,28 @@ std::vector<std::string> exploreSectionTitles() {
 
 int umbrarium_start(int* argc, char** argv) {
     oglKeepFreedMemory();
-    glutInitWindowSize(kStartWindowWidth, kStartWindowHeight);
+    // Read before GLUT takes its arguments out of argv, and applied after:
+    // GLUT keeps no size of its own where the geometry gives only a place.
+    const windowGeometry geometry = geometryArgument(*argc, argv);
     glutInit(argc, argv);
+    const int width = geometry.sized ? geometry.width : kStartWindowWidth;
+    const int height = geometry.sized ? geometry.height : kStartWindowHeight;
+    glutInitWindowSize(width, height);
+    if (geometry.placed)
+        glutInitWindowPosition(
+            geometry.fromRight ? glutGet(GLUT_SCREEN_WIDTH) - width - geometry.x : geometry.x,
+            geometry.fromBottom ? glutGet(GLUT_SCREEN_HEIGHT) - height - geometry.y : geometry.y);
     glutInitDisplayMode(50); // GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL
     int window = glutCreateWindow("Umbrarium");
     // A window without them would draw silently wrong pictures.
     requireWindowBuffers(glutGet(GLUT_WINDOW_STENCIL_SIZE), glutGet(GLUT_WINDOW_DEPTH_SIZE));
-    glewInit();
+    if (glewInit() != GLEW_OK) {
+        fprintf(stderr, "Umbrarium cannot load the driver's OpenGL entry points (GLEW).\n");
+        exit(1);
+    }
+    // Every technique but "None" draws with GLSL: a driver without it is
+    // named now, before any window content, rather than at the first frame.
+    checkGLSL();
     mainObject = new drawWorld;
 
     stripPanel* glui = strip_master.create_subwindow(window);

@@ -26,3 +26,7 @@ void set_view_area() {
     strip_master.get_viewport_area(&x, &y, &vw, &vh);
     glViewport(x, y, vw, vh);
 }
+
+int window_height() {
+    return strip_master.height;
+}

@@ -18,3 +18,7 @@ void set_frame_state();
 // strip, whose Explore window may have docked, undocked, closed or been
 // dragged to a new width meanwhile.
 void set_view_area();
+// The main window's height in pixels as its last reshape gave it, which a
+// frame reads instead of asking the window system (a round trip to the X
+// server each time).
+int window_height();

@@ -5,9 +5,11 @@
 #include "frame/compare.h"
 #include "frame/frame.h"
 #include "frame/techniques.h"
+#include "live/settings.h"
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
 #include "ogl/program.h"
+#include "ogl/viewport_picture.h"
 #include "reference/exact.h"
 #include "reference/soft.h"
 #include "scene/world.h"
@@ -20,6 +22,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 
 int accuracy_show_errors = 0;
@@ -94,6 +97,32 @@ void darkPicture(drawWorld& world, int technique, int w, int h,
         (*dark)[i] = std::uint8_t(std::lround(none[i] * (1 - kShadowAlpha)));
 }
 
+// What the measure of one pane keeps from frame to frame: "None"'s picture
+// (and, against a soft reference, the full darkening) while the view's key
+// stays the same, the picture last classed with the settings it was drawn
+// with, its classes and figures, and its error picture with the texture it
+// goes over the pane through.
+struct paneMeasure {
+    std::vector<float> key; // of the view drawn off screen; empty at first
+    std::vector<std::uint8_t> shown, lastShown, unshadowed, dark, classes, errors;
+    std::vector<float> differences;
+    accuracyFigures figures;
+    // The soft reference's version (softReference::version) lastShown was
+    // classed against.
+    unsigned long reference = 0;
+    liveSettings settings;   // as lastShown was drawn
+    bool classified = false; // figures and classes hold lastShown's
+    bool errorsMade = false; // the picture's texture holds lastShown's error picture
+    oglViewportPicture picture;
+};
+
+paneMeasure& paneMeasureOf(int index) {
+    static std::vector<std::unique_ptr<paneMeasure>> panes;
+    while (panes.size() <= size_t(index))
+        panes.push_back(std::make_unique<paneMeasure>());
+    return *panes[size_t(index)];
+}
+
 // The soft reference of pane index, kept from frame to frame.
 softReference& softReferenceOf(int index) {
     static std::vector<softReference> references;
@@ -107,16 +136,14 @@ softReference& softReferenceOf(int index) {
 bool begin_accuracy_frame(std::size_t panes) {
     const bool wanted = accuracy_show_errors || accuracy_requested || accuracy_section_shown;
     accuracy_section_shown = false;
+    beginSoftFrame();
     pane_accuracy.assign(panes, paneAccuracy());
     accuracy_draw_ms = accuracy_trace_ms = 0;
-    return wanted && oglFramebuffer::available();
+    return wanted && oglFramebuffer::available() && exactUnavailable().empty();
 }
 
 void measure_pane(drawWorld& world, int index) {
     static noShadows none;
-    static std::vector<std::uint8_t> shown, unshadowed, dark, truth, classes;
-    static std::vector<float> differences;
-    static std::vector<qel::Vector3dT<float>> origins;
     const bool soft = map_lab.lightSize > 0;
     const auto start = std::chrono::steady_clock::now();
     GLint v[4];
@@ -129,56 +156,93 @@ void measure_pane(drawWorld& world, int index) {
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    readRgb(v[0], v[1], w, h, &shown);
+    paneMeasure& kept = paneMeasureOf(index);
 
-    oglFramebuffer& buffer = noneBuffer(w, h);
-    buffer.bind();
-    glViewport(0, 0, w, h);
-    glDisable(GL_SCISSOR_TEST);
-    clear_frame();
-    world.drawView(none);
-    readRgb(0, 0, w, h, &unshadowed);
-    const auto traced = std::chrono::steady_clock::now();
-    // The truth from "None"'s depth, before the dark picture redraws it.
-    traceCurrentView(world, &truth, soft ? &origins : nullptr);
-    const double traceMs = msSince(traced);
-    paneAccuracy& pane = pane_accuracy[size_t(index)];
-    if (soft) {
-        const softReference::key key = softReferenceKey(world);
-        darkPicture(world, frame_panes[size_t(index)].technique, w, h, unshadowed, &dark);
-        accuracy_draw_ms += msSince(start) - traceMs;
-        const auto rays = std::chrono::steady_clock::now();
-        softReference& reference = softReferenceOf(index);
-        reference.addSamples(exact_scene(), key, truth, origins, qel::normalize(world.lightDir),
-                             map_lab.lightSize, soft_samples_per_frame, soft_samples);
-        pane.figures = classifySoftPixels(shown, unshadowed, dark, truth, reference.visibility(),
-                                          &classes, &differences);
-        pane.softSamples = reference.samples();
-        accuracy_trace_ms += traceMs + msSince(rays);
-    } else {
-        accuracy_draw_ms += msSince(start) - traceMs;
-        pane.figures = classifyPixels(shown, unshadowed, truth, &classes);
-        accuracy_trace_ms += traceMs;
+    const int technique = frame_panes[size_t(index)].technique;
+    const std::vector<float> viewKey = sceneViewKey(world);
+    std::vector<float> key = viewKey;
+    // Against a soft reference the full darkening counts too, which the
+    // shadow map draws as its own, and whose reference it is scored against.
+    key.insert(key.end(), {float(soft), float(soft && technique == kTechniqueMaps),
+                           float(soft && technique == kTechniqueExact)});
+    // "None" and the truth of a view that nothing moved in are kept.
+    const viewTrace* trace = key == kept.key ? keptTrace(world, viewKey, soft) : nullptr;
+    double traceMs = 0;
+    if (!trace) {
+        oglFramebuffer& buffer = noneBuffer(w, h);
+        buffer.bind();
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        clear_frame();
+        world.drawView(none);
+        readRgb(0, 0, w, h, &kept.unshadowed);
+        const auto traced = std::chrono::steady_clock::now();
+        // The truth from "None"'s depth, before the dark picture redraws it.
+        trace = &traceCurrentView(world, soft);
+        traceMs = msSince(traced);
+        if (soft)
+            darkPicture(world, technique, w, h, kept.unshadowed, &kept.dark);
+        kept.key = key;
+        kept.classified = false;
+        oglFramebuffer::bind(bindings);
+        glViewport(v[0], v[1], w, h);
+        if (scissor)
+            glEnable(GL_SCISSOR_TEST);
     }
+    accuracy_draw_ms += msSince(start) - traceMs;
+    paneAccuracy& pane = pane_accuracy[size_t(index)];
+    const auto rays = std::chrono::steady_clock::now();
+    const softReference* reference = nullptr;
+    if (soft) {
+        // The exact pane has just drawn its own reference with this frame's
+        // samples, of the same trace: the rays are not traced twice.
+        const auto* exact = dynamic_cast<const exactShadows*>(technique_objects()[kTechniqueExact]);
+        if (technique == kTechniqueExact && exact) {
+            reference = &exact->reference();
+        } else {
+            softReference& own = softReferenceOf(index);
+            own.addFrameSamples(exact_scene(), softReferenceKey(world), trace->truth,
+                                trace->origins, qel::normalize(world.lightDir), map_lab.lightSize);
+            reference = &own;
+        }
+        pane.softSamples = reference->samples();
+    }
+    accuracy_trace_ms += traceMs + msSince(rays);
+    // The pane's picture follows from its view and the settings (and the
+    // exact pane's from its reference): while none of them changed, it is
+    // the one classed last, and is not read again.
+    const unsigned long version = reference ? reference->version() : 0;
+    if (!kept.classified || version != kept.reference || live_settings != kept.settings) {
+        readRgb(v[0], v[1], w, h, &kept.shown);
+        // The same picture against the same truth and reference classes the same.
+        if (!kept.classified || version != kept.reference || kept.shown != kept.lastShown) {
+            kept.figures =
+                soft ? classifySoftPixels(kept.shown, kept.unshadowed, kept.dark, trace->truth,
+                                          reference->visibility(), &kept.classes, &kept.differences)
+                     : classifyPixels(kept.shown, kept.unshadowed, trace->truth, &kept.classes);
+            kept.lastShown.swap(kept.shown);
+            kept.errorsMade = false;
+        }
+        kept.reference = version;
+        kept.settings = live_settings;
+        kept.classified = true;
+    }
+    pane.figures = kept.figures;
     pane.measured = true;
 
-    oglFramebuffer::bind(bindings);
-    glViewport(v[0], v[1], w, h);
-    if (scissor)
-        glEnable(GL_SCISSOR_TEST);
     if (accuracy_show_errors) {
-        if (soft)
-            softErrorPicture(classes, differences, &shown);
-        else
-            errorPicture(classes, &shown);
-        glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_STENCIL_TEST);
-        glDepthMask(GL_FALSE);
-        glWindowPos2i(v[0], v[1]);
-        glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_BYTE, shown.data());
-        glPopAttrib();
+        if (kept.errorsMade) {
+            // The texture holds them already.
+            kept.picture.drawAgain();
+        } else {
+            kept.errors = kept.lastShown;
+            if (soft)
+                softErrorPicture(kept.classes, kept.differences, &kept.errors);
+            else
+                errorPicture(kept.classes, &kept.errors);
+            kept.picture.draw(kept.errors.data(), w, h);
+            kept.errorsMade = true;
+        }
     }
     glPopClientAttrib();
     oglCheck("measuring a pane's accuracy");

@@ -3,6 +3,7 @@
 #include "measures/probe_pick.h"
 
 #include "frame/compare.h"
+#include "frame/frame.h"
 #include "frame/techniques.h"
 #include "live/lab_parameters.h"
 #include "live/settings.h"
@@ -51,7 +52,7 @@ probeState& state() {
 
 // The picked pixel in GL window coordinates, rows from the bottom.
 int glRow() {
-    return glutGet(GLUT_WINDOW_HEIGHT) - 1 - state().y;
+    return window_height() - 1 - state().y;
 }
 
 bool insidePane(const viewPane& p, int x, int row) {
@@ -86,7 +87,7 @@ const viewPane* pickedPane() {
         return nullptr;
     s.x = p.x + std::min(p.width - 1, int(s.acrossPane * float(p.width)));
     const int row = p.y + std::min(p.height - 1, int(s.upPane * float(p.height)));
-    s.y = glutGet(GLUT_WINDOW_HEIGHT) - 1 - row;
+    s.y = window_height() - 1 - row;
     return &p;
 }
 
@@ -176,8 +177,9 @@ const probeFacts* probe_facts() {
 
 void probe_pane(drawWorld& world, int index) {
     probeState& s = state();
+    // The facts come from the ray tracer; without it the section says why.
     const viewPane* picked = pickedPane();
-    if (!picked || index != s.pane)
+    if (!picked || index != s.pane || !rayTracerUnavailable().empty())
         return;
     const viewPane& p = *picked;
     const int row = glRow();

@@ -1,4 +1,5 @@
-// Checkpoints of check.h: one glGetError per call, fatal on any error.
+// Checkpoints of check.h: one glGetError per call, fatal on any error but the
+// window buffers' at CheckWindowBuffers.
 #include "ogl/check.h"
 
 #include <GL/glew.h>
@@ -13,6 +14,11 @@ static const char* errorText(GLenum error) {
 void oglExit(const char* label, const char* description) {
     fprintf(stderr, "FATAL OpenGL Error in %s: %s\n", label, description);
     abort();
+}
+
+void oglRequirementMissing(const char* label, const char* description) {
+    fprintf(stderr, "FATAL OpenGL Error in %s: %s\n", label, description);
+    exit(1);
 }
 
 void oglCheck(const char* label) {
@@ -30,4 +36,13 @@ void Check(const char* label) {
     GLenum error = glGetError();
     if (error != GL_NO_ERROR)
         Exit(label, errorText(error));
+}
+
+bool CheckWindowBuffers(const char* label) {
+    GLenum error = glGetError();
+    if (error == GL_OUT_OF_MEMORY)
+        return false;
+    if (error != GL_NO_ERROR)
+        Exit(label, errorText(error));
+    return true;
 }

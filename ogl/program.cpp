@@ -17,9 +17,10 @@ void checkGLSL() {
     // every one of its entry points; a driver may have some and not others.
     if (!glCreateShaderObjectARB || !GLEW_ARB_shader_objects || !GLEW_ARB_vertex_shader ||
         !GLEW_ARB_fragment_shader)
-        oglExit("oglProgramObject",
-                "Sorry--your OpenGL driver does not support GLSL.  This could be because of either "
-                "hardware (graphics card too old) or software (old or incomplete drivers).");
+        oglRequirementMissing(
+            "oglProgramObject",
+            "Sorry--your OpenGL driver does not support GLSL.  This could be because of either "
+            "hardware (graphics card too old) or software (old or incomplete drivers).");
 }
 
 void checkOp(unsigned int object, unsigned int status, const char* name) {

@@ -1,6 +1,7 @@
 // GLSL programs through the ARB shader-object interface. oglProgramFromStrings
 // compiles a vertex and a fragment source and links them; a driver without
-// GLSL, a compile failure or a link failure is fatal, with the driver's log.
+// GLSL ends the process with status 1, a compile failure or a link failure
+// is fatal, with the driver's log.
 // Every user keeps its program in a function-local static made on first use.
 #pragma once
 
@@ -27,7 +28,8 @@ public:
     oglProgramObject& operator=(const oglProgramObject&) = delete;
 };
 
-// Aborts with a message unless the shader-object entry points were loaded.
+// Ends the process with a message and status 1 unless the shader-object
+// entry points were loaded.
 void checkGLSL();
 // Aborts with the object's info log unless its status parameter is non-zero.
 void checkOp(unsigned int object, unsigned int status, const char* name);

@@ -23,7 +23,11 @@ oglPassTimer::~oglPassTimer() {
 }
 
 bool oglPassTimer::available() {
-    return GLEW_VERSION_3_3 || GLEW_ARB_timer_query;
+    // The timer query's own calls come with 3.3 or ARB_timer_query; the
+    // query objects it makes, begins and reads are GL 1.5's, which a driver
+    // that reports an older version leaves unloaded even with the extension.
+    return (GLEW_VERSION_3_3 || GLEW_ARB_timer_query) && glQueryCounter && glGetQueryObjectui64v &&
+           glGenQueries && glDeleteQueries && glBeginQuery && glEndQuery && glGetQueryObjectuiv;
 }
 
 unsigned int oglPassTimer::query(std::vector<unsigned int>& spare) {

@@ -9,6 +9,8 @@
 #include "shadows/projected.h"
 
 #include <GL/glew.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -128,6 +130,15 @@ exactScene& exact_scene() {
     return scene;
 }
 
+const std::string& rayTracerUnavailable() {
+    return exact_scene().startFailure();
+}
+
+const std::string& exactUnavailable() {
+    static const std::string lacksWindowPos = "the driver lacks glWindowPos (OpenGL 1.4)";
+    return glWindowPos2i ? rayTracerUnavailable() : lacksWindowPos;
+}
+
 void syncExactScene(const drawWorld& world) {
     static bool groundSet = false;
     exactScene& scene = exact_scene();
@@ -144,44 +155,111 @@ void syncExactScene(const drawWorld& world) {
     scene.setBodies(model_mode, placements);
 }
 
-void traceCurrentView(const drawWorld& world, std::vector<std::uint8_t>* truth,
-                      std::vector<qel::Vector3dT<float>>* origins) {
+std::vector<float> sceneViewKey(const drawWorld& world) {
+    std::vector<float> key(16);
+    glGetFloatv(GL_PROJECTION_MATRIX, key.data());
+    GLint v[4];
+    glGetIntegerv(GL_VIEWPORT, v);
+    key.insert(key.end(), {float(v[2]), float(v[3]), float(model_mode), world.lightDir.x,
+                           world.lightDir.y, world.lightDir.z});
+    for (size_t i = 0; i < world.objects.size(); i++) {
+        const qel::mat4 m = bodyPlacement(world, int(i));
+        key.insert(key.end(), m.data(), m.data() + 16);
+        const drawObject& o = world.objects[i];
+        key.insert(key.end(), {float(o.color.x), float(o.color.y), float(o.color.z)});
+    }
+    return key;
+}
+
+namespace {
+
+// The kept traces, the one used last at the front.
+std::vector<viewTrace>& keptTraces() {
+    static std::vector<viewTrace> kept;
+    return kept;
+}
+
+// The depth of the current read buffer's w x h at (x, y), 0..1 as the GL's
+// float read gives it: read as the integers the driver keeps (a 24-bit
+// depth with stencil as GL_UNSIGNED_INT_24_8), which spares the driver a
+// float conversion per pixel, into buffers made once per size.
+const std::vector<float>& readDepth(int x, int y, int w, int h) {
+    static std::vector<std::uint32_t> packed;
+    static std::vector<float> depth;
+    const size_t n = size_t(w) * size_t(h);
+    packed.resize(n);
+    depth.resize(n);
+    GLint depthBits = 0, stencilBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    constexpr int kPackedDepthBits = 24, kPackedStencilBits = 8, kWordBits = 32;
+    // Either way the depth lies in the word's top bits, and every row is
+    // whole words, so the pack alignment does not matter.
+    if (depthBits == kPackedDepthBits && stencilBits == kPackedStencilBits)
+        glReadPixels(x, y, w, h, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, packed.data());
+    else
+        glReadPixels(x, y, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, packed.data());
+    oglCheck("reading the depth to trace");
+    const int bits = depthBits > 0 && depthBits < kWordBits ? depthBits : kPackedDepthBits;
+    const double scale = 1.0 / double((std::uint64_t(1) << bits) - 1);
+    for (size_t i = 0; i < n; i++)
+        depth[i] = float(double(packed[i] >> (kWordBits - bits)) * scale);
+    return depth;
+}
+
+} // namespace
+
+const viewTrace* keptTrace(const drawWorld& world, const std::vector<float>& key,
+                           bool withOrigins) {
+    std::vector<viewTrace>& kept = keptTraces();
+    for (size_t i = 0; i < kept.size(); i++) {
+        if (kept[i].key != key || (withOrigins && !kept[i].hasOrigins))
+            continue;
+        // The scene may have followed other bodies since.
+        syncExactScene(world);
+        std::rotate(kept.begin(), kept.begin() + long(i), kept.begin() + long(i) + 1);
+        return &kept.front();
+    }
+    return nullptr;
+}
+
+const viewTrace& traceCurrentView(const drawWorld& world, bool withOrigins) {
+    const std::vector<float> key = sceneViewKey(world);
+    if (const viewTrace* found = keptTrace(world, key, withOrigins))
+        return *found;
+    std::vector<viewTrace>& kept = keptTraces();
+    if (kept.size() < kKeptTraces)
+        kept.emplace_back();
+    // The last one, used longest ago, makes way: its buffers are reused.
+    std::rotate(kept.begin(), kept.end() - 1, kept.end());
+    viewTrace& t = kept.front();
     GLint v[4];
     glGetIntegerv(GL_VIEWPORT, v);
     traceView view;
     glGetFloatv(GL_PROJECTION_MATRIX, view.clipFromWorld.data());
     view.width = v[2];
     view.height = v[3];
-    std::vector<float> depth(size_t(v[2]) * size_t(v[3]));
-    GLint packAlignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(v[0], v[1], v[2], v[3], GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
-    oglCheck("reading the depth to trace");
+    const std::vector<float>& depth = readDepth(v[0], v[1], v[2], v[3]);
     syncExactScene(world);
-    exact_scene().trace(view, depth.data(), qel::normalize(world.lightDir), truth, origins);
+    t.key = key;
+    t.hasOrigins = withOrigins;
+    exact_scene().trace(view, depth.data(), qel::normalize(world.lightDir), &t.truth,
+                        withOrigins ? &t.origins : nullptr);
+    return t;
 }
 
 softReference::key softReferenceKey(const drawWorld& world) {
     softReference::key key;
-    qel::mat4 projection;
-    glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
-    key.values.assign(projection.data(), projection.data() + 16);
-    key.values.insert(key.values.end(), {world.lightDir.x, world.lightDir.y, world.lightDir.z,
-                                         map_lab.lightSize});
-    for (size_t i = 0; i < world.objects.size(); i++) {
-        const qel::mat4 m = bodyPlacement(world, int(i));
-        key.values.insert(key.values.end(), m.data(), m.data() + 16);
-    }
+    key.values = sceneViewKey(world);
+    key.values.push_back(map_lab.lightSize);
     return key;
 }
 
 void exactShadows::drawSoft(const drawWorld& world) {
-    traceCurrentView(world, &truth, &origins);
-    soft.addSamples(exact_scene(), softReferenceKey(world), truth, origins,
-                    qel::normalize(world.lightDir), map_lab.lightSize, soft_samples_per_frame,
-                    soft_samples);
+    const viewTrace& t = traceCurrentView(world, true);
+    const std::vector<std::uint8_t>& truth = t.truth;
+    soft.addFrameSamples(exact_scene(), softReferenceKey(world), truth, t.origins,
+                         qel::normalize(world.lightDir), map_lab.lightSize);
     const std::vector<float>& visibility = soft.visibility();
     shade.assign(truth.size() * 4, 0);
     for (size_t i = 0; i < truth.size(); i++) {
@@ -211,12 +289,16 @@ void exactShadows::drawSoft(const drawWorld& world) {
 
 void exactShadows::draw(const drawWorld& world) {
     world.drawScene();
+    // Unavailable, it is the lit scene alone; the controls that choose it
+    // are greyed with the reason, and the tools refuse it.
+    if (!exactUnavailable().empty())
+        return;
     beginTechniquePass(techniquePass::shadowWork);
     if (map_lab.lightSize > 0) {
         drawSoft(world);
         return;
     }
-    traceCurrentView(world, &truth);
+    const std::vector<std::uint8_t>& truth = traceCurrentView(world, false).truth;
     marks.resize(truth.size());
     for (size_t i = 0; i < truth.size(); i++)
         marks[i] = truth[i] == truth_shadow || truth[i] == truth_away;

@@ -6,12 +6,14 @@
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 using V3f = qel::Vector3dT<float>;
 
 int soft_samples = kSoftSamples;
 int soft_samples_per_frame = kSoftSamplesPerFrame;
+double soft_frame_budget_ms = kSoftFrameBudgetMs;
 
 namespace {
 
@@ -57,21 +59,53 @@ void squareToDisc(double u, double v, double* x, double* y) {
     *y = r * std::sin(phi);
 }
 
+// The light's disc seen from the scene: its centre, two axes across it and
+// its radius on the plane a unit from the eye, made once for every ray of a call.
+struct lightDisc {
+    V3f toward, across, up;
+    float radius;
+
+    lightDisc(const V3f& towardLight, float lightSizeDegrees) : toward(towardLight) {
+        const V3f helper = std::fabs(towardLight.z) < 0.9f ? V3f(0, 0, 1) : V3f(1, 0, 0);
+        across = qel::normalize(qel::cross(towardLight, helper));
+        up = qel::cross(towardLight, across);
+        radius = float(std::tan(lightSizeDegrees * kPi / 360));
+    }
+
+    // The direction toward point k of the disc, whose stratified point
+    // (before the pixel's shift) is (pointU, pointV).
+    V3f direction(double pointU, double pointV, float shiftU, float shiftV) const {
+        double u = pointU + shiftU, v = pointV + shiftV;
+        u -= std::floor(u);
+        v -= std::floor(v);
+        double x, y;
+        squareToDisc(u, v, &x, &y);
+        return qel::normalize(toward + across * float(x * radius) + up * float(y * radius));
+    }
+};
+
+// Point k of the stratified set, before any pixel's shift.
+double pointU(int k) {
+    return radicalInverse(k + 1, 2);
+}
+double pointV(int k) {
+    return radicalInverse(k + 1, 3);
+}
+
+using budgetClock = std::chrono::steady_clock;
+
+// The frame's soft tracing so far, milliseconds, beyond each call's first samples.
+double frameSoftMs = 0;
+
 } // namespace
+
+void beginSoftFrame() {
+    frameSoftMs = 0;
+}
 
 V3f lightDiscDirection(const V3f& towardLight, float lightSizeDegrees, int k, float shiftU,
                        float shiftV) {
-    double u = radicalInverse(k + 1, 2) + shiftU, v = radicalInverse(k + 1, 3) + shiftV;
-    u -= std::floor(u);
-    v -= std::floor(v);
-    double x, y;
-    squareToDisc(u, v, &x, &y);
-    // Two axes across the light's direction.
-    const V3f helper = std::fabs(towardLight.z) < 0.9f ? V3f(0, 0, 1) : V3f(1, 0, 0);
-    const V3f across = qel::normalize(qel::cross(towardLight, helper));
-    const V3f up = qel::cross(towardLight, across);
-    const float radius = float(std::tan(lightSizeDegrees * kPi / 360));
-    return qel::normalize(towardLight + across * float(x * radius) + up * float(y * radius));
+    return lightDisc(towardLight, lightSizeDegrees).direction(pointU(k), pointV(k), shiftU, shiftV);
 }
 
 void softReference::addSamples(const exactScene& scene, const key& view,
@@ -91,21 +125,56 @@ void softReference::addSamples(const exactScene& scene, const key& view,
         unblocked.assign(n, 0);
         shares.assign(n, 0.0f);
         taken = 0;
+        changes++;
     }
     const int first = taken, end = std::min(target, taken + samples);
     if (end <= first || origins.size() < n)
         return;
+    // The disc and the call's points once, not per ray.
+    const lightDisc disc(towardLight, lightSizeDegrees);
+    std::vector<double> us, vs;
+    for (int k = first; k < end; k++) {
+        us.push_back(pointU(k));
+        vs.push_back(pointV(k));
+    }
+    const int count = end - first;
     tbb::parallel_for(tbb::blocked_range<size_t>(0, n), [&](const tbb::blocked_range<size_t>& r) {
+        V3f from[kRayPacket], toward[kRayPacket];
         for (size_t i = r.begin(); i < r.end(); i++) {
             if (truth[i] != truth_lit && truth[i] != truth_shadow)
                 continue;
             const float su = pixelShift(i, 0), sv = pixelShift(i, 1);
-            for (int k = first; k < end; k++)
-                if (!scene.blocked(origins[i],
-                                   lightDiscDirection(towardLight, lightSizeDegrees, k, su, sv)))
-                    unblocked[i]++;
+            // The pixel's rays, a packet at a time: one origin, nearby directions.
+            for (int k = 0; k < count; k += kRayPacket) {
+                const int m = std::min(kRayPacket, count - k);
+                for (int j = 0; j < m; j++) {
+                    from[j] = origins[i];
+                    toward[j] = disc.direction(us[size_t(k + j)], vs[size_t(k + j)], su, sv);
+                }
+                const unsigned blockedBits = scene.blockedRays(from, toward, m);
+                unblocked[i] = std::uint16_t(unblocked[i] + m - __builtin_popcount(blockedBits));
+            }
             shares[i] = float(unblocked[i]) / float(end);
         }
     });
     taken = end;
+    changes++;
+}
+
+void softReference::addFrameSamples(const exactScene& scene, const key& view,
+                                    const std::vector<std::uint8_t>& truth,
+                                    const std::vector<V3f>& origins, const V3f& towardLight,
+                                    float lightSizeDegrees) {
+    const int before = taken;
+    addSamples(scene, view, truth, origins, towardLight, lightSizeDegrees, soft_samples_per_frame,
+               soft_samples);
+    // A view that started again this call moved, and may move again.
+    const bool still = taken > before && before > 0;
+    while (still && taken < soft_samples && frameSoftMs < soft_frame_budget_ms) {
+        const budgetClock::time_point start = budgetClock::now();
+        addSamples(scene, view, truth, origins, towardLight, lightSizeDegrees,
+                   soft_samples_per_frame, soft_samples);
+        frameSoftMs +=
+            std::chrono::duration<double, std::milli>(budgetClock::now() - start).count();
+    }
 }

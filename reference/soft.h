@@ -25,11 +25,24 @@ constexpr int kMaxSoftSamples = 4096;
 // that the view stays answerable while it converges over a few seconds.
 constexpr int kSoftSamplesPerFrame = 8;
 
+// How long the soft references may trace in a frame beyond their first
+// soft_samples_per_frame each, milliseconds, while their view stays still:
+// the display's 16.7 ms a frame less a still frame's own few, so that a still
+// view's 256 samples a pixel come in about half a second and the frame keeps
+// the display's pace. A view that moves gets the first samples alone, as
+// the next frame starts it again.
+constexpr double kSoftFrameBudgetMs = 12;
+
 // The soft reference's samples a pixel in all, and how many a frame adds in
-// the running program: a tool that prints the figures sets both to its
-// --samples, so that its one measured frame has them all.
+// the running program at least: a tool that prints the figures sets both to
+// its --samples, so that its one measured frame has them all.
 extern int soft_samples;
 extern int soft_samples_per_frame;
+// kSoftFrameBudgetMs, or 0 for exactly soft_samples_per_frame a frame.
+extern double soft_frame_budget_ms;
+
+// Starts a frame's budget of soft tracing (soft_frame_budget_ms).
+void beginSoftFrame();
 
 // The unit direction toward point k of the light's disc, seen from a pixel
 // whose set is shifted by (shiftU, shiftV) in 0..1: towardLight is the
@@ -58,8 +71,20 @@ public:
                     const std::vector<qel::Vector3dT<float>>& origins,
                     const qel::Vector3dT<float>& towardLight, float lightSizeDegrees, int samples,
                     int target);
+    // The running program's call a frame: addSamples with
+    // soft_samples_per_frame toward soft_samples, then, while the view is
+    // the last call's and the frame's budget of soft tracing lasts, more of
+    // the same. The visibility after n samples is the same however many
+    // calls they took.
+    void addFrameSamples(const exactScene& scene, const key& view,
+                         const std::vector<std::uint8_t>& truth,
+                         const std::vector<qel::Vector3dT<float>>& origins,
+                         const qel::Vector3dT<float>& towardLight, float lightSizeDegrees);
     // Rays taken a pixel so far.
     int samples() const { return taken; }
+    // Changes with every call that starts again or adds samples: the same
+    // number, the same visibility.
+    unsigned long version() const { return changes; }
     // Each pixel's visibility, 0 (every ray blocked) to 1; 0 for the pixels
     // not traced.
     const std::vector<float>& visibility() const { return shares; }
@@ -71,4 +96,5 @@ private:
     std::vector<std::uint16_t> unblocked;
     std::vector<float> shares;
     int taken = 0;
+    unsigned long changes = 0;
 };

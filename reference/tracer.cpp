@@ -3,13 +3,18 @@
 // TBB's threads (Embree's own).
 #include "reference/tracer.h"
 
+#include "reference/thread_budget.h"
+
 #include <embree3/rtcore.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 #include <limits>
 
 using V3f = qel::Vector3dT<float>;
@@ -20,6 +25,21 @@ void reportEmbreeError(void*, RTCError code, const char* message) {
     std::fprintf(stderr, "Umbrarium: the ray tracer (Embree) failed: error %d, %s\n", int(code),
                  message ? message : "no message");
     std::exit(1);
+}
+
+// What Embree's error code of a device that was not made says, in words.
+const char* deviceErrorText(RTCError code) {
+    static const char* const kTexts[] = {
+        "it gave no reason",       // RTC_ERROR_NONE
+        "an unknown error",        // RTC_ERROR_UNKNOWN
+        "an invalid argument",     // RTC_ERROR_INVALID_ARGUMENT
+        "an invalid operation",    // RTC_ERROR_INVALID_OPERATION
+        "out of memory",           // RTC_ERROR_OUT_OF_MEMORY
+        "this CPU is unsupported", // RTC_ERROR_UNSUPPORTED_CPU
+        "it was cancelled",        // RTC_ERROR_CANCELLED
+    };
+    const size_t n = size_t(code);
+    return n < std::size(kTexts) ? kTexts[n] : "an error of a code it does not name";
 }
 
 V3f corner(const triangleList& list, unsigned triangle, int k) {
@@ -44,6 +64,30 @@ RTCRay ray(const V3f& from, const V3f& direction) {
     return r;
 }
 
+bool finite(const V3f& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Lanes of a packet's valid mask, as Embree takes them.
+constexpr int kLaneOn = -1;
+constexpr int kLaneOff = 0;
+
+// Lane i of a packet set to the ray from a point along a direction, as ray() makes it.
+template <typename Packet> void setLane(Packet* p, int i, const V3f& from, const V3f& direction) {
+    p->org_x[i] = from.x;
+    p->org_y[i] = from.y;
+    p->org_z[i] = from.z;
+    p->dir_x[i] = direction.x;
+    p->dir_y[i] = direction.y;
+    p->dir_z[i] = direction.z;
+    p->tnear[i] = 0;
+    p->tfar[i] = std::numeric_limits<float>::infinity();
+    p->time[i] = 0;
+    p->mask[i] = ~0u;
+    p->id[i] = 0;
+    p->flags[i] = 0;
+}
+
 // A crossing's next search starts this far past it, relative and absolute:
 // past the rounding of the hit's distance, far short of the thinnest body.
 constexpr float kCrossingStep = 1e-5f;
@@ -53,11 +97,13 @@ constexpr size_t kMaxCrossings = 1024;
 
 } // namespace
 
-exactScene::exactScene() : device(rtcNewDevice(nullptr)), scene(nullptr) {
+exactScene::exactScene()
+    : device(rtcNewDevice(("threads=" + std::to_string(rayTracerThreads())).c_str())),
+      scene(nullptr) {
     if (!device) {
-        std::fprintf(stderr, "Umbrarium: the ray tracer (Embree) could not start: error %d\n",
-                     int(rtcGetDeviceError(nullptr)));
-        std::exit(1);
+        failure = std::string("the ray tracer (Embree) could not start: ") +
+                  deviceErrorText(rtcGetDeviceError(nullptr));
+        return;
     }
     rtcSetDeviceErrorFunction(device, reportEmbreeError, nullptr);
     scene = rtcNewScene(device);
@@ -69,6 +115,8 @@ exactScene::exactScene() : device(rtcNewDevice(nullptr)), scene(nullptr) {
 }
 
 exactScene::~exactScene() {
+    if (!device)
+        return;
     for (RTCGeometry g : instances)
         rtcReleaseGeometry(g);
     rtcReleaseScene(scene);
@@ -126,6 +174,14 @@ void exactScene::setGround(const triangleList& list) {
 void exactScene::setBodies(int kind, const std::vector<qel::mat4>& objectToWorld) {
     const bool meshed = hasMesh(kind) && !meshes[size_t(kind)].triangles.empty();
     const size_t count = meshed ? objectToWorld.size() : 0;
+    // Unmoved bodies keep the scene as it is, committed: a still view's
+    // frames rebuild nothing.
+    if (kind == bodyKind && int(count) == bodyCount &&
+        std::equal(bodies.begin(), bodies.end(), objectToWorld.begin(),
+                   [](const qel::mat4& a, const qel::mat4& b) {
+                       return std::equal(a.data(), a.data() + 16, b.data());
+                   }))
+        return;
     while (instances.size() < count) {
         RTCGeometry g = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_INSTANCE);
         rtcSetGeometryTimeStepCount(g, 1);
@@ -162,6 +218,8 @@ bool exactScene::nearest(const V3f& from, const V3f& direction, surface* hit) co
 
 bool exactScene::nearestBeyond(const V3f& from, const V3f& direction, float tnear,
                                surface* hit) const {
+    if (!finite(from) || !finite(direction))
+        return false;
     RTCIntersectContext context;
     rtcInitIntersectContext(&context);
     RTCRayHit rh;
@@ -172,25 +230,31 @@ bool exactScene::nearestBeyond(const V3f& from, const V3f& direction, float tnea
     rtcIntersect1(scene, &context, &rh);
     if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID)
         return false;
-    hit->distance = rh.ray.tfar;
+    *hit = surfaceOf(rh.hit.primID, rh.hit.instID[0], rh.ray.tfar);
+    return true;
+}
+
+exactScene::surface exactScene::surfaceOf(unsigned primID, unsigned instID, float t) const {
+    surface hit;
+    hit.distance = t;
     V3f a, b, c;
-    hit->body = kHitGround;
-    if (rh.hit.instID[0] == RTC_INVALID_GEOMETRY_ID) {
-        a = corner(ground, rh.hit.primID, 0);
-        b = corner(ground, rh.hit.primID, 1);
-        c = corner(ground, rh.hit.primID, 2);
+    hit.body = kHitGround;
+    if (instID == RTC_INVALID_GEOMETRY_ID) {
+        a = corner(ground, primID, 0);
+        b = corner(ground, primID, 1);
+        c = corner(ground, primID, 2);
     } else {
         size_t body = 0;
-        while (body + 1 < instanceIds.size() && instanceIds[body] != rh.hit.instID[0])
+        while (body + 1 < instanceIds.size() && instanceIds[body] != instID)
             body++;
-        hit->body = int(body);
+        hit.body = int(body);
         const triangleList& list = meshes[size_t(bodyKind)].triangles;
-        a = qel::transformPoint(corner(list, rh.hit.primID, 0), bodies[body]);
-        b = qel::transformPoint(corner(list, rh.hit.primID, 1), bodies[body]);
-        c = qel::transformPoint(corner(list, rh.hit.primID, 2), bodies[body]);
+        a = qel::transformPoint(corner(list, primID, 0), bodies[body]);
+        b = qel::transformPoint(corner(list, primID, 1), bodies[body]);
+        c = qel::transformPoint(corner(list, primID, 2), bodies[body]);
     }
-    hit->normal = qel::cross(b - a, c - a);
-    return true;
+    hit.normal = qel::cross(b - a, c - a);
+    return hit;
 }
 
 std::vector<int> exactScene::bodyCrossings(const V3f& from, const V3f& direction) const {
@@ -206,11 +270,113 @@ std::vector<int> exactScene::bodyCrossings(const V3f& from, const V3f& direction
 }
 
 bool exactScene::blocked(const V3f& from, const V3f& direction) const {
+    if (!finite(from) || !finite(direction))
+        return true; // as blockedRays counts it
     RTCIntersectContext context;
     rtcInitIntersectContext(&context);
     RTCRay r = ray(from, direction);
     rtcOccluded1(scene, &context, &r);
     return r.tfar < 0;
+}
+
+unsigned exactScene::blockedRays(const V3f* from, const V3f* direction, int n) const {
+    // Incoherent, Embree's default: with its coherent flag the 16-wide
+    // occlusion query was seen to spin for minutes.
+    if (n <= 0)
+        return 0;
+    RTCIntersectContext context;
+    rtcInitIntersectContext(&context);
+    RTCRay16 packet{}; // the lanes left out hold zeros, never garbage
+    int valid[kRayPacket];
+    unsigned blockedBits = 0;
+    for (int i = 0; i < kRayPacket; i++) {
+        const bool traced = i < n && finite(from[i]) && finite(direction[i]);
+        valid[i] = traced ? kLaneOn : kLaneOff;
+        if (traced)
+            setLane(&packet, i, from[i], direction[i]);
+        else if (i < n)
+            blockedBits |= 1u << i;
+    }
+    rtcOccluded16(valid, scene, &context, &packet);
+    for (int i = 0; i < n; i++)
+        if (valid[i] == kLaneOn && packet.tfar[i] < 0)
+            blockedBits |= 1u << i;
+    return blockedBits;
+}
+
+void exactScene::tracePacket(const traceView& view, const qel::mat4& worldFromClip,
+                             const float* depth, int x0, int y, int n, const V3f& towardLight,
+                             std::uint8_t* truth, V3f* origins) const {
+    const int w = view.width, h = view.height;
+    RTCRayHit16 eye{}; // the lanes left out hold zeros, never garbage
+    int valid[kRayPacket];
+    V3f nearPoint[kRayPacket], direction[kRayPacket];
+    float depthDistance[kRayPacket];
+    for (int i = 0; i < kRayPacket; i++) {
+        valid[i] = kLaneOff;
+        if (i >= n)
+            continue;
+        const size_t pixel = size_t(y) * size_t(w) + size_t(x0 + i);
+        const float d = depth[pixel];
+        if (d >= 1.0f)
+            continue; // sky
+        // The pixel's centre in normalised device coordinates.
+        const float nx = (float(x0 + i) + 0.5f) / float(w) * 2 - 1;
+        const float ny = (float(y) + 0.5f) / float(h) * 2 - 1;
+        nearPoint[i] = qel::transformPoint(V3f(nx, ny, -1), worldFromClip);
+        const V3f farPoint = qel::transformPoint(V3f(nx, ny, 1), worldFromClip);
+        const V3f seen = qel::transformPoint(V3f(nx, ny, 2 * d - 1), worldFromClip);
+        direction[i] = qel::normalize(farPoint - nearPoint[i]);
+        // How far along the ray the depth buffer's surface lies.
+        depthDistance[i] = qel::dot(seen - nearPoint[i], direction[i]);
+        if (!finite(nearPoint[i]) || !finite(direction[i])) {
+            truth[pixel] = truth_unmatched;
+            continue;
+        }
+        valid[i] = kLaneOn;
+        setLane(&eye.ray, i, nearPoint[i], direction[i]);
+        eye.hit.geomID[i] = RTC_INVALID_GEOMETRY_ID;
+        eye.hit.instID[0][i] = RTC_INVALID_GEOMETRY_ID;
+    }
+    RTCIntersectContext context;
+    rtcInitIntersectContext(&context);
+    rtcIntersect16(valid, scene, &context, &eye);
+
+    // The pixels lit from the eye's side, whose rays toward the light follow.
+    V3f from[kRayPacket], toward[kRayPacket];
+    size_t lit[kRayPacket];
+    int shadowRays = 0;
+    for (int i = 0; i < n; i++) {
+        if (valid[i] != kLaneOn)
+            continue;
+        const size_t pixel = size_t(y) * size_t(w) + size_t(x0 + i);
+        if (eye.hit.geomID[i] == RTC_INVALID_GEOMETRY_ID) {
+            truth[pixel] = truth_unmatched;
+            continue;
+        }
+        const surface hit = surfaceOf(eye.hit.primID[i], eye.hit.instID[0][i], eye.ray.tfar[i]);
+        if (std::fabs(hit.distance - depthDistance[i]) > kDepthAgreement * depthDistance[i]) {
+            truth[pixel] = truth_unmatched;
+            continue;
+        }
+        // The normal on the side the eye sees.
+        V3f normal = qel::normalize(hit.normal);
+        if (qel::dot(normal, direction[i]) > 0)
+            normal = normal * -1.0f;
+        if (qel::dot(normal, towardLight) <= 0) {
+            truth[pixel] = truth_away;
+            continue;
+        }
+        from[shadowRays] = nearPoint[i] + direction[i] * hit.distance + normal * kShadowRayLift;
+        toward[shadowRays] = towardLight;
+        lit[shadowRays++] = pixel;
+    }
+    const unsigned blockedBits = blockedRays(from, toward, shadowRays);
+    for (int k = 0; k < shadowRays; k++) {
+        truth[lit[k]] = blockedBits & (1u << k) ? truth_shadow : truth_lit;
+        if (origins)
+            origins[lit[k]] = from[k];
+    }
 }
 
 void exactScene::trace(const traceView& view, const float* depth, const V3f& towardLight,
@@ -223,40 +389,11 @@ void exactScene::trace(const traceView& view, const float* depth, const V3f& tow
         return;
     const qel::mat4 worldFromClip = qel::inverse(view.clipFromWorld);
     std::uint8_t* out = truth->data();
+    V3f* starts = origins ? origins->data() : nullptr;
     tbb::parallel_for(tbb::blocked_range<int>(0, h), [&](const tbb::blocked_range<int>& rows) {
         for (int y = rows.begin(); y < rows.end(); y++)
-            for (int x = 0; x < w; x++) {
-                const size_t i = size_t(y) * size_t(w) + size_t(x);
-                const float d = depth[i];
-                if (d >= 1.0f)
-                    continue; // sky
-                // The pixel's centre in normalised device coordinates.
-                const float nx = (float(x) + 0.5f) / float(w) * 2 - 1;
-                const float ny = (float(y) + 0.5f) / float(h) * 2 - 1;
-                const V3f nearPoint = qel::transformPoint(V3f(nx, ny, -1), worldFromClip);
-                const V3f farPoint = qel::transformPoint(V3f(nx, ny, 1), worldFromClip);
-                const V3f seen = qel::transformPoint(V3f(nx, ny, 2 * d - 1), worldFromClip);
-                const V3f direction = qel::normalize(farPoint - nearPoint);
-                // How far along the ray the depth buffer's surface lies.
-                const float depthDistance = qel::dot(seen - nearPoint, direction);
-                surface hit;
-                if (!nearest(nearPoint, direction, &hit) ||
-                    std::fabs(hit.distance - depthDistance) > kDepthAgreement * depthDistance) {
-                    out[i] = truth_unmatched;
-                    continue;
-                }
-                // The normal on the side the eye sees.
-                V3f n = qel::normalize(hit.normal);
-                if (qel::dot(n, direction) > 0)
-                    n = n * -1.0f;
-                if (qel::dot(n, towardLight) <= 0) {
-                    out[i] = truth_away;
-                    continue;
-                }
-                const V3f origin = nearPoint + direction * hit.distance + n * kShadowRayLift;
-                out[i] = blocked(origin, towardLight) ? truth_shadow : truth_lit;
-                if (origins)
-                    (*origins)[i] = origin;
-            }
+            for (int x = 0; x < w; x += kRayPacket)
+                tracePacket(view, worldFromClip, depth, x, y, std::min(kRayPacket, w - x),
+                            towardLight, out, starts);
     });
 }

@@ -48,14 +48,21 @@ constexpr float kShadowRayLift = 1e-4f;
 // and a miss at an edge lands on another surface, far off.
 constexpr float kDepthAgreement = 0.01f;
 
+// Rays go to Embree in packets of this many: its 16-wide queries trace a
+// packet of neighbouring rays well over twice as fast as one ray at a time.
+constexpr int kRayPacket = 16;
+
 class exactScene {
 public:
-    // Starts Embree; a failure ends the program with a line on standard
-    // error that says so, and status 1.
+    // Starts Embree. Where its device cannot be made the scene is not
+    // started (startFailure says why) and nothing else may be called on it.
     exactScene();
     ~exactScene();
     exactScene(const exactScene&) = delete;
     exactScene& operator=(const exactScene&) = delete;
+
+    // Why Embree did not start, or "" where it did.
+    const std::string& startFailure() const { return failure; }
 
     // Whether the mesh of a kind is known.
     bool hasMesh(int kind) const;
@@ -69,15 +76,23 @@ public:
 
     // Per pixel of the view, bottom row first, what the reference finds there,
     // from the pixel's depth (0..1, as the GL's depth buffer holds it) and a
-    // ray through the pixel's centre; towardLight is a unit vector.
+    // ray through the pixel's centre; towardLight is a unit vector. A pixel
+    // whose ray is not finite (a degenerate camera) is truth_unmatched.
     // With origins, also where each pixel's rays toward the light start (its
     // surface point lifted by kShadowRayLift), for the pixels found lit or
     // shadowed; the others' entries are left as they are.
     void trace(const traceView& view, const float* depth, const qel::Vector3dT<float>& towardLight,
                std::vector<std::uint8_t>* truth,
                std::vector<qel::Vector3dT<float>>* origins = nullptr) const;
-    // Whether a ray from a point along a direction hits anything.
+    // Whether a ray from a point along a direction hits anything (true for a
+    // ray that is not finite, which is never traced; see blockedRays).
     bool blocked(const qel::Vector3dT<float>& from, const qel::Vector3dT<float>& direction) const;
+    // Of n rays (at most kRayPacket), ray i from from[i] along direction[i],
+    // which hit anything: bit i of the answer. A ray whose origin or
+    // direction is not finite is never handed to Embree (whose checks would
+    // end the program) and counts as blocked: it reaches no light.
+    unsigned blockedRays(const qel::Vector3dT<float>* from, const qel::Vector3dT<float>* direction,
+                         int n) const;
 
     // The nearest surface along a ray: how far, what it belongs to (a body's
     // index in the order setBodies took them, or kHitGround) and its
@@ -88,7 +103,8 @@ public:
         qel::Vector3dT<float> normal;
     };
     static constexpr int kHitGround = -1;
-    // The nearest surface along a ray from a point, if any.
+    // The nearest surface along a ray from a point, if any (none along a ray
+    // that is not finite).
     bool nearest(const qel::Vector3dT<float>& from, const qel::Vector3dT<float>& direction,
                  surface* hit) const;
     // Every body surface the ray crosses, nearest first: one entry (the
@@ -97,6 +113,14 @@ public:
                                    const qel::Vector3dT<float>& direction) const;
 
 private:
+    // The surface a ray's query found, in the ray's primitive, geometry and
+    // instance, at distance t.
+    surface surfaceOf(unsigned primID, unsigned instID, float t) const;
+    // The truth of n pixels (at most kRayPacket) of row y from column x0,
+    // their rays traced as one packet.
+    void tracePacket(const traceView& view, const qel::mat4& worldFromClip, const float* depth,
+                     int x0, int y, int n, const qel::Vector3dT<float>& towardLight,
+                     std::uint8_t* truth, qel::Vector3dT<float>* origins) const;
     // nearest, with the search starting tnear along the ray.
     bool nearestBeyond(const qel::Vector3dT<float>& from, const qel::Vector3dT<float>& direction,
                        float tnear, surface* hit) const;
@@ -108,6 +132,7 @@ private:
 
     RTCDeviceTy* device;
     RTCSceneTy* scene;
+    std::string failure;
     std::vector<mesh> meshes; // by kind
     triangleList ground;
     unsigned groundId = ~0u;

@@ -7,6 +7,7 @@
 #include "frame/techniques.h"
 #include "measures/accuracy.h"
 #include "ogl/framebuffer.h"
+#include "reference/exact.h"
 #include "reference/soft.h"
 #include "shadows/lab.h"
 #include "ui/explore.h"
@@ -44,6 +45,16 @@ void softLegend() {
 
 void sectionText() {
     accuracy_section_shown = true;
+    const std::string& unavailable = exactUnavailable();
+    if (!unavailable.empty()) {
+        // Greyed whole, with the reason: there is nothing to measure against.
+        ImGui::BeginDisabled();
+        bool off = false;
+        ImGui::Checkbox("Show errors", &off);
+        ImGui::EndDisabled();
+        ImGui::TextDisabled("No figures: %s.", unavailable.c_str());
+        return;
+    }
     bool show = accuracy_show_errors != 0;
     if (ImGui::Checkbox("Show errors", &show)) {
         accuracy_show_errors = show;

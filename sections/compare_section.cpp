@@ -8,8 +8,10 @@
 #include "live/settings.h"
 #include "measures/accuracy.h"
 #include "measures/timings.h"
+#include "reference/exact.h"
 #include "ui/controls.h"
 #include "ui/explore.h"
+#include "ui/master.h"
 
 #include <GL/freeglut.h>
 #include <imgui.h>
@@ -36,7 +38,14 @@ const std::vector<stripListbox::item>& againstResolutionItems() {
 
 void compareSection() {
     static const std::vector<stripListbox::item> kModes = listItems(compare_mode_names);
-    static const std::vector<stripListbox::item> kAgainst = listItems(against_names());
+    // "Exact (ray traced)" greyed where it cannot be drawn, with the reason.
+    static const std::vector<stripListbox::item> kAgainst = [] {
+        std::vector<stripListbox::item> items = listItems(against_names());
+        for (stripListbox::item& i : items)
+            if (i.id == kTechniqueExact)
+                i.refusal = exactUnavailable();
+        return items;
+    }();
     if (listCombo("Compare:", &compare_mode, kModes))
         glutPostRedisplay();
     ImGui::BeginDisabled(compare_mode != compare_side_by_side);
@@ -79,7 +88,7 @@ void paneLabels() {
     if (compare_mode == compare_off)
         return;
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
-    const float windowHeight = float(glutGet(GLUT_WINDOW_HEIGHT));
+    const float windowHeight = float(strip_master.height);
     char whole[96], name[96];
     for (size_t i = 0; i < frame_panes.size(); i++) {
         const viewPane& p = frame_panes[i];

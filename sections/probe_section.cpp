@@ -2,6 +2,7 @@
 #include "sections/probe_section.h"
 
 #include "measures/probe_pick.h"
+#include "reference/exact.h"
 #include "ui/explore.h"
 #include "ui/master.h"
 
@@ -49,13 +50,18 @@ void addProbeSection(exploreWindow& window) {
         "Probe",
         [] {
             sectionFrame = ImGui::GetFrameCount();
+            const std::string& unavailable = rayTracerUnavailable();
+            ImGui::BeginDisabled(!unavailable.empty());
             if (ImGui::Button("Pick a pixel"))
                 probe_arm();
+            ImGui::EndDisabled();
             ImGui::SameLine();
             if (ImGui::Button("Clear"))
                 probe_clear();
             ImGui::PushTextWrapPos(sectionWrapPos(kProseWidthInFonts));
-            if (probe_armed())
+            if (!unavailable.empty())
+                ImGui::TextDisabled("The probe needs the ray tracer: %s.", unavailable.c_str());
+            else if (probe_armed())
                 ImGui::TextWrapped("Click a pixel in any pane.");
             else if (!probe_active())
                 ImGui::TextWrapped("Why is this pixel dark? Pick one (or Ctrl+click a pane) to "

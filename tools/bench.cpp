@@ -11,8 +11,8 @@
 // medians over its blocks, and a change in the machine's load over the run
 // weighs on every window alike. Each block starts from the row's bodies (the
 // program's twenty, or more from the same generator) with the animation on
-// "Fast" and the start camera, and warms up untimed first (the first frames
-// of a technique build its programs and textures). A row whose frame takes
+// "Fast" (off with --still: the bodies hang as at start) and the start camera, and warms up untimed
+// first (the first frames of a technique build its programs and textures). A row whose frame takes
 // longer than a second is cut off. With --map-lab, "Shadow Maps" with
 // spheres follows for each of the shadow lab's filters and map sizes, in a
 // table of its own after the standard one, whose rows stay as they were.
@@ -30,6 +30,7 @@
 #include "live/settings.h"
 #include "measures/accuracy.h"
 #include "measures/timings.h"
+#include "reference/exact.h"
 #include "scene/world.h"
 #include "shadows/lab.h"
 #include "shadows/map_variants.h"
@@ -40,6 +41,7 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,6 +55,9 @@ const char* kTool = "umbrarium_bench";
 const int kPassFrames = 8;
 // The smallest figure a table cell shows with two decimals.
 const double kSmallestShownMs = 0.005;
+
+// A frame's period at the display's common 60 frames a second.
+const double kPacedFrameMs = 1000.0 / 60;
 
 std::string sizeText(windowSize w) {
     return std::to_string(w.width) + " x " + std::to_string(w.height);
@@ -139,7 +144,7 @@ void timePasses(benchRow* r, int warmup, double rowMs, double ownFlushes) {
 
 // One block of a row: its settings, fresh bodies, warm-up, timed frames,
 // and the parts of the frame where the driver has timer queries.
-void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
+void timeRow(benchRow* r, int frames, int warmup, bool accuracy, bool still) {
     // The row's settings, every other one at its start value.
     liveSettings row;
     row.shadow_mode = r->technique;
@@ -147,7 +152,7 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
     row.map_lab = r->mapLab;
     row.compare_mode = r->compare;
     row.model_mode = r->model;
-    row.model_anim = kAnimationFast;
+    row.model_anim = still ? kAnimationOff : kAnimationFast;
     live_settings = row;
     mainObject->objects = makeBodies(r->bodies);
     accuracy_show_errors = accuracy;
@@ -171,6 +176,40 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
         return;
     const long timedFrom = warmup > 0 ? flushesAfter[size_t(warmup - 1)] : flushesBefore;
     timePasses(r, warmup, t.ms, double(flushesAfter.back() - timedFrom) / frames);
+}
+
+// A still single view under the soft light: how many frames, and how long,
+// its soft reference takes from its first samples to all of them, as the
+// program's frames take them (at least its first samples a frame, more
+// while a frame's budget lasts); the frames are unpaced, so at the display's
+// 60 frames a second it takes at least that many periods.
+void printSoftConvergence(float lightSize) {
+    liveSettings view;
+    view.map_lab.lightSize = lightSize;
+    live_settings = view;
+    mainObject->objects = makeBodies(drawWorld::kBodyCount);
+    accuracy_show_errors = 1;
+    // A frame at another light size first, so that the view's reference
+    // starts from nothing.
+    map_lab.lightSize = lightSize / 2;
+    frame();
+    map_lab.lightSize = lightSize;
+    const auto start = std::chrono::steady_clock::now();
+    int frames = 0;
+    do {
+        pumpEvents();
+        frame();
+        frames++;
+    } while (!pane_accuracy.empty() && pane_accuracy[0].softSamples < soft_samples &&
+             frames < soft_samples);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double pacedMs = std::max(ms, frames * kPacedFrameMs);
+    std::printf("\nsoft reference, still single view (%s), light %.1f degrees: %d samples a pixel "
+                "in %d frames, %.0f ms (%.0f ms at 60 frames a second)\n",
+                shadow_mode_names[view.shadow_mode], double(lightSize),
+                pane_accuracy.empty() ? 0 : pane_accuracy[0].softSamples, frames, ms, pacedMs);
+    accuracy_show_errors = 0;
 }
 
 // The still view a sweep's row is measured in against the exact shadow: the
@@ -264,7 +303,7 @@ bool timeRows(std::vector<benchRow>* rows, const benchSettings& run) {
                 return false;
             for (size_t i = first; i < end; i++)
                 if ((*rows)[i].cutOffMs == 0)
-                    timeRow(&(*rows)[i], frames, run.warmup, run.accuracy);
+                    timeRow(&(*rows)[i], frames, run.warmup, run.accuracy, run.still);
             first = end;
         }
     }
@@ -295,6 +334,12 @@ void passColumns(std::string* head, std::string* rule) {
     }
     *head += " swap+own |   flush | GL frame |";
     *rule += "---------:|--------:|---------:|";
+}
+
+// Whether a row's accuracy figures count any pixel: a window lower than the
+// strip has no 3D view to score.
+bool scored(const benchRow& r) {
+    return r.accuracy.facing > 0;
 }
 
 // The tables' columns after the passes: with accuracy, the error figures.
@@ -338,10 +383,22 @@ void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool pas
         std::printf(" %7.2f%s | %7.2f | %8.2f |", f.outsideMs, f.overshootMs > 0 ? "*" : " ",
                     f.flushMs, f.glMs);
     }
-    if (accuracy)
+    if (accuracy && !scored(r))
+        std::printf("       - |        - |       - |");
+    else if (accuracy)
         std::printf(" %7.2f | %8.2f | %7.2f |", r.accuracy.falsePercent(),
                     r.accuracy.missedPercent(), r.accuracy.wrongPercent());
     std::printf("\n");
+}
+
+// Under the table, when a row's figures are dashes: why.
+void printUnscored(const std::vector<benchRow>& rows) {
+    for (const benchRow& r : rows)
+        if (!figuresOf(rows, r).cutOff && !scored(r)) {
+            std::printf("\naccuracy: no pixel was scored in the rows with \"-\" (a window with no "
+                        "3D view, or none of it facing the light)\n");
+            return;
+        }
 }
 
 // The table of rows [0, end); a scaling run adds the body count and the
@@ -460,6 +517,7 @@ void printWorstRatio(const std::vector<benchRow>& rows, size_t end) {
 } // namespace
 
 int main(int argc, char** argv) {
+    failWritesBeyondTheSizeLimit();
     benchSettings run;
     const parseOutcome parsed = parseBenchOptions(argc, argv, &run);
     int status = 0;
@@ -477,6 +535,12 @@ int main(int argc, char** argv) {
     std::string notStarted;
     if (!startProgram(&glutArgc, glutArgv, &notStarted))
         return fail(kTool, notStarted, 1);
+
+    if ((run.accuracy || run.sweep) && !exactUnavailable().empty())
+        return fail(kTool,
+                    std::string(run.sweep ? "--sweep" : "--accuracy") + ": not available here, " +
+                        exactUnavailable(),
+                    1);
 
     if (run.explore) {
         strip_master.explore.open = true;
@@ -540,8 +604,12 @@ int main(int argc, char** argv) {
     } else {
         printTable(rows, standard, run.scaling(), frame_timings.supported(), run.accuracy);
     }
+    if (run.still && run.accuracy && run.lightSize > 0)
+        printSoftConvergence(run.lightSize);
     if (run.mapLab)
         printMapLabTable(rows, standard, frame_timings.supported(), run.accuracy);
+    if (run.accuracy)
+        printUnscored(rows);
     if (!run.sweep)
         printLegend(rows, frame_timings.supported());
     printCutOffs(rows);

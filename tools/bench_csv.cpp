@@ -106,8 +106,10 @@ void appendAccuracyColumns(std::vector<csvColumn>* columns) {
         {"wrong_percent", &accuracyFigures::wrongPercent}};
     for (const auto& k : kinds)
         columns->push_back({k.first, [figure = k.second](row r, figures f) {
-                                return f.cutOff ? std::string()
-                                                : number("%.2f", (r.accuracy.*figure)());
+                                // Empty where no pixel was scored, as in the table.
+                                return f.cutOff || r.accuracy.facing == 0
+                                           ? std::string()
+                                           : number("%.2f", (r.accuracy.*figure)());
                             }});
     // Against the soft reference (a light size), the visibility's errors.
     const std::pair<const char*, double (accuracyFigures::*)() const> soft[] = {

@@ -144,6 +144,11 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
          "every row with the error view on, measured against the exact (ray-traced) shadow: "
          "its false, missed and wrong % columns",
          setsFlag(&s->accuracy)},
+        {"--still", nullptr, nullptr,
+         "every row with nothing moving, the bodies hanging as at start (default: the bodies "
+         "fall and bounce on \"Fast\"); with --accuracy and --light-size, then how long a "
+         "still view's soft reference takes to gather its samples",
+         setsFlag(&s->still)},
         {"--sweep", nullptr, nullptr,
          "instead: every technique, and \"Shadow Maps\" at every map size (32 to 2048), filter "
          "and bias (0, the start, the largest), each timed, then measured against the exact "
@@ -207,6 +212,10 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
         result.message = "--samples needs --light-size above 0 and --accuracy or --sweep";
     else if (s->sweep && (s->scaling() || s->mapLab))
         result.message = "--sweep has rows of its own: not with --bodies, --size or --map-lab";
+    // The standard and scaling rows draw hard filters only: the light's
+    // size softens nothing there and scores nothing without the figures.
+    else if (given.has("--light-size") && !(s->accuracy || s->sweep || s->mapLab))
+        result.message = "--light-size needs --accuracy, --sweep or --map-lab";
     if (!result.message.empty()) {
         result.what = parseOutcome::error;
         return result;
@@ -225,7 +234,8 @@ std::string benchUsage(const char* tool) {
     std::ostringstream out;
     out << "usage: " << tool
         << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--map-lab] [--accuracy]\n"
-        << "       [--sweep] [--light-size DEG [--samples N]] [--explore SECTIONS] [--csv FILE]\n"
+        << "       [--still] [--sweep] [--light-size DEG [--samples N]] [--explore SECTIONS]\n"
+        << "       [--csv FILE]\n"
         << "Times the program's frames (main_display + glFinish) in its own window\n"
         << "for each shadow technique with spheres, then for each other model kind under\n"
         << "\"None\", \"Shadow Volumes\" and \"Shadow Maps\", and prints milliseconds per\n"

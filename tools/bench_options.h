@@ -34,6 +34,9 @@ struct benchSettings {
     // Also measure every row against the exact shadow, with the error view
     // on in its timed frames, and add its false, missed and wrong %.
     bool accuracy = false;
+    // Every row with nothing moving: the bodies hang as at start, the
+    // animation off, as the program starts; else the rows animate on "Fast".
+    bool still = false;
     // A quality-against-cost sweep instead of the standard rows: every
     // technique, and "Shadow Maps" at every map size, filter and bias of
     // the sweep, each timed and then measured against the exact shadow.

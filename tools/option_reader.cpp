@@ -240,7 +240,9 @@ parseOutcome parseOptions(int argc, const char* const* argv, const std::vector<o
             result.what = parseOutcome::help;
             return result;
         } else if (!entry->repeatable && given->has(entry->name)) {
-            result.message = std::string(entry->name) + " is given twice; it takes one value";
+            // A switch has no value to take: it is only given twice.
+            result.message = std::string(entry->name) + " is given twice" +
+                             (entry->value ? "; it takes one value" : "");
         } else if (entry->read(in, entry->name, &result.message)) {
             given->names.push_back(entry->name);
             continue;

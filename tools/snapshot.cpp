@@ -25,6 +25,7 @@
 #include "measures/probe_pick.h"
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
+#include "reference/exact.h"
 #include "scene/world.h"
 #include "sections/scenarios.h"
 #include "shadows/lab.h"
@@ -86,6 +87,7 @@ extern "C" void __wrap_glutSwapBuffers() {
 }
 
 int main(int argc, char** argv) {
+    failWritesBeyondTheSizeLimit();
     snapshotSettings settings;
     const parseOutcome parsed = parseSnapshotOptions(argc, argv, &settings);
     int status = 0;
@@ -136,6 +138,18 @@ int main(int argc, char** argv) {
                     std::string("--filter ") + map_filter_keys[view.live.map_lab.filter] +
                         ": not available here, " + filterRefused,
                     1);
+    // What the view draws or measures against the exact shadow needs it here.
+    const bool drawsExact = view.live.compare_mode == compare_side_by_side &&
+                            view.live.compare_against == kTechniqueExact;
+    if ((settings.accuracy || settings.showErrors || drawsExact) && !exactUnavailable().empty())
+        return fail(kTool,
+                    std::string(settings.accuracy     ? "--accuracy"
+                                : settings.showErrors ? "--show-errors"
+                                                      : pane_technique_name(kTechniqueExact)) +
+                        ": not available here, " + exactUnavailable(),
+                    1);
+    if (settings.probe && !rayTracerUnavailable().empty())
+        return fail(kTool, "--probe: not available here, " + rayTracerUnavailable(), 1);
     applyView(view);
     // As a click on it leaves it: the Scenarios section shows it chosen, with its note.
     scenario_chosen = settings.scenario;

@@ -182,6 +182,8 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
             return "--against-resolution does nothing with --map-size, which sizes every pane's "
                    "map";
     }
+    if (given.has("--map-size") && given.has("--resolution"))
+        return "--resolution does nothing with --map-size, which sizes every pane's map";
     for (const labParameter& p : kLabParameters)
         if (p.kind != labKind::flag && p.techniques && given.has(p.option) &&
             !inAPaneOf(shown, p.techniques))

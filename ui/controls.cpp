@@ -76,11 +76,15 @@ bool listCombo(const char* label, int* live, const std::vector<stripListbox::ite
         for (size_t n = 0; n < items.size(); n++) {
             ImGui::PushID(int(n));
             bool selected = items[n].id == *live;
-            bool chosen = ImGui::Selectable(items[n].text.c_str(), selected);
+            const std::string& refusal = items[n].refusal;
+            bool chosen = ImGui::Selectable(items[n].text.c_str(), selected,
+                                            refusal.empty() ? 0 : ImGuiSelectableFlags_Disabled);
+            if (!refusal.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+                ImGui::SetTooltip("%s", refusal.c_str());
             // As in desktop menus, a release picks the item under the pointer
             // even when the press was on another one, which still holds the
             // pointer for ImGui.
-            if (!chosen && ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
+            if (!chosen && refusal.empty() && ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
                 ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
                 chosen = true;
                 ImGui::CloseCurrentPopup();

@@ -15,6 +15,9 @@ public:
     struct item {
         int id;
         std::string text;
+        // Why it cannot be chosen here, or "": such an item is greyed, with
+        // the reason in its tooltip.
+        std::string refusal = "";
     };
 
     std::string name; // the label left of the box

@@ -4,6 +4,7 @@
 
 #include "ui/controls.h"
 #include "ui/panel.h"
+#include "ogl/limits.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -11,11 +12,21 @@
 #include <backends/imgui_impl_glut.h>
 #include <backends/imgui_impl_opengl2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 stripMaster strip_master;
+
+// ImGui's display for a window of w x h: the window, or the part of it from
+// the bottom left that the driver's largest viewport holds, as the renderer
+// draws the display into one viewport and a larger one would squeeze it.
+static void setImGuiDisplay(int w, int h) {
+    const oglLimits& limits = oglDriverLimits();
+    ImGui_ImplGLUT_ReshapeFunc(std::min(w, limits.viewportWidth),
+                               std::min(h, limits.viewportHeight));
+}
 
 void strip_reshape(int w, int h) {
     strip_master.reshape(w, h);
@@ -94,7 +105,7 @@ stripPanel* stripMaster::create_subwindow(int window_) {
     width = glutGet(GLUT_WINDOW_WIDTH);
     height = glutGet(GLUT_WINDOW_HEIGHT);
     panel->windowWidth = width;
-    ImGui_ImplGLUT_ReshapeFunc(width, height);
+    setImGuiDisplay(width, height);
     return panel;
 }
 
@@ -104,24 +115,28 @@ void stripMaster::set_glutReshapeFunc(void (*func)(int, int)) {
 }
 
 void stripMaster::reshape(int w, int h) {
-    // The strip's height follows the width, and the view's area its height.
+    // Stored first: the program's reshape sets the viewport from it (the
+    // strip's height follows the width).
     if (panel)
         panel->windowWidth = w;
-    if (userReshape)
-        userReshape(w, h);
     width = w;
     height = h;
-    ImGui_ImplGLUT_ReshapeFunc(w, h);
+    if (userReshape)
+        userReshape(w, h);
+    setImGuiDisplay(w, h);
 }
 
 void stripMaster::get_viewport_area(int* x, int* y, int* w, int* h) const {
+    // The size the last reshape stored, not GLUT's: freeglut asks the X
+    // server for a window's size, a round trip twice a frame.
     int strip = panel ? panel->height() : 0;
-    int windowWidth = glutGet(GLUT_WINDOW_WIDTH), windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
-    const int width = windowWidth - explore.dockedWidth(windowWidth);
+    const int viewWidth = width - explore.dockedWidth(width);
     *x = 0;
     *y = strip;
-    *w = width > 0 ? width : 0;
-    *h = windowHeight - strip > 0 ? windowHeight - strip : 0;
+    // Past the driver's largest viewport only the part that fits is drawn.
+    const oglLimits& limits = oglDriverLimits();
+    *w = std::min(limits.viewportWidth, viewWidth > 0 ? viewWidth : 0);
+    *h = std::min(limits.viewportHeight, height - strip > 0 ? height - strip : 0);
 }
 
 void stripMaster::route_input(mouseFunc viewMouse_, motionFunc viewMotion_, keyFunc viewKey_,

@@ -42,7 +42,9 @@ public:
 
     stripPanel* panel = nullptr; // the docked strip
     int window = 0;              // the main window it is docked in
-    int width = 0, height = 0;   // the main window's size at the last layout
+    // The main window's size at the last layout (reshape), which every
+    // frame reads instead of asking the window system.
+    int width = 0, height = 0;
     exploreWindow explore;       // docked or floating; the strip's button shows it
     int viewModifiers = 0;       // GLUT_ACTIVE_* bits of the press or release last handed to the 3D view
     // Called in every ImGui frame before the strip, to draw over the 3D view
@@ -56,8 +58,8 @@ public:
     stripPanel* create_subwindow(int window);
     // Installs the reshape handler: func runs first, then the strip lays itself out.
     void set_glutReshapeFunc(void (*func)(int w, int h));
-    // The part of the current window above the strip and left of the docked
-    // Explore panel: x 0, y the strip's height, the window's width less the
+    // The part of the main window (of width x height) above the strip and
+    // left of the docked Explore panel: x 0, y the strip's height, the window's width less the
     // panel's and its height less the strip's, each raised to 0 if it would
     // be negative.
     void get_viewport_area(int* x, int* y, int* w, int* h) const;

@@ -1,6 +1,8 @@
 // Copying a rectangle of the window into a texture and back (picture_texture.h).
 #include "ui/picture_texture.h"
 
+#include "ogl/limits.h"
+
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -12,8 +14,10 @@ void pictureTexture::place(ImVec2 lo, ImVec2 hi) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     left = std::max(0.0f, std::floor(lo.x));
     top = std::max(0.0f, std::floor(lo.y));
-    width = int(std::min(display.x, std::ceil(hi.x)) - left);
-    height = int(std::min(display.y, std::ceil(hi.y)) - top);
+    // A window larger than the largest texture keeps only what fits.
+    const int largest = oglDriverLimits().textureSize;
+    width = std::min(largest, int(std::min(display.x, std::ceil(hi.x)) - left));
+    height = std::min(largest, int(std::min(display.y, std::ceil(hi.y)) - top));
     x = int(left);
     y = int(display.y - top) - height;
     valid = false; // until the copy has run
@@ -35,7 +39,15 @@ void pictureTexture::copyIn(const ImDrawList*, const ImDrawCmd* command) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, p.x, p.y, p.width, p.height, 0);
+    // The storage is made once per size and the pixels copied into it, as
+    // making it anew for every copy would cost an allocation each time.
+    if (p.storedWidth != p.width || p.storedHeight != p.height) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, p.width, p.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                     nullptr);
+        p.storedWidth = p.width;
+        p.storedHeight = p.height;
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, p.x, p.y, p.width, p.height);
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
     p.valid = true;
 }

@@ -14,7 +14,8 @@
 class pictureTexture {
 public:
     // Takes the rectangle from lo to hi (ImGui pixels, widened to whole
-    // pixels and cut to the display) and forgets what the texture held.
+    // pixels and cut to the display and to the largest texture the driver
+    // makes) and forgets what the texture held.
     void place(ImVec2 lo, ImVec2 hi);
     // True once copyIn has run since place.
     bool filled() const { return valid; }
@@ -33,6 +34,8 @@ private:
     bool valid = false;
     // The rectangle in GL window pixels, from the bottom left.
     int x = 0, y = 0, width = 0, height = 0;
+    // The size of the texture's storage, made by the first copy of that size.
+    int storedWidth = 0, storedHeight = 0;
     // The rectangle in the strip's own pixels, as the strip's projection takes them.
     float left = 0, top = 0;
 };

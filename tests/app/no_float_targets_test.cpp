@@ -24,7 +24,6 @@
 #include <GL/glew.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -192,16 +191,10 @@ TEST_F(NoFloatTargets, TheToolsRefuseWhatNeedsAFloatTargetWithOneLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        const toolRun r = run(c.tool, c.args);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, c.message + "\n");
-        EXPECT_EQ(r.out, "");
-        EXPECT_FALSE(std::ifstream(png).good()) << "no picture is written";
+        expectRefused(run(c.tool, c.args), c.message, png);
     }
     // What needs no float target still draws.
-    const toolRun pcss = run(UMBRARIUM_SNAPSHOT, "--technique maps --filter pcss -o '" + png + "'");
-    EXPECT_EQ(pcss.status, 0) << pcss.err;
-    EXPECT_TRUE(std::ifstream(png).good());
+    expectWritten(run(UMBRARIUM_SNAPSHOT, "--technique maps --filter pcss -o '" + png + "'"), png);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The command line: "--help" anywhere prints the usage line and ends with
 // status 0 before any window opens (the program is run with no display, so
-// a window would fail); every other argument still reaches GLUT.
+// a window would fail); every other argument still reaches GLUT, and a
+// -geometry is read for its size and its place, either alone.
 #include "app/usage.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,39 @@ TEST(Usage, OnlyTheExactArgumentAsksForIt) {
     for (const Case& c : cases)
         EXPECT_EQ(asksForUsage(int(c.argv.size()), c.argv.data()), c.asks)
             << c.argv.size() << " arguments, the last " << c.argv.back();
+}
+
+TEST(Usage, AGeometryIsReadForItsSizeAndItsPlace) {
+    struct Case {
+        std::vector<const char*> argv;
+        windowGeometry expected;
+    };
+    const windowGeometry none;
+    const Case cases[] = {
+        {{"umbrarium"}, none},
+        {{"umbrarium", "-geometry", "+10+20"}, {false, 0, 0, true, false, false, 10, 20}},
+        {{"umbrarium", "-geometry", "-10-0"}, {false, 0, 0, true, true, true, 10, 0}},
+        {{"umbrarium", "-geometry", "640x480"}, {true, 640, 480, false, false, false, 0, 0}},
+        {{"umbrarium", "-geometry", "=300X200-5+6"}, {true, 300, 200, true, true, false, 5, 6}},
+        {{"umbrarium", "-geometry", "640x480", "-geometry", "+1+2"},
+         {false, 0, 0, true, false, false, 1, 2}}, // the last one counts, as in GLUT
+        {{"umbrarium", "-geometry", "0x0"}, none}, // no size at all
+        {{"umbrarium", "-geometry", "640x"}, none},
+        {{"umbrarium", "-geometry", "+10"}, none},
+        {{"umbrarium", "-geometry", "640x480+1+2junk"}, none},
+        {{"umbrarium", "-geometry"}, none}, // nothing follows it
+        {{"umbrarium", "-display", "640x480"}, none},
+    };
+    for (const Case& c : cases) {
+        const windowGeometry g = geometryArgument(int(c.argv.size()), c.argv.data());
+        const windowGeometry& e = c.expected;
+        EXPECT_TRUE(g.sized == e.sized && g.width == e.width && g.height == e.height &&
+                    g.placed == e.placed && g.fromRight == e.fromRight &&
+                    g.fromBottom == e.fromBottom && g.x == e.x && g.y == e.y)
+            << c.argv.back() << " read as " << g.width << "x" << g.height << " (sized " << g.sized
+            << ") at " << (g.fromRight ? "-" : "+") << g.x << (g.fromBottom ? "-" : "+") << g.y
+            << " (placed " << g.placed << ")";
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The accuracy measure against the soft reference in the running program:
 // the rays add up frame by frame while nothing moves, as the section says,
-// and start again when the light turns; "Exact (ray traced)" draws the soft
+// and start again when the light turns, and a still view given the time takes
+// more a frame to the very figures of the same samples taken fewer at a
+// time; "Exact (ray traced)" draws the soft
 // reference, and its picture read back through "None" and its full
 // darkening scores against the reference within the pictures' rounding;
 // "None", lighter than any shadow, is never too dark on the error ramp.
@@ -37,6 +39,7 @@ protected:
         accuracy_show_errors = 0;
         soft_samples = kSoftSamples;
         soft_samples_per_frame = kSoftSamplesPerFrame;
+        soft_frame_budget_ms = kSoftFrameBudgetMs;
     }
 
     // The gallery's still view, side by side against the exact pane.
@@ -62,6 +65,8 @@ protected:
 };
 
 TEST_F(SoftAccuracy, TheRaysAddUpWhileNothingMovesAndStartAgainWhenTheLightTurns) {
+    // A frame's samples counted: no more than the first of each frame.
+    soft_frame_budget_ms = 0;
     applyView(besideExact(kTechniqueMaps));
     for (int frame = 1; frame <= 3; frame++) {
         renderFrame(1);
@@ -85,6 +90,58 @@ TEST_F(SoftAccuracy, TheRaysAddUpWhileNothingMovesAndStartAgainWhenTheLightTurns
     soft_samples_per_frame = kSoftSamples;
     renderFrame(2);
     EXPECT_EQ(pane_accuracy[0].softSamples, kSoftSamples);
+}
+
+// Given the time, a still view takes more samples a frame than the first:
+// here all of them on its second frame, the first after a change taking the
+// first samples alone. Its figures are those of the same samples taken a
+// frame's first samples at a time, and of all of them taken at once.
+TEST_F(SoftAccuracy, AStillViewTakesMoreSamplesAFrameToTheSameFigures) {
+    struct run {
+        const char* what;
+        double budgetMs;
+        int perFrame, frames;
+    };
+    const run runs[] = {
+        {"a frame's first samples at a time", 0, kSoftSamplesPerFrame,
+         kSoftSamples / kSoftSamplesPerFrame},
+        {"all the time they need", 1e9, kSoftSamplesPerFrame, 2},
+        {"all at once", 0, kSoftSamples, 1},
+    };
+    std::vector<std::vector<accuracyFigures>> figures;
+    for (const run& r : runs) {
+        SCOPED_TRACE(r.what);
+        soft_frame_budget_ms = r.budgetMs;
+        soft_samples_per_frame = r.perFrame;
+        // A turn of the light starts every reference again.
+        viewSetup turned = besideExact(kTechniqueMaps);
+        turned.live.light1Mat = lightRotation(30, 130);
+        applyView(turned);
+        renderFrame(1);
+        applyView(besideExact(kTechniqueMaps));
+        renderFrame(1);
+        EXPECT_EQ(pane_accuracy[0].softSamples, std::min(r.perFrame, kSoftSamples));
+        renderFrame(r.frames - 1);
+        figures.emplace_back();
+        for (const paneAccuracy& pane : pane_accuracy) {
+            EXPECT_EQ(pane.softSamples, kSoftSamples);
+            figures.back().push_back(pane.figures);
+        }
+    }
+    for (size_t r = 1; r < figures.size(); r++) {
+        ASSERT_EQ(figures[r].size(), figures[0].size());
+        for (size_t pane = 0; pane < figures[0].size(); pane++) {
+            SCOPED_TRACE(runs[r].what);
+            const accuracyFigures &a = figures[0][pane], &b = figures[r][pane];
+            EXPECT_GT(a.scored, 10000);
+            EXPECT_EQ(a.scored, b.scored);
+            EXPECT_EQ(a.facing, b.facing);
+            EXPECT_EQ(a.falseShadow, b.falseShadow);
+            EXPECT_EQ(a.missed, b.missed);
+            EXPECT_EQ(a.absError, b.absError);
+            EXPECT_EQ(a.squaredError, b.squaredError);
+        }
+    }
 }
 
 // The exact pane darkens every pixel by the quad's share times the hidden

@@ -147,7 +147,8 @@ TEST_F(Programs, ADriverWithoutPartOfTheShaderExtensionsStopsAtTheFirstProgram) 
                 lack.second();
                 oglProgramFromStrings(kGoodVertex, kGoodFragment);
             },
-            ::testing::KilledBySignal(SIGABRT),
+            // A requirement the driver does not meet: status 1, no abort.
+            ::testing::ExitedWithCode(1),
             "^FATAL OpenGL Error in oglProgramObject: Sorry--your OpenGL driver does not support "
             "GLSL\\.  This could be because of either hardware \\(graphics card too old\\) or "
             "software \\(old or incomplete drivers\\)\\.\n$");

@@ -1,14 +1,18 @@
 // Window sizes: the start size, a single pixel, a window lower than the
 // control strip (a 3D viewport of height 0), one narrower than the largest
-// shadow map, and one wider than the screen. At each, every technique with
+// shadow map, one wider than the screen, and ones wider and taller than the
+// driver's largest texture and viewport (a window over a span of monitors),
+// where the program draws the part that fits. At each, every technique with
 // every combination of its debug switches (and the shadow maps at every
 // resolution) draws without a GL error and leaves the promised state, the
-// viewport is the part of the window above the strip, and a resize in the
+// viewport is the part of the window above the strip (as far as the driver's
+// largest viewport reaches), and a resize in the
 // middle of an animated run changes nothing else.
 #include "robust_support.h"
 
 #include "app/display.h"
 #include "live/settings.h"
+#include "ogl/limits.h"
 #include "scene/world.h"
 #include "ui/master.h"
 #include "ui/panel.h"
@@ -31,6 +35,10 @@ const int kLargestMap = 512;
 // Frames per setting: the first may still build what the setting needs.
 const int kFramesPerSetting = 2;
 
+// Past the largest texture and viewport of the drivers the tests run on
+// (16384 on llvmpipe and softpipe); the cases below check that it is.
+const int kPastTheDriver = 20000;
+
 // A requested size; a height of 0 stands for half the strip's height.
 struct sizeCase {
     const char* name;
@@ -47,6 +55,8 @@ const sizeCase kSizes[] = {
     {"LowerThanTheStrip", 900, 0},                         // a 3D viewport of height 0
     {"NarrowerThanTheLargestMap", kLargestMap - 112, 750}, // the map's square sticks out
     {"WiderThanTheScreen", 2000, 300},                     // the screen is 1280 wide
+    {"WiderThanTheDriverDraws", kPastTheDriver, 100},
+    {"TallerThanTheDriverDraws", 300, kPastTheDriver},
 };
 
 int stripHeight() {
@@ -84,12 +94,20 @@ protected:
         glGetIntegerv(GL_VIEWPORT, v.data());
         EXPECT_EQ(v[0], 0);
         EXPECT_EQ(v[1], stripHeight());
-        EXPECT_EQ(v[2], size.width);
-        EXPECT_EQ(v[3], std::max(0, size.height - stripHeight()));
+        const oglLimits& limits = oglDriverLimits();
+        EXPECT_EQ(v[2], std::min(limits.viewportWidth, size.width));
+        EXPECT_EQ(v[3], std::min(limits.viewportHeight, std::max(0, size.height - stripHeight())));
     }
 };
 
 class EachWindowSize : public WindowSize, public ::testing::WithParamInterface<sizeCase> {};
+
+TEST_F(WindowSize, TheLargeCasesArePastTheDriversLimits) {
+    const oglLimits& limits = oglDriverLimits();
+    EXPECT_LT(limits.textureSize, kPastTheDriver);
+    EXPECT_LT(limits.viewportWidth, kPastTheDriver);
+    EXPECT_LT(limits.viewportHeight, kPastTheDriver);
+}
 
 TEST_P(EachWindowSize, EveryTechniqueAndDebugViewDrawsCleanly) {
     const std::array<int, 2> size = requested(GetParam());

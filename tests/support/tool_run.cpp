@@ -39,3 +39,15 @@ toolRun runCommand(const std::string& command, const std::string& folder) {
     r.err = slurp(err);
     return r;
 }
+
+void expectRefused(const toolRun& r, const std::string& message, const std::string& output) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, message + "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::ifstream(output).good()) << "no file is written";
+}
+
+void expectWritten(const toolRun& r, const std::string& output) {
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::ifstream(output).good()) << output << " is not written";
+}

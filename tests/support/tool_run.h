@@ -30,3 +30,9 @@ std::string slurp(const std::string& path);
 // Runs command, already quoted for the shell, with its output streams into
 // the files "stdout" and "stderr" of folder, which must exist.
 toolRun runCommand(const std::string& command, const std::string& folder);
+
+// Expects the tool to have refused: status 1, message and a newline alone
+// on standard error, nothing on standard output and no file at output.
+void expectRefused(const toolRun& r, const std::string& message, const std::string& output);
+// Expects the tool to have ended with status 0 and written output.
+void expectWritten(const toolRun& r, const std::string& output);

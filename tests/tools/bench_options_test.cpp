@@ -56,6 +56,7 @@ TEST(BenchOptions, ListsLandInOrder) {
     EXPECT_TRUE(standard.csv.empty());
     EXPECT_FALSE(standard.mapLab);
     EXPECT_FALSE(standard.accuracy);
+    EXPECT_FALSE(standard.still);
 
     benchSettings lab;
     ASSERT_EQ(parse({"--map-lab", "--quick"}, &lab).what, parseOutcome::render);
@@ -66,6 +67,12 @@ TEST(BenchOptions, ListsLandInOrder) {
     EXPECT_TRUE(accuracy.accuracy);
     EXPECT_TRUE(accuracy.mapLab);
     EXPECT_FALSE(accuracy.sweep);
+    EXPECT_FALSE(accuracy.still);
+
+    benchSettings still;
+    ASSERT_EQ(parse({"--accuracy", "--still", "--quick"}, &still).what, parseOutcome::render);
+    EXPECT_TRUE(still.still);
+    EXPECT_TRUE(still.accuracy);
 
     benchSettings sweep;
     ASSERT_EQ(parse({"--sweep", "--quick", "--csv", "s.csv"}, &sweep).what, parseOutcome::render);
@@ -104,7 +111,11 @@ TEST(BenchOptions, BadListsAreNamedInOneLine) {
         {{"--bodies", "20", "--bodies", "80"}, "--bodies is given twice; it takes one value"},
         {{"--size", "320x240", "--size", "400x300"}, "--size is given twice; it takes one value"},
         {{"--csv", "a.csv", "--csv", "b.csv"}, "--csv is given twice; it takes one value"},
-        {{"--quick", "--quick"}, "--quick is given twice; it takes one value"},
+        {{"--quick", "--quick"}, "--quick is given twice"}, // a switch takes no value
+        {{"--light-size", "3"}, "--light-size needs --accuracy, --sweep or --map-lab"},
+        {{"--quick", "--light-size", "3", "--bodies", "20"},
+         "--light-size needs --accuracy, --sweep or --map-lab"},
+        {{"--accuracy", "--accuracy"}, "--accuracy is given twice"},
         {{"--size"}, "--size needs a value"},
         {{"--size", "900"}, "--size: '900' is not WIDTHxHEIGHT (e.g. 900x750)"},
         {{"--size", "900x"}, "--size: '900x' is not WIDTHxHEIGHT (e.g. 900x750)"},

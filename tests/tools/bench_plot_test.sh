@@ -5,7 +5,7 @@
 # and the plot tool draws both plots from it as PNGs of the asked size, with
 # every technique's line inside the plot; and a CSV that cannot be written at
 # the end (a full device) fails the run with a line that says so after the
-# figures are printed.
+# figures are printed; and a window with no 3D view scores no pixel and says so.
 # Usage: bench_plot_test.sh <umbrarium_bench> <tools/plot.sh>
 set -uo pipefail
 
@@ -107,4 +107,23 @@ status=$?
 grep -q "its CSV was not written to /dev/full" "$work/full.err" ||
     fail "a CSV on a full device: $(cat "$work/full.err")"
 grep -q "^| None " "$work/full.out" || fail "a CSV on a full device: no figures printed"
-echo "bench_plot: 2 passed, 0 failed"
+
+# The accuracy figures of a window with no 3D view (lower than the strip)
+# score no pixel: dashes in the table, empty CSV fields and the line that
+# says why; a window with a view beside it has its figures, whose false and
+# missed shares add up to the wrong one (each rounded to 0.01).
+"$bench" --quick --bodies 2 --size 120x100,200x300 --accuracy --csv "$work/acc.csv" \
+    >"$work/acc.out" 2>"$work/acc.err" || fail "the accuracy run failed: $(tail -3 "$work/acc.err")"
+grep -q '^accuracy: no pixel was scored in the rows with "-"' "$work/acc.out" ||
+    fail "no line says that no pixel was scored: $(cat "$work/acc.out")"
+unscored=$(grep -c '| 120 x 100 .*|       - |        - |       - |$' "$work/acc.out")
+scored=$(grep '| 200 x 300 ' "$work/acc.out" | grep -vc ' - |$')
+[ "$unscored" -eq "$techniques" ] && [ "$scored" -eq "$techniques" ] ||
+    fail "$unscored rows of 120 x 100 without figures and $scored of 200 x 300 with them:
+$(cat "$work/acc.out")"
+awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
+    { f = $col["false_percent"]; m = $col["missed_percent"]; w = $col["wrong_percent"]
+      if ($4 == 120) { if (f m w != "") exit 1 }
+      else if (w == "" || (f + m - w) ^ 2 > 0.011 ^ 2) exit 1 }' "$work/acc.csv" ||
+    fail "the accuracy CSV: $(cat "$work/acc.csv")"
+echo "bench_plot: 3 passed, 0 failed"

@@ -3,6 +3,9 @@
 // an old file whole or no file at all, and no temporary file beside it; a
 // write that succeeds replaces the target with exactly the new bytes and the
 // old file's permissions. A device is written in place and its failure named.
+// A symbolic link has the file it names replaced and stays a link; a link to
+// nothing, a pipe nothing reads from and a name too long for the temporary
+// file beside it are refused with their reason, the last before any work.
 #include "tools/files.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +162,77 @@ TEST(Unwritable, AFileIsReplacedOnlyInAWritableFolder) {
     chmod(folder.c_str(), 0700);
     std::remove(file.c_str());
     rmdir(folder.c_str());
+}
+
+// A scratch folder of its own, removed with what is in it.
+class OddTarget : public ::testing::Test {
+protected:
+    std::string folder;
+    void SetUp() override {
+        char name[] = "/tmp/umbrarium_files_XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+    }
+    void TearDown() override {
+        for (const std::string& n : namesIn(folder))
+            std::remove((folder + "/" + n).c_str());
+        rmdir(folder.c_str());
+    }
+};
+
+TEST_F(OddTarget, ALinkHasItsFileReplacedAndStays) {
+    const std::string file = folder + "/real.png", link = folder + "/link.png";
+    std::ofstream(file) << kOldText;
+    ASSERT_EQ(symlink("real.png", link.c_str()), 0);
+    EXPECT_EQ(unwritable(link), "");
+    EXPECT_EQ(writeFile(link, std::vector<unsigned char>(kFitting, 'n')), "");
+    struct stat s;
+    ASSERT_EQ(lstat(link.c_str(), &s), 0);
+    EXPECT_TRUE(S_ISLNK(s.st_mode));
+    EXPECT_EQ(contents(file), std::string(kFitting, 'n'));
+    EXPECT_EQ(namesIn(folder).size(), 2u);
+}
+
+TEST_F(OddTarget, ALinkToNothingIsRefused) {
+    const std::string link = folder + "/link.png";
+    ASSERT_EQ(symlink("missing/none.png", link.c_str()), 0);
+    EXPECT_EQ(unwritable(link), "it is a symbolic link to nothing");
+    EXPECT_EQ(writeFile(link, std::vector<unsigned char>(kFitting, 'n')),
+              "it is a symbolic link to nothing");
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"link.png"});
+}
+
+TEST_F(OddTarget, APipeWithNoReaderIsRefusedAtOnce) {
+    const std::string pipe = folder + "/pipe.png";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Run in a child that the test ends if it hangs.
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(writeFile(pipe, std::vector<unsigned char>(kFitting, 'n')) == "nothing reads from it"
+                  ? kWriteFailed
+                  : kWriteSucceeded);
+    int status = -1;
+    const int kTenthsToWait = 100;
+    for (int i = 0; i < kTenthsToWait && waitpid(child, &status, WNOHANG) == 0; i++)
+        usleep(100000);
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the write to a pipe with no reader hung";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kWriteFailed);
+}
+
+TEST_F(OddTarget, ANameWithNoRoomForTheTemporaryOneIsRefusedBeforehand) {
+    const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 8);
+    // Fits as it is, but not with the temporary file's 7 characters added.
+    const std::string name(size_t(longest) - 3, 'p');
+    const std::string path = folder + "/" + name;
+    EXPECT_NE(unwritable(path).find("File name too long"), std::string::npos) << unwritable(path);
+    // The name itself is a good one: a file of it can be made.
+    std::ofstream(path) << kOldText;
+    EXPECT_EQ(contents(path), kOldText);
 }
 
 } // namespace

@@ -444,6 +444,8 @@ TEST(SnapshotOptions, OptionsThatWouldDoNothingAreRefusedWithWhatTheyNeed) {
          "--against-resolution needs --against maps, the pane with a shadow map"},
         {{"--compare", "side", "--against-resolution", "Low", "--map-size", "1024"},
          "--against-resolution does nothing with --map-size, which sizes every pane's map"},
+        {{"--technique", "maps", "--map-size", "1024", "--resolution", "Low"},
+         "--resolution does nothing with --map-size, which sizes every pane's map"},
         {{"--bias", "0.01"}, "--bias " + kNeedsMaps},
         {{"--technique", "decal", "--slope-bias", "1"}, "--slope-bias " + kNeedsMaps},
         {{"--compare", "side", "--against", "none", "--outside", "lit"}, "--outside " + kNeedsMaps},
@@ -486,7 +488,7 @@ TEST(SnapshotOptions, OptionsThatWouldDoNothingAreRefusedWithWhatTheyNeed) {
     }
 }
 
-TEST(SnapshotOptions, ASecondOfAnOptionWithOneValueIsRefused) {
+TEST(SnapshotOptions, ASecondOfAnOptionIsRefused) {
     const refusal cases[] = {
         {{"--output", "b.png"}, "--output is given twice; it takes one value"},
         {{"--technique", "maps", "--technique", "decal"},
@@ -495,7 +497,8 @@ TEST(SnapshotOptions, ASecondOfAnOptionWithOneValueIsRefused) {
          "--scenario is given twice; it takes one value"},
         {{"--steps", "1", "--steps", "1"}, "--steps is given twice; it takes one value"},
         {{"--frames", "9", "--frames", "10"}, "--frames is given twice; it takes one value"},
-        {{"--detail2", "--detail2"}, "--detail2 is given twice; it takes one value"},
+        {{"--detail2", "--detail2"}, "--detail2 is given twice"}, // a switch takes no value
+        {{"--accuracy", "--accuracy"}, "--accuracy is given twice"},
         {{"--technique", "maps", "--overlay", "box", "--overlay", "box"},
          "--overlay box is given twice"},
     };

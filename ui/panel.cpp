@@ -73,10 +73,16 @@ stripPanel::rowLayout stripPanel::layOut() const {
         e.width = std::max(e.width, c->width());
     }
     const float right = float(windowWidth) - style.WindowPadding.x;
+    // Narrower than its widest column, the strip cannot show every control
+    // whole however it wraps: it keeps one row then, and with it the 3D view.
+    float widest = 0;
+    for (const extent& e : columns)
+        widest = std::max(widest, e.width);
+    const bool wraps = style.WindowPadding.x + widest <= right;
     rowLayout rows;
     for (const extent& e : columns) {
         const float left = rows.rights.empty() ? 0 : rows.rights.back() + columnBreakWidth();
-        if (rows.rights.empty() || left + e.width > right) {
+        if (rows.rights.empty() || (wraps && left + e.width > right)) {
             rows.heights.push_back(e.height);
             rows.rights.push_back(style.WindowPadding.x + e.width);
         } else {
@@ -92,7 +98,7 @@ stripPanel::rowLayout stripPanel::layOut() const {
     for (size_t r = 0; r < rows.rights.size() && rows.buttonRow < 0; r++)
         if (rows.heights[r] >= twoLines && buttonLeft >= rows.rights[r] + style.ItemSpacing.x)
             rows.buttonRow = int(r);
-    if (rows.buttonRow < 0) {
+    if (rows.buttonRow < 0 && wraps) {
         rows.buttonRow = int(rows.rights.size());
         rows.heights.push_back(stripFrameHeight());
         rows.rights.push_back(style.WindowPadding.x);

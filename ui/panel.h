@@ -81,9 +81,10 @@ public:
 private:
     // The columns in rows. A window wide enough has them all in one row; in
     // a narrower one a column that would reach past the right edge starts a
-    // new row below, so no control is ever cut. The "Explore" button takes
-    // the right end of the first row with room for it on its second line,
-    // else a row of its own at the bottom.
+    // new row below, so no control is cut. The "Explore" button takes the
+    // right end of the first row with room for it on its second line, else
+    // a row of its own at the bottom. A window narrower than the widest
+    // column keeps one row (and the button only where it fits there).
     struct rowLayout {
         std::vector<int> rowOf;     // the row of each column, left to right
         std::vector<float> heights; // each row's height

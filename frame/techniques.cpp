@@ -136,7 +136,8 @@ constexpr techniqueEntry kTechniques[] = {
       "gives blocky edges; lit surfaces shadow themselves in stripes, under a grazing light in "
       "ragged bands where the bodies turn from it; a body outside the map's box casts no "
       "shadow, and the ground outside the map's square repeats the edge texels as streaks, "
-      "which a low light draws out to the horizon.",
+      "which a low light draws out to the horizon. For the stripes try a \"Normal offset\" of "
+      "1.5 texels with a \"Slope bias\" of 1 first (the \"Shadow map\" section).",
       {"lays the map's depth samples into the scene as translucent yellow and orange stripes, "
        "one per row of texels.",
        "shows only the light's view: the bodies in purple in the top-left square, one pixel per "

@@ -9,13 +9,15 @@
 
 const char* map_outside_names[] = {"Edge texels", "Lit", nullptr};
 const char* map_outside_keys[] = {"edge", "lit", nullptr};
-const char* map_filter_names[] = {
-    "Hardware linear", "Nearest", "PCF 3 x 3", "PCF 5 x 5", "PCSS", "VSM", "ESM",
-    "Moment (4)",      nullptr};
-const char* map_filter_keys[] = {"linear", "nearest", "pcf3", "pcf5", "pcss",
-                                 "vsm",    "esm",     "msm",  nullptr};
+const char* map_filter_names[] = {"Hardware linear", "Nearest", "PCF 3 x 3", "PCF 5 x 5",
+                                  "PCF disc",        "PCSS",    "VSM",       "ESM",
+                                  "Moment (4)",      nullptr};
+const char* map_filter_keys[] = {"linear", "nearest", "pcf3", "pcf5", "pcfdisc",
+                                 "pcss",   "vsm",     "esm",  "msm",  nullptr};
 const char* lab_map_size_keys[] = {"1024", "2048", nullptr};
 static_assert(std::size(lab_map_size_keys) == std::size(kLabMapSizes) + 1, "one key per size");
+const char* lab_disc_taps_keys[] = {"8", "12", "16", "24", "32", nullptr};
+static_assert(std::size(lab_disc_taps_keys) == std::size(kLabDiscTaps) + 1, "one key per count");
 
 namespace {
 
@@ -57,8 +59,9 @@ constexpr labParameter number(const char* label, const char* option, unsigned te
 constexpr labParameter choice(const char* label, const char* option, unsigned techniques,
                               int shadowMapLab::*field, const char* const* names,
                               const char* const* keys, const int* values, const char* summary,
-                              const char* help) {
+                              const char* help, int filter = kEveryFilter) {
     labParameter p = entry(labKind::choice, label, option, techniques, summary);
+    p.filter = filter;
     p.choice = field;
     p.names = names;
     p.keys = keys;
@@ -85,10 +88,19 @@ constexpr labParameter kTable[] = {
     number("Slope bias", "--slope-bias", kMapsPanes, &shadowMapLab::slopeBias, kMaxSlopeBias,
            labScale::linear, "%.2f", "", kEveryFilter, "slope bias",
            "depth-pass polygon-offset factor, 0 to {max} (default {start})"),
+    number("Normal offset", "--normal-offset", kMapsPanes, &shadowMapLab::normalOffset,
+           kMaxNormalOffset, labScale::linear, "%.2f texels", " texels", kEveryFilter,
+           "normal offset",
+           "the map's lookup moved along the normal, 0 to {max} texels of the map (default "
+           "{start})"),
     choice("Outside the map:", "--outside", kMapsPanes, &shadowMapLab::outside, map_outside_names,
            map_outside_keys, nullptr, "%s outside", "outside the map: {keys} (default {start})"),
     choice("Filter:", "--filter", kMapsPanes, &shadowMapLab::filter, map_filter_names,
            map_filter_keys, nullptr, "%s", "{keys} (default {start})"),
+    choice("Disc taps", "--pcf-disc", kMapsPanes, &shadowMapLab::discTaps, nullptr,
+           lab_disc_taps_keys, kLabDiscTaps, "%s disc taps",
+           "the taps of \"PCF disc\": {keys} (default {start}); with --filter pcfdisc",
+           kFilterPcfDisc),
     choice("Map size", "--map-size", kMapsPanes, &shadowMapLab::mapSize, nullptr, lab_map_size_keys,
            kLabMapSizes, "%s texels",
            "{keys} texels, instead of --resolution in every pane (default: the resolution's)"),

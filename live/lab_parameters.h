@@ -21,6 +21,9 @@ extern const char* map_filter_keys[];
 // The lab's map sizes as the tools' option takes them, in the order of
 // kLabMapSizes.
 extern const char* lab_map_size_keys[];
+// The disc's tap counts as the tools' option takes them, in the order of
+// kLabDiscTaps.
+extern const char* lab_disc_taps_keys[];
 
 // The mask of techniques a parameter belongs to, one bit per techniqueIndex.
 constexpr unsigned techniqueBit(int technique) {

@@ -30,6 +30,7 @@ enum mapFilter : int {
     kFilterNearest, // "Nearest": one comparison, hard texel steps
     kFilterPcf3,    // "PCF 3 x 3": the mean of 3 x 3 comparisons one texel apart
     kFilterPcf5,    // "PCF 5 x 5": the mean of 5 x 5
+    kFilterPcfDisc, // "PCF disc": the mean of a turned disc of taps, as wide as PCF 5 x 5
     kFilterPcss,    // "PCSS": blocker search, penumbra from the blockers' depth, PCF that wide
     kFilterVsm,     // "VSM": depth and depth squared blurred, Chebyshev's bound
     kFilterEsm,     // "ESM": exp(c depth) blurred, an exponential falloff
@@ -50,6 +51,34 @@ constexpr float kMaxLightSize = 10.0f;
 constexpr float kStartBleedingReduction = 0.2f;
 constexpr float kMaxBleedingReduction = 0.9f;
 
+// The disc filters' taps: "PCF disc" takes the lab's count, PCSS a fixed
+// one (soft_filters.h). Below 8 taps the disc's noise is coarser than PCF 3
+// x 3's steps; past 32 the noise hardly gets finer while the lit pass grows
+// with every tap (each costs about what two of PCF 5 x 5's hardware
+// comparisons do: the tap is turned, snapped to its texel and compared
+// with the receiver's plane there). 16 is as smooth as PCF 5 x 5's 25.
+constexpr int kMinDiscTaps = 8;
+constexpr int kStartDiscTaps = 16;
+constexpr int kMaxDiscTaps = 32;
+// The counts the lab offers, from the fewest to the most.
+constexpr int kLabDiscTaps[] = {kMinDiscTaps, 12, kStartDiscTaps, 24, kMaxDiscTaps};
+
+// The normal offset: the point looked up in the map moved this many of the
+// map's texels along its surface normal before the comparison. Acne comes
+// from a surface compared against its own depth rounded to a texel; moved
+// off the surface by about a texel the point clears it, while its shadow's
+// contact stays where it was (the point moves, not the map). 0 at start:
+// nothing moves. Beyond 4 texels a Low map's point leaves thin bodies.
+constexpr float kStartNormalOffset = 0;
+constexpr float kMaxNormalOffset = 4.0f;
+// The cure the lab advises first (its tooltip, the help, the acne scenario):
+// with a slope bias of 1, an offset of 1.5 texels leaves no acne on the
+// start bodies' lit sides at "High" or "Low", hanging, fallen or under a
+// light 45 degrees from overhead, and moves the missed shadow by at most a
+// few tenths of a point from bias 0's.
+constexpr float kAdvisedNormalOffset = 1.5f;
+constexpr float kAdvisedSlopeBias = 1.0f;
+
 // Map sizes the lab offers beyond the strip's "Resolution:"; 0 keeps the strip's.
 constexpr int kMapSizeFromStrip = 0;
 constexpr int kLabMapSizes[] = {1024, 2048};
@@ -62,6 +91,8 @@ struct shadowMapLab {
     int mapSize = kMapSizeFromStrip;
     float lightSize = 0; // the light's angular diameter, degrees; 0: a point-like light
     float bleedingReduction = kStartBleedingReduction; // VSM only
+    int discTaps = kStartDiscTaps;                     // "PCF disc" only
+    float normalOffset = kStartNormalOffset;           // texels of the map; every filter
     bool showBox = false;                              // the light's box as a wireframe
     bool showDepth = false; // false colour of the depth comparison instead of the lit pass
 

@@ -11,6 +11,7 @@
 #include "shadows/decal.h"
 #include "shadows/lab.h"
 #include "shadows/map_params.h"
+#include "shadows/map_variants.h"
 #include "shadows/volumes.h"
 
 #include <algorithm>
@@ -118,7 +119,10 @@ void shadowMapFacts(const drawWorld& world, const viewPane& pane, const probeRea
     shadowmap_res = pane.resolution;
     const shadowMapParameters view(world.lightDir, kShadowMapBox, world.groundHeight);
     shadowmap_res = saved;
-    const qel::Vector4dT<float> c = f->point * view.texFmWorld;
+    // The lookup moved along the normal as the lit pass moves it.
+    const float sine = std::sqrt(std::max(0.0f, 1 - f->dotNL * f->dotNL));
+    const qel::Vector4dT<float> c =
+        (f->point + f->normal * (normalShift(map_lab, view) * sine)) * view.texFmWorld;
     f->mapCoords = V3f(c.x, c.y, c.z);
     f->constantBias = map_lab.bias;
     f->slopeBias = map_lab.slopeBias;
@@ -149,8 +153,8 @@ void shadowMapFacts(const drawWorld& world, const viewPane& pane, const probeRea
         tap(x0 + 1, y0, ax * (1 - ay));
         tap(x0, y0 + 1, (1 - ax) * ay);
         tap(x0 + 1, y0 + 1, ax * ay);
-    } else if (map_lab.filter >= kFilterPcss && !map_lab.showDepth &&
-               (map_lab.filter != kFilterPcss || map_lab.lightSize > 0)) {
+    } else if ((map_lab.filter >= kFilterPcss || map_lab.filter == kFilterPcfDisc) &&
+               !map_lab.showDepth && (map_lab.filter != kFilterPcss || map_lab.lightSize > 0)) {
         f->softFilter = true;
     } else {
         // PCSS at light size 0 is PCF 3 x 3.
@@ -224,6 +228,7 @@ probeFacts probePixel(const drawWorld& world, const exactScene& reference, const
         V3f n = qel::normalize(hit.normal);
         if (qel::dot(n, direction) > 0)
             n = n * -1.0f;
+        f.normal = n;
         f.dotNL = std::max(0.0f, qel::dot(n, L));
         const V3f base = f.surface == probe_ground
                              ? V3f(kGroundReflectance, kGroundReflectance, kGroundReflectance)

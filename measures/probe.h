@@ -56,6 +56,7 @@ struct probeFacts {
     probeSurface surface = probe_sky;
     int body = -1;                   // the body shown, with probe_body
     qel::Vector3dT<float> point;     // the world point shown
+    qel::Vector3dT<float> normal;    // its surface's normal, turned toward the eye
     float dotNL = 0;                 // its side toward the light, clamped at 0
     qel::Vector3dT<float> litColour; // what the lighting gives it unshadowed, 0..1
     unsigned char shown[3] = {0, 0, 0};

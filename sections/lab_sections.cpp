@@ -45,6 +45,17 @@ void labRadioRow(int shadowMapLab::*field) {
     radioRow(p.names, &(map_lab.*field));
 }
 
+// Radio buttons for a choice that stores a value of its own for each key
+// ("Disc taps": the count itself), its label before them on the same line.
+void labValueRow(int shadowMapLab::*field) {
+    const labParameter& p = labParameterOf(field);
+    ImGui::TextUnformatted(p.label);
+    for (int i = 0; p.keys[i]; i++) {
+        ImGui::SameLine();
+        ImGui::RadioButton(p.keys[i], &(map_lab.*field), p.values[i]);
+    }
+}
+
 // A small square of colour in the legend, followed by its text.
 void legendEntry(const qel::Vector4dT<float>& c, const char* text) {
     ImGui::ColorButton(text, ImVec4(c.x, c.y, c.z, c.w),
@@ -136,9 +147,15 @@ void filterRows() {
 // What the chosen soft filter does with the light size, and its tunable.
 void softFilterNotes() {
     switch (map_lab.filter) {
+    case kFilterPcfDisc:
+        labValueRow(&shadowMapLab::discTaps);
+        ImGui::TextWrapped("A disc as wide as PCF 5 x 5, turned at every pixel: fine noise "
+                           "instead of steps.");
+        break;
     case kFilterPcss:
         ImGui::TextWrapped("%s", map_lab.lightSize > 0
-                                     ? "Blocker search, then a PCF as wide as the penumbra."
+                                     ? "Blocker search, then a PCF as wide as the penumbra, "
+                                       "each over a turned disc of taps."
                                      : "At light size 0: PCF 3 x 3, the same picture.");
         break;
     case kFilterVsm:
@@ -163,10 +180,14 @@ void shadowMapSection() {
     // format shows. Ctrl+click types a value.
     labSlider(&shadowMapLab::bias);
     labSlider(&shadowMapLab::slopeBias);
+    labSlider(&shadowMapLab::normalOffset);
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s", kNormalOffsetAdvice);
     if (ImGui::Button("Defaults")) {
         const shadowMapLab start;
         map_lab.bias = start.bias;
         map_lab.slopeBias = start.slopeBias;
+        map_lab.normalOffset = start.normalOffset;
     }
     labRadioRow(&shadowMapLab::outside);
     labSlider(&shadowMapLab::lightSize);

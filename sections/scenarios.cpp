@@ -156,7 +156,7 @@ const scenario kScenarios[] = {
      "the ground are sharp at their contacts and those of the high bodies in front are wide "
      "and soft. Pick \"PCF 5 x 5\" (the \"Shadow map\" section): every edge gets the same "
      "blur of two texels, near the contacts and far from them alike. "
-     "Against the soft reference: mean error 0.008, rmse 0.045 here; with \"PCF 5 x 5\", "
+     "Against the soft reference: mean error 0.002, rmse 0.016 here; with \"PCF 5 x 5\", "
      "mean error 0.012, rmse 0.060.",
      [] {
          viewSetup v;
@@ -169,6 +169,20 @@ const scenario kScenarios[] = {
          v.live.map_lab.lightSize = kContactLightSize;
          // The streak of the edge texels would cross the view.
          v.live.map_lab.outside = kOutsideLit;
+         return v;
+     }()},
+    {"acne", "Acne cured by the normal offset",
+     "\"Shadow Maps\" at \"High\" with no bias at all, the light 45 degrees from overhead: "
+     "every lit body is striped with shadow where its own surface, rounded to the map's "
+     "texels, lies just above the point looked up. Set \"Normal offset\" to 1.5 and \"Slope "
+     "bias\" to 1 (the \"Shadow map\" section): each point is looked up a texel and a half "
+     "off its surface, the stripes go, and the shadows on the ground keep their contacts. "
+     "Against the exact shadow: 3.0 % false here; 0.6 % with the cure.",
+     [] {
+         viewSetup v;
+         v.live.shadow_mode = kTechniqueMaps;
+         v.live.light1Mat = lightRotation(45, 0);
+         v.live.map_lab.bias = 0;
          return v;
      }()},
 };

@@ -31,3 +31,6 @@ struct shadowVolumeCounts {
 };
 
 extern shadowVolumeCounts volume_counts;
+
+// Which normal offsets to try first, for the section's tooltip and the help.
+extern const char* const kNormalOffsetAdvice;

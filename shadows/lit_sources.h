@@ -9,3 +9,11 @@
 // (0 shadowed, 1 lit).
 extern const char* const kLitDeclarations;
 extern const char* const kLitLighting;
+
+// The lit pass's vertex source for the lab's variants: the plain one
+// (maps.cpp) with the point looked up in the map moved along its normal by
+// the uniform normalShift (scene units) times the sine of the angle between
+// the normal and the light, so that a surface facing the light, which has no
+// slope in the map and no acne, is not moved at all. At 0 every variant
+// looks up what the plain vertex source does.
+extern const char* const kOffsetLitVertex;

@@ -6,6 +6,7 @@
 #include "ogl/framebuffer.h"
 #include "ogl/program.h"
 #include "ogl/texture.h"
+#include "shadows/disc_filters.h"
 #include "shadows/lab.h"
 #include "shadows/lit_sources.h"
 #include "shadows/map_params.h"
@@ -17,12 +18,42 @@
 
 namespace {
 
-// The PCF program for radius 1 or 2, made on first use and kept.
-oglProgramObject* pcfProgram(int radius, const char* litVertex) {
+// The PCF program for radius 0 (one comparison: the plain lit pass with
+// the normal offset), 1 or 2, made on first use and kept.
+oglProgramObject* pcfProgram(int radius) {
     static oglProgramObject* programs[3] = {nullptr, nullptr, nullptr};
     if (!programs[radius])
-        programs[radius] = oglProgramFromStrings(litVertex, pcfFragmentSource(radius).c_str());
+        programs[radius] =
+            oglProgramFromStrings(kOffsetLitVertex, pcfFragmentSource(radius).c_str());
     return programs[radius];
+}
+
+// The filter whose program and sampling draw lab's: PCSS at light size 0 is
+// PCF 3 x 3 in picture and in cost (its own program would carry the blocker
+// search along unused).
+int filterRun(const shadowMapLab& lab) {
+    return lab.filter == kFilterPcss && lab.lightSize == 0 ? kFilterPcf3 : lab.filter;
+}
+
+// The program the filter itself asks for; null where the plain one serves.
+oglProgramObject* filterProgram(const shadowMapLab& lab) {
+    switch (filterRun(lab)) {
+    case kFilterPcf3:
+        return pcfProgram(1);
+    case kFilterPcf5:
+        return pcfProgram(2);
+    case kFilterPcfDisc: {
+        // One program per tap count the lab has asked for.
+        static oglProgramObject* discs[kMaxDiscTaps + 1] = {};
+        oglProgramObject*& disc = discs[lab.discTaps];
+        if (!disc)
+            disc = oglProgramFromStrings(kOffsetLitVertex,
+                                         pcfDiscFragmentSource(lab.discTaps).c_str());
+        return disc;
+    }
+    default:
+        return softLitProgram(lab, kOffsetLitVertex);
+    }
 }
 
 } // namespace
@@ -73,20 +104,17 @@ std::string depthViewFragmentSource() {
            "}\n";
 }
 
-oglProgramObject* labLitProgram(const shadowMapLab& lab, const char* litVertex) {
+oglProgramObject* labLitProgram(const shadowMapLab& lab) {
     if (lab.showDepth) {
         static oglProgramObject* const depthView =
-            oglProgramFromStrings(litVertex, depthViewFragmentSource().c_str());
+            oglProgramFromStrings(kOffsetLitVertex, depthViewFragmentSource().c_str());
         return depthView;
     }
-    switch (lab.filter) {
-    case kFilterPcf3:
-        return pcfProgram(1, litVertex);
-    case kFilterPcf5:
-        return pcfProgram(2, litVertex);
-    default:
-        return softLitProgram(lab, litVertex);
-    }
+    oglProgramObject* const program = filterProgram(lab);
+    // The plain program has no normal offset: one comparison with it does.
+    if (!program && lab.normalOffset != kStartNormalOffset)
+        return pcfProgram(0);
+    return program;
 }
 
 void labLitUniforms(const shadowMapLab& lab, const oglProgramObject& program,
@@ -94,7 +122,15 @@ void labLitUniforms(const shadowMapLab& lab, const oglProgramObject& program,
     glUniform1fARB(glGetUniformLocationARB(program.handle, "texel"), 1.0f / view.xres);
     glUniform1fARB(glGetUniformLocationARB(program.handle, "bias"), lab.bias);
     glUniform1fARB(glGetUniformLocationARB(program.handle, "selfBand"), kSelfDepthBand);
+    glUniform1fARB(glGetUniformLocationARB(program.handle, "normalShift"), normalShift(lab, view));
+    if (lab.filter == kFilterPcfDisc)
+        discUniforms(program, lab.discTaps, view);
     softLitUniforms(lab, program, view);
+}
+
+float normalShift(const shadowMapLab& lab, const shadowMapParameters& view) {
+    // A texel's width across the map's square.
+    return lab.normalOffset * 2 * view.extent.x / float(view.xres);
 }
 
 void labMapSampling(const shadowMapLab& lab) {
@@ -102,7 +138,7 @@ void labMapSampling(const shadowMapLab& lab) {
         momentMapSampling(lab);
         return;
     }
-    // PCF averages exact comparisons; the depth view and PCSS read exact depths.
+    // PCF averages exact comparisons; the depth view and the disc filters read exact depths.
     const bool linear = filterDrawn(lab.filter) == kFilterLinear && !lab.showDepth;
     oglTextureType(linear ? oglTexture_linear : oglTexture_nearest, GL_TEXTURE_2D);
     // A border of depth 1, the ground's: nothing outside the map shadows anything.
@@ -111,7 +147,8 @@ void labMapSampling(const shadowMapLab& lab) {
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, kLitBorder);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    const bool compared = !lab.showDepth && lab.filter != kFilterPcss;
+    const int run = filterRun(lab);
+    const bool compared = !lab.showDepth && run != kFilterPcss && run != kFilterPcfDisc;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE,
                     compared ? GL_COMPARE_R_TO_TEXTURE : GL_NONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);

@@ -25,14 +25,20 @@ std::string pcfFragmentSource(int radius);
 // hues of lab.h.
 std::string depthViewFragmentSource();
 
-// The lit pass's program for lab, built on first use with litVertex (the
-// vertex source of the plain lit pass in maps.cpp); null where that plain
-// program serves.
-oglProgramObject* labLitProgram(const shadowMapLab& lab, const char* litVertex);
-// Loads the uniforms only the variants have ("texel", "bias", "selfBand") into
+// The lit pass's program for lab, built on first use with the normal
+// offset's vertex source (lit_sources.h); null where the plain program of
+// maps.cpp serves: the hardware filters with no normal offset.
+oglProgramObject* labLitProgram(const shadowMapLab& lab);
+// Loads the uniforms only the variants have ("texel", "bias", "selfBand",
+// "normalShift", the disc's) into
 // program, which is in use; the plain program has none, and the GL ignores them.
 void labLitUniforms(const shadowMapLab& lab, const oglProgramObject& program,
                     const shadowMapParameters& view);
+// The normal offset of lab's normalOffset texels at view's map size, in
+// scene units: how far a point that the light grazes is moved along its
+// normal before the lookup (kOffsetLitVertex moves a point by this times the
+// sine of the angle between its normal and the light). No GL.
+float normalShift(const shadowMapLab& lab, const shadowMapParameters& view);
 // Sets the filters, wrap mode and comparison of the bound map for lab.
 void labMapSampling(const shadowMapLab& lab);
 // Turns on the depth pass's polygon offset when lab asks for one; the caller

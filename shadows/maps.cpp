@@ -248,7 +248,7 @@ void shadowMaps::drawWithShadows(const drawWorld& world, const shadowMapParamete
     // and a second full-window clear would cost a millisecond for nothing.
     if (!current->frame)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    oglProgramObject* const variant = labLitProgram(map_lab, litVertex);
+    oglProgramObject* const variant = labLitProgram(map_lab);
     const oglProgramObject& lit = variant ? *variant : *camP;
     glUseProgramObjectARB(lit.handle);
     glUniform3fvARB(glGetUniformLocationARB(lit.handle, "lightDir"), 1, &world.lightDir.x);

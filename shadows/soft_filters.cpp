@@ -5,6 +5,7 @@
 
 #include "ogl/framebuffer.h"
 #include "ogl/program.h"
+#include "shadows/disc_filters.h"
 #include "shadows/lab.h"
 #include "shadows/lit_sources.h"
 #include "shadows/map_params.h"
@@ -20,6 +21,7 @@ constexpr double kPi = 3.14159265358979323846;
 // One moment map: a float colour texture and the frame buffer that draws it.
 struct momentTarget {
     int size = 0;
+    GLint format = 0; // the texture's internal format
     GLuint texture = 0;
     GLuint frame = 0;
 };
@@ -66,19 +68,26 @@ const char* const kBlurVertex = "varying vec2 uv;\n"
                                 "}\n";
 
 // The blur's fragment source: the mean of 2 radius + 1 taps a step apart,
-// each the moments of a depth (fromDepth) or moments already.
+// each the mean moments of the four depths gatherUV about it (fromDepth:
+// the four depth texels under a texel of a moment map of half the size, or
+// one texel four times over one of the same size) or moments already.
 std::string blurSource(int filter, bool fromDepth) {
     std::string s = "/* Fragment program-- a box blur of the moment map along one axis */\n"
                     "varying vec2 uv;\n"
                     "uniform sampler2D source;\n"
                     "uniform vec2 stepUV;\n"
+                    "uniform vec2 gatherUV;\n"
                     "uniform int radius;\n";
     s += momentsFunction(filter);
     s += "void main(void) {\n"
          "\tvec4 sum=vec4(0.0);\n"
          "\tfor (int i=-radius;i<=radius;i++) {\n"
-         "\t\tvec4 t=texture2D(source,uv+float(i)*stepUV);\n";
-    s += fromDepth ? "\t\tsum+=moments(t.x);\n" : "\t\tsum+=t;\n";
+         "\t\tvec2 p=uv+float(i)*stepUV;\n";
+    s += fromDepth ? "\t\tsum+=0.25*(moments(texture2D(source,p-gatherUV).x)"
+                     "+moments(texture2D(source,p+gatherUV).x)"
+                     "+moments(texture2D(source,p+vec2(gatherUV.x,-gatherUV.y)).x)"
+                     "+moments(texture2D(source,p+vec2(-gatherUV.x,gatherUV.y)).x));\n"
+                   : "\t\tsum+=texture2D(source,p);\n";
     s += "\t}\n"
          "\tgl_FragColor=sum/float(2*radius+1);\n"
          "}\n";
@@ -86,44 +95,38 @@ std::string blurSource(int filter, bool fromDepth) {
 }
 
 std::string pcssSource() {
-    const std::string r = std::to_string(kPcssTapRadius);
     std::string s = "/* Fragment program-- PCSS: a blocker search, then a PCF as wide as the "
-                    "penumbra the blockers' mean depth makes */\n";
+                    "penumbra the blockers' mean depth makes, both over a turned disc */\n";
     s += kLitDeclarations;
-    s += "uniform sampler2D shadowMap;\n"
-         "uniform float texel;\n"
-         "uniform float penumbraScale;\n"
-         "float litAt(vec2 p, float z) { return z<=texture2D(shadowMap,p).x ? 1.0 : 0.0; }\n"
-         "float pcf3(vec2 p, float z) {\n"
-         "\tfloat sum=0.0;\n"
-         "\tfor (int i=-1;i<=1;i++)\n"
-         "\t\tfor (int j=-1;j<=1;j++)\n"
-         "\t\t\tsum+=litAt(p+vec2(float(i),float(j))*texel,z);\n"
-         "\treturn sum/9.0;\n"
+    s += discSamplingSource(kPcssTaps);
+    s += "uniform float penumbraScale;\n"
+         "uniform float minRadius;\n"
+         "float pcss(vec2 p, float z) {\n"
+         "\tvec2 g=receiverSlope();\n"
+         "\tvec2 turn=discTurn();\n"
+         "\t// blockers anywhere from the box's top to the point\n"
+         "\tfloat search=max(0.5*penumbraScale*z,minRadius);\n"
+         "\tfloat sum=0.0, n=0.0;\n"
+         "\tfor (int i=0;i<taps;i++) {\n"
+         "\t\tvec2 o=turned(disc[i],turn)*search;\n"
+         "\t\tvec2 c=texelCentre(p+o);\n"
+         "\t\tfloat d=texture2D(shadowMap,c).x;\n"
+         "\t\tif (d<z+dot(g,c-p)) { sum+=d; n+=1.0; }\n"
+         "\t}\n"
+         "\t// no blocker anywhere the penumbra could reach: lit; blockers at\n"
+         "\t// every tap of the search, wider than the filter: shadowed\n"
+         "\tif (n==0.0) return 1.0;\n"
+         "\tif (n==float(taps)) return 0.0;\n"
+         "\tfloat width=max(0.5*penumbraScale*(z-sum/n),minRadius);\n"
+         "\tfloat lit=0.0;\n"
+         "\tfor (int i=0;i<taps;i++)\n"
+         "\t\tlit+=litAt(p,turned(disc[i],turn)*width,z,g);\n"
+         "\treturn lit/float(taps);\n"
          "}\n"
          "void main(void) {\n"
          "\tvec2 p=shadowCoords.xy;\n"
          "\tfloat z=clamp(shadowCoords.z,0.0,1.0);\n"
-         "\tfloat shadow=pcf3(p,z);\n"
-         "\tif (penumbraScale>0.0) {\n"
-         "\t\t// blockers anywhere from the box's top to the point\n"
-         "\t\tfloat step=max(0.5*penumbraScale*z,texel)/" + r + ".0;\n"
-         "\t\tfloat sum=0.0, n=0.0;\n"
-         "\t\tfor (int i=-" + r + ";i<=" + r + ";i++)\n"
-         "\t\t\tfor (int j=-" + r + ";j<=" + r + ";j++) {\n"
-         "\t\t\t\tfloat d=texture2D(shadowMap,p+vec2(float(i),float(j))*step).x;\n"
-         "\t\t\t\tif (d<z) { sum+=d; n+=1.0; }\n"
-         "\t\t\t}\n"
-         "\t\tfloat width=n>0.0 ? 0.5*penumbraScale*(z-sum/n) : 0.0;\n"
-         "\t\tif (width>texel) {\n"
-         "\t\t\tfloat lit=0.0;\n"
-         "\t\t\tstep=width/" + r + ".0;\n"
-         "\t\t\tfor (int i=-" + r + ";i<=" + r + ";i++)\n"
-         "\t\t\t\tfor (int j=-" + r + ";j<=" + r + ";j++)\n"
-         "\t\t\t\t\tlit+=litAt(p+vec2(float(i),float(j))*step,z);\n"
-         "\t\t\tshadow=lit/float((2*" + r + "+1)*(2*" + r + "+1));\n"
-         "\t\t}\n"
-         "\t}\n";
+         "\tfloat shadow=pcss(p,z);\n";
     return s + kLitLighting;
 }
 
@@ -185,20 +188,31 @@ std::string momentLitSource(int filter) {
     return s + kLitLighting;
 }
 
-// Makes t a float target of size texels square.
-void remake(momentTarget& t, int size) {
+// The narrowest float format that holds filter's moments: the blur's
+// passes and the lit pass move a half (VSM) or a quarter (ESM) of the bytes
+// of four channels, and the moments are the same floats.
+GLint momentFormat(int filter) {
+    return filter == kFilterVsm ? GL_RG32F : filter == kFilterEsm ? GL_R32F : GL_RGBA32F;
+}
+
+// Makes t a float target of size texels square in format, read with
+// sampling: the blur up reads the blur across at texel centres only, which
+// GL_NEAREST reads for a fraction of GL_LINEAR's cost with the same value;
+// the lit pass reads the blur up between them.
+void remake(momentTarget& t, int size, GLint format, GLint sampling) {
     if (t.texture) {
         glDeleteFramebuffers(1, &t.frame);
         glDeleteTextures(1, &t.texture);
     }
     t.size = size;
+    t.format = format;
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glGenTextures(1, &t.texture);
     glBindTexture(GL_TEXTURE_2D, t.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, size, size, 0, GL_RGBA, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, size, size, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampling);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampling);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
@@ -210,29 +224,31 @@ void remake(momentTarget& t, int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(frame));
 }
 
-// The pair of size texels square: the one kept at that size, else the one
+// The pair of size texels square in format: the one kept so, else the one
 // used longest ago, remade.
-momentPair& pairOf(int size) {
+momentPair& pairOf(int size, GLint format) {
     momentPair* pair = &pairs[0];
     for (momentPair& p : pairs) {
-        if (p.up.size == size) {
+        if (p.up.size == size && p.up.format == format) {
             pair = &p;
             break;
         }
         if (p.lastUse < pair->lastUse)
             pair = &p;
     }
-    if (pair->up.size != size) {
-        remake(pair->across, size);
-        remake(pair->up, size);
+    if (pair->up.size != size || pair->up.format != format) {
+        remake(pair->across, size, format, GL_NEAREST);
+        remake(pair->up, size, format, GL_LINEAR);
     }
     pair->lastUse = ++pairUses;
     return *pair;
 }
 
-// One blur pass of the source texture into target along (dx, dy) texels.
+// One blur pass of the source texture into target along (dx, dy) of
+// target's texels, gathering a moment map's texel from the four depth
+// texels under it when shrunk.
 void blurPass(const oglProgramObject& program, GLuint source, const momentTarget& target, int dx,
-              int dy, int radius) {
+              int dy, int radius, bool shrunk) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.frame);
     glViewport(0, 0, target.size, target.size);
     glUseProgramObjectARB(program.handle);
@@ -240,6 +256,9 @@ void blurPass(const oglProgramObject& program, GLuint source, const momentTarget
     glUniform1iARB(glGetUniformLocationARB(program.handle, "radius"), radius);
     glUniform2fARB(glGetUniformLocationARB(program.handle, "stepUV"), float(dx) / target.size,
                    float(dy) / target.size);
+    // A quarter of a moment texel: the centres of the four depth texels under it.
+    const float gather = shrunk ? 0.25f / float(target.size) : 0.0f;
+    glUniform2fARB(glGetUniformLocationARB(program.handle, "gatherUV"), gather, gather);
     glBindTexture(GL_TEXTURE_2D, source);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
@@ -270,8 +289,8 @@ blurPrograms& blurProgramsOf(int filter) {
 
 // Whether a float colour texture renders off screen here, tried once. The
 // lit pass samples the moment map with GL_LINEAR (set in remake): from GL 3.0 on,
-// desktop GL requires RGBA32F among its renderable texture formats and
-// filters every float format linearly, so the version check covers the
+// desktop GL requires RGBA32F, RG32F and R32F among its renderable texture
+// formats and filters every float format linearly, so the version check covers the
 // filtering too and only the drawing is tried. A driver below 3.0 (one
 // without GL_ARB_texture_float reports 2.1) is refused before any float
 // texture is made.
@@ -331,6 +350,10 @@ float penumbraPerDepth(float lightSizeDegrees, const shadowMapParameters& view) 
     return float(alongLight * spread / (2 * view.extent.x));
 }
 
+int momentMapSize(const shadowMapParameters& view) {
+    return view.xres >= kMomentShrinkFrom ? view.xres / 2 : view.xres;
+}
+
 int momentBlurRadius(float lightSizeDegrees, const shadowMapParameters& view) {
     const double texels =
         penumbraPerDepth(lightSizeDegrees, view) * kMomentBlurDepth * view.xres * 0.5;
@@ -358,19 +381,27 @@ void softLitUniforms(const shadowMapLab& lab, const oglProgramObject& program,
     glUniform1fARB(glGetUniformLocationARB(h, "minVariance"), kVsmMinVariance);
     glUniform1fARB(glGetUniformLocationARB(h, "exponent"), kEsmExponent);
     glUniform1fARB(glGetUniformLocationARB(h, "momentBias"), kMomentBias);
+    if (lab.filter == kFilterPcss) {
+        discUniforms(program, kPcssTaps, view);
+        glUniform1fARB(glGetUniformLocationARB(h, "minRadius"), kPcssMinRadius / view.xres);
+    }
 }
 
 void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
                    const shadowMapParameters& view) {
     if (!momentMapInUse(lab))
         return;
-    const int size = view.xres;
-    momentPair& pair = pairOf(size);
+    const int size = momentMapSize(view);
+    const bool shrunk = size != view.xres;
+    momentPair& pair = pairOf(size, momentFormat(lab.filter));
     lastDrawn = &pair;
     const momentTarget& across = pair.across;
     const momentTarget& up = pair.up;
     const blurPrograms& programs = blurProgramsOf(lab.filter);
     const int radius = momentBlurRadius(lab.lightSize, view);
+    // The same reach in texels of half the size, rounded: a box of 2 r + 1
+    // half-size texels covers 4 r + 2 of the map's against its 2 R + 1.
+    const int blurRadius = shrunk ? (2 * radius + 1) / 4 : radius;
 
     const oglFramebufferBindings saved = oglFramebuffer::current();
     GLhandleARB program = glGetHandleARB(GL_PROGRAM_OBJECT_ARB);
@@ -388,8 +419,8 @@ void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    blurPass(*programs.fromDepth, depthTexture, across, 1, 0, radius);
-    blurPass(*programs.fromMoments, across.texture, up, 0, 1, radius);
+    blurPass(*programs.fromDepth, depthTexture, across, 1, 0, blurRadius, shrunk);
+    blurPass(*programs.fromMoments, across.texture, up, 0, 1, blurRadius, false);
     glPopAttrib();
     glUseProgramObjectARB(program);
     oglFramebuffer::bind(saved);

@@ -13,10 +13,16 @@ class oglProgramObject;
 class shadowMapParameters;
 struct shadowMapLab;
 
-// PCSS's blocker search and its wide PCF each take (2 R + 1)^2 taps, R this;
-// 7 x 7 taps make a penumbra of smooth steps at the largest light size
-// without the lit pass costing more than twice PCF 5 x 5's.
-constexpr int kPcssTapRadius = 3;
+// PCSS's blocker search and its wide PCF each take this many taps of the
+// turned disc (disc_filters.h), a third of a 7 x 7 grid's: turned at every
+// pixel, 16 taps make a penumbra of fine, still noise where the grid made
+// steps. The search's region grows with the light's size and the
+// receiver's depth below the box's top; the filter's with the light's size
+// and the receiver's depth below the blockers found.
+constexpr int kPcssTaps = 16;
+// The narrowest search and filter, in texels: PCF 3 x 3's reach, so that a
+// penumbra narrower than a texel still reads the map's rounding smoothly.
+constexpr float kPcssMinRadius = 1.5f;
 
 // The moment maps' blur takes (2 R + 1) taps each way. R is this many texels
 // at light size 0 (the blur that VSM needs to filter at all: a single texel
@@ -78,12 +84,22 @@ int filterDrawn(int filter);
 // and its receiver: the distance along the light times 2 tan(size / 2),
 // over the map's width. No GL.
 float penumbraPerDepth(float lightSizeDegrees, const shadowMapParameters& view);
-// The moment maps' blur radius in texels for the lab's light size and a map
-// of view's size. No GL.
+// The moment maps hold maps of kMomentShrinkFrom texels and more at half
+// their size: each moment texel the mean of the four depth texels under it,
+// blurred. The blur's two passes and the lit pass's reads then cost a
+// quarter of the pixels; the blur smooths away what the lost half of the
+// resolution held, and a map below this size has too few texels to spare.
+constexpr int kMomentShrinkFrom = 64;
+// The size of view's moment map, in texels square. No GL.
+int momentMapSize(const shadowMapParameters& view);
+// The moment maps' blur radius in texels of the map for the lab's light
+// size and a map of view's size (the blur of a half-size moment map takes
+// the nearest reach in its own texels). No GL.
 int momentBlurRadius(float lightSizeDegrees, const shadowMapParameters& view);
 
-// The lit pass's program for PCSS and the moment maps, made on first use
-// with litVertex; null for every other filter.
+// The lit pass's program for PCSS above light size 0 (at 0 PCSS draws as PCF
+// 3 x 3, map_variants.h) and the moment maps, made on first use
+// with the vertex source litVertex; null for every other filter.
 oglProgramObject* softLitProgram(const shadowMapLab& lab, const char* litVertex);
 // Loads the soft programs' own uniforms into program, which is in use.
 void softLitUniforms(const shadowMapLab& lab, const oglProgramObject& program,

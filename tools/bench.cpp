@@ -583,8 +583,11 @@ int main(int argc, char** argv) {
             return fail(kTool, std::string(run.sweep ? "--sweep" : "--map-lab") + ": " + refusal,
                         1);
     }
-    for (benchRow& r : rows)
+    for (benchRow& r : rows) {
         r.mapLab.lightSize = run.lightSize;
+        r.mapLab.normalOffset = run.normalOffset;
+        r.mapLab.discTaps = run.discTaps;
+    }
     // Moving rows add the program's samples a frame; the sweep's still
     // views take all of them in their one measured frame (measureRows).
     soft_samples = run.samples;

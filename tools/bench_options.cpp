@@ -113,6 +113,16 @@ const std::string kNoSections = "none";
 // The tool's options: what each reads into s, and its usage; quick is set
 // by --quick.
 std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
+    // A lab setting held as a float, 0 to its largest.
+    auto labFloat = [](double max, const char* unit, float* out) {
+        return [max, unit, out](optionReader& in, const std::string& o, std::string* e) {
+            double value = 0;
+            if (!in.number(o, {0, max}, unit, &value, e))
+                return false;
+            *out = float(value);
+            return true;
+        };
+    };
     return {
         {"--frames", nullptr, "N",
          "timed frames per row, " + std::to_string(kFullRun.blocks) + " to " +
@@ -159,11 +169,19 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
          "the light's angular diameter for every row, 0 to " + formatNumber(kMaxLightSize) +
              " (default 0); softens PCSS and the moment maps, and with --accuracy or --sweep "
              "scores every row against the soft reference",
+         labFloat(kMaxLightSize, " degrees", &s->lightSize)},
+        {"--normal-offset", nullptr, "TEXELS",
+         "the shadow map's lookup moved along the normal in every \"Shadow Maps\" row, 0 to " +
+             formatNumber(kMaxNormalOffset) + " texels of the map (default 0)",
+         labFloat(kMaxNormalOffset, " texels", &s->normalOffset)},
+        {"--pcf-disc", nullptr, "TAPS",
+         "the taps of the \"PCF disc\" rows of --map-lab or --sweep, " +
+             listOf(lab_disc_taps_keys) + " (default " + std::to_string(kStartDiscTaps) + ")",
          [s](optionReader& in, const std::string& o, std::string* e) {
-             double size = 0;
-             if (!in.number(o, {0, kMaxLightSize}, " degrees", &size, e))
+             int i = 0;
+             if (!in.choice(o, lab_disc_taps_keys, nullptr, &i, e))
                  return false;
-             s->lightSize = float(size);
+             s->discTaps = kLabDiscTaps[i];
              return true;
          }},
         {"--samples", nullptr, "N",
@@ -210,6 +228,8 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
             "--map-lab times the standard rows' window and bodies: not with --bodies or --size";
     else if (given.has("--samples") && (s->lightSize == 0 || !(s->accuracy || s->sweep)))
         result.message = "--samples needs --light-size above 0 and --accuracy or --sweep";
+    else if (given.has("--pcf-disc") && !s->mapLab && !s->sweep)
+        result.message = "--pcf-disc needs --map-lab or --sweep, whose rows have \"PCF disc\"";
     else if (s->sweep && (s->scaling() || s->mapLab))
         result.message = "--sweep has rows of its own: not with --bodies, --size or --map-lab";
     // The standard and scaling rows draw hard filters only: the light's
@@ -234,8 +254,8 @@ std::string benchUsage(const char* tool) {
     std::ostringstream out;
     out << "usage: " << tool
         << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--map-lab] [--accuracy]\n"
-        << "       [--still] [--sweep] [--light-size DEG [--samples N]] [--explore SECTIONS]\n"
-        << "       [--csv FILE]\n"
+        << "       [--still] [--sweep] [--light-size DEG [--samples N]] [--normal-offset TEXELS]\n"
+        << "       [--pcf-disc TAPS] [--explore SECTIONS] [--csv FILE]\n"
         << "Times the program's frames (main_display + glFinish) in its own window\n"
         << "for each shadow technique with spheres, then for each other model kind under\n"
         << "\"None\", \"Shadow Volumes\" and \"Shadow Maps\", and prints milliseconds per\n"

@@ -5,6 +5,7 @@
 // window opens.
 #pragma once
 
+#include "live/lab_settings.h"
 #include "reference/soft.h"
 #include "tools/option_reader.h"
 
@@ -46,6 +47,10 @@ struct benchSettings {
     // soft reference.
     float lightSize = 0;
     int samples = kSoftSamples; // the soft reference's rays a pixel
+    // The shadow lab's normal offset for every "Shadow Maps" row, in texels
+    // of the map, and the disc taps of the "PCF disc" rows.
+    float normalOffset = kStartNormalOffset;
+    int discTaps = kStartDiscTaps;
     // Every row with the Explore window docked at its first width, these
     // sections open and the others closed, so that its own pass is timed.
     bool explore = false;

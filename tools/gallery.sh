@@ -76,10 +76,12 @@ shot lab-bias-none --technique maps --bias 0 "${scene[@]}" "${near[@]}"
 shot lab-bias-start --technique maps "${scene[@]}" "${near[@]}"
 shot lab-bias-large --technique maps --bias 0.1 "${scene[@]}" "${near[@]}"
 shot lab-bias-slope --technique maps --slope-bias 4 "${scene[@]}" "${near[@]}"
+shot lab-normal-offset --technique maps --normal-offset 1.5 --slope-bias 1 "${scene[@]}" \
+    "${near[@]}"
 shot lab-depth --technique maps --overlay depth --overlay box "${scene[@]}" "${near[@]}"
 shot lab-depth-large --technique maps --bias 0.1 --overlay depth "${scene[@]}" "${near[@]}"
 shot lab-outside-lit --technique maps --outside lit "${scene[@]}"
-for filter in linear nearest pcf3 pcf5; do
+for filter in linear nearest pcf3 pcf5 pcfdisc; do
     shot "lab-filter-$filter" --technique maps --resolution Med --filter "$filter" \
         "${scene[@]}" "${ground[@]}"
 done
@@ -90,10 +92,12 @@ shot lab-volume-lines --technique volumes --overlay loops --overlay prisms "${sc
 # shadows on the ground, the soft reference beside PCSS, and PCSS's error
 # view against it.
 soft=(--light-size 3)
-for filter in linear nearest pcf3 pcf5 pcss vsm esm msm; do
+for filter in linear nearest pcf3 pcf5 pcfdisc pcss vsm esm msm; do
     shot "soft-$filter" --technique maps --filter "$filter" "${soft[@]}" "${scene[@]}" \
         "${ground[@]}"
 done
+# PCSS's penumbrae closer, under the contact scenario's light 6 degrees across.
+shot soft-pcss-near --technique maps --filter pcss --light-size 6 "${scene[@]}" "${near[@]}"
 shot soft-reference --compare side --technique maps --filter pcss --against exact "${soft[@]}" \
     "${scene[@]}" "${ground[@]}"
 shot soft-errors --technique maps --filter pcss --show-errors "${soft[@]}" "${scene[@]}" \

@@ -367,6 +367,13 @@ TEST_F(Accuracy, EveryScenarioNoteNamesTheFiguresItsViewsHave) {
         {"decal-high", {{asChosen, 0}, {asChosen, 1}}},
         {"light-bleeding", {{asChosen, 0, 3}, {raisedReduction, 0, 4}}},
         {"contact-hardening", {{asChosen, 0, 2}, {pcf5, 0, 2}}},
+        {"acne",
+         {{asChosen, 0},
+          {[](viewSetup& v) {
+               v.live.map_lab.normalOffset = kAdvisedNormalOffset;
+               v.live.map_lab.slopeBias = kAdvisedSlopeBias;
+           },
+           0}}},
     };
     for (int i = 0; i < kScenarioCount; i++) {
         SCOPED_TRACE(kScenarios[i].key);

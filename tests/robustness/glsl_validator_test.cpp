@@ -29,8 +29,10 @@ namespace fs = std::filesystem;
 using robust::setting;
 
 // The techniques' own with the lab's PCF and depth-view passes (8), the
-// lab's four soft lit passes, and the three moment maps' two blur passes.
-const int kPrograms = 8 + 4 + 2 * 3;
+// single comparison with a normal offset and the disc PCF at two tap counts
+// (3), the lab's four soft lit passes, and the three moment maps' two blur
+// passes.
+const int kPrograms = 8 + 3 + 4 + 2 * 3;
 // Names searched for shader and program objects: the GL hands out the
 // lowest free names, and the program makes a few dozen objects at most.
 const GLuint kNamesSearched = 4096;
@@ -136,6 +138,16 @@ TEST_F(ShaderSources, EveryProgramOfTheRunningProgramIsValidGLSL110) {
     for (int filter :
          {kFilterPcf3, kFilterPcf5, kFilterPcss, kFilterVsm, kFilterEsm, kFilterMsm}) {
         map_lab.filter = filter;
+        // PCSS at light size 0 draws with PCF 3 x 3's program.
+        map_lab.lightSize = filter == kFilterPcss ? kMaxLightSize : 0;
+        ASSERT_TRUE(drawChecked(maps, 1));
+    }
+    map_lab = shadowMapLab();
+    map_lab.normalOffset = kAdvisedNormalOffset;
+    ASSERT_TRUE(drawChecked(maps, 1));
+    map_lab.filter = kFilterPcfDisc;
+    for (int taps : {kMinDiscTaps, kMaxDiscTaps}) {
+        map_lab.discTaps = taps;
         ASSERT_TRUE(drawChecked(maps, 1));
     }
     map_lab = shadowMapLab();

@@ -73,8 +73,9 @@ double darkened(const std::vector<unsigned char>& before, const std::vector<unsi
 
 // The soft scenarios' promised shares of the view, about half of what they
 // measured: the VSM halos that a reduction of 0.5 darkens (1.7 %), and the
-// wide penumbrae of the high bodies that PCF 5 x 5 leaves hard (0.9 %).
-const double kBleedingShare = 0.008, kContactShare = 0.004;
+// wide penumbrae of the high bodies that PCF 5 x 5 leaves hard (0.9 %); and
+// the acne stripes on the lit bodies that the normal offset lifts (0.24 %).
+const double kBleedingShare = 0.008, kContactShare = 0.004, kAcneShare = 0.001;
 
 // Two panes of one picture are rasterised at different window positions: a
 // channel may differ by this much where the same surface is drawn.
@@ -228,6 +229,13 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
         {"contact-hardening", "PCF's even blur makes the high bodies' wide soft shadows hard",
          asChosen, [](viewSetup& v) { v.live.map_lab.filter = kFilterPcf5; }, promise::darkens,
          pixels::all, kContactShare},
+        {"acne", "the stripes on the lit bodies go with the normal offset and the slope bias",
+         asChosen,
+         [](viewSetup& v) {
+             v.live.map_lab.normalOffset = kAdvisedNormalOffset;
+             v.live.map_lab.slopeBias = kAdvisedSlopeBias;
+         },
+         promise::lightens, pixels::bodies, kAcneShare},
     };
     for (int i = 0; i < kScenarioCount; i++) {
         bool checked = false;
@@ -357,13 +365,15 @@ TEST_F(Scenarios, PlanarLayersDarkenInStepsAndTheStencilEvensThem) {
 
 TEST_F(Scenarios, TheListHoldsStillUnderThePointerWhileItsScenariosAreClicked) {
     const listWatch list;
-    // The sections open as they start (Timings above the list among them)
-    // in the panel's first width; in its narrowest, where the lab's line
-    // wraps, Timings alone above the list, so that the whole list shows.
+    // The sections open as they start but Compare (Timings above the list
+    // among them, Compare's controls would push the list's last entry below
+    // the window) in the panel's first width; in its narrowest, where the
+    // lab's line wraps, Timings alone above the list, so that the whole list
+    // shows.
     const struct {
         float width;
         std::vector<std::string> open;
-    } panels[] = {{0, {"Compare", "Timings", "Scenarios", "Reset"}},
+    } panels[] = {{0, {"Timings", "Scenarios", "Reset"}},
                   {exploreWindow::kMinWidth, {"Timings", "Scenarios"}}};
     for (const auto& panel : panels) {
         SCOPED_TRACE(panel.width);

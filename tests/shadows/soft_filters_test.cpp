@@ -1,5 +1,6 @@
 // The shadow lab's soft filters through the real program: a light size of 0
 // leaves every filter's picture as without it, and PCSS then is PCF 3 x 3;
+// the disc filters' noise stays still;
 // every soft filter keeps the techniques' state contract; PCSS's penumbra
 // is narrow at a resting body's contact and wide under a high body, where
 // PCF's is the same for both; in the light-bleeding scenario VSM lights
@@ -89,6 +90,28 @@ TEST_F(SoftFilters, EverySoftFilterKeepsTheStateContract) {
             EXPECT_EQ(frameStateBreaches(), "");
             EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         }
+}
+
+// The disc filters turn their taps by each pixel's own angle: a still view
+// draws the same noise in every frame (nothing crawls), the tap count
+// changes it, and the disc's edges are not PCF 5 x 5's grid steps.
+TEST_F(SoftFilters, TheDiscsNoiseStaysStillWhileNothingMoves) {
+    letTheBodiesFall();
+    const struct {
+        int filter;
+        float size;
+        int grid; // the grid filter of the same reach
+    } cases[] = {{kFilterPcfDisc, 0, kFilterPcf5}, {kFilterPcss, 3, kFilterPcf5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(map_filter_names[c.filter]);
+        const std::vector<unsigned char> first = frame(c.filter, c.size);
+        EXPECT_EQ(differingPixels(frame(c.filter, c.size), first), 0);
+        EXPECT_GT(differingPixels(first, frame(c.grid, c.size)), 1000);
+    }
+    map_lab.discTaps = kMinDiscTaps;
+    const std::vector<unsigned char> few = frame(kFilterPcfDisc, 0);
+    map_lab.discTaps = kMaxDiscTaps;
+    EXPECT_GT(differingPixels(frame(kFilterPcfDisc, 0), few), 1000);
 }
 
 // A body resting on the ground and one hanging high, under a light tilted

@@ -61,6 +61,14 @@ TEST(BenchOptions, ListsLandInOrder) {
     benchSettings lab;
     ASSERT_EQ(parse({"--map-lab", "--quick"}, &lab).what, parseOutcome::render);
     EXPECT_TRUE(lab.mapLab);
+    EXPECT_EQ(lab.normalOffset, kStartNormalOffset);
+    EXPECT_EQ(lab.discTaps, kStartDiscTaps);
+
+    benchSettings disc;
+    ASSERT_EQ(parse({"--map-lab", "--pcf-disc", "24", "--normal-offset", "1.5"}, &disc).what,
+              parseOutcome::render);
+    EXPECT_EQ(disc.discTaps, 24);
+    EXPECT_EQ(disc.normalOffset, 1.5f);
 
     benchSettings accuracy;
     ASSERT_EQ(parse({"--accuracy", "--map-lab"}, &accuracy).what, parseOutcome::render);
@@ -117,6 +125,10 @@ TEST(BenchOptions, BadListsAreNamedInOneLine) {
          "--light-size needs --accuracy, --sweep or --map-lab"},
         {{"--accuracy", "--accuracy"}, "--accuracy is given twice"},
         {{"--size"}, "--size needs a value"},
+        {{"--pcf-disc", "16"},
+         "--pcf-disc needs --map-lab or --sweep, whose rows have \"PCF disc\""},
+        {{"--map-lab", "--pcf-disc", "40"}, "--pcf-disc: unknown value '40' (8, 12, 16, 24, 32)"},
+        {{"--normal-offset", "-1"}, "--normal-offset: -1 is out of range (0 to 4 texels)"},
         {{"--size", "900"}, "--size: '900' is not WIDTHxHEIGHT (e.g. 900x750)"},
         {{"--size", "900x"}, "--size: '900x' is not WIDTHxHEIGHT (e.g. 900x750)"},
         {{"--size", "900*750"}, "--size: '900*750' is not WIDTHxHEIGHT (e.g. 900x750)"},
@@ -366,9 +378,10 @@ TEST(BenchRows, TheMapLabRowsFollowTheStandardOnesAgainstTheirOwnNone) {
         EXPECT_TRUE(seen.insert({r.mapLab.filter, mapSizeOf(r)}).second) << "row " << i;
     }
     const std::set<std::pair<int, int>> expected = {
-        {kFilterLinear, 512}, {kFilterNearest, 512}, {kFilterPcf3, 512},    {kFilterPcf5, 512},
-        {kFilterPcss, 512},   {kFilterVsm, 512},     {kFilterEsm, 512},     {kFilterMsm, 512},
-        {kFilterLinear, 128}, {kFilterLinear, 32},   {kFilterLinear, 1024}, {kFilterLinear, 2048}};
+        {kFilterLinear, 512},  {kFilterNearest, 512}, {kFilterPcf3, 512},  {kFilterPcf5, 512},
+        {kFilterPcfDisc, 512}, {kFilterPcss, 512},    {kFilterVsm, 512},   {kFilterEsm, 512},
+        {kFilterMsm, 512},     {kFilterLinear, 128},  {kFilterLinear, 32}, {kFilterLinear, 1024},
+        {kFilterLinear, 2048}};
     EXPECT_EQ(seen, expected);
 
     std::vector<csvColumn> columns = benchCsvColumns();

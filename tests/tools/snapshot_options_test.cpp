@@ -341,7 +341,7 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--steps", "10"}, "no output file: name the PNG to write with --output FILE"},
         {{"--scenario", "nowhere", "--output", "a.png"},
          "--scenario: unknown scenario 'nowhere' (eye-inside, grazing-light, low-map, "
-         "outside-map, planar-layers, decal-high, light-bleeding, contact-hardening)"},
+         "outside-map, planar-layers, decal-high, light-bleeding, contact-hardening, acne)"},
         {{"--scenario", "low-map", "--bleeding-reduction", "0.5", "--output", "a.png"},
          "--scenario sets the whole view; it takes no --bleeding-reduction"},
         {{"--scenario", "low-map", "--steps", "3", "--output", "a.png"},
@@ -352,7 +352,8 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--slope-bias", "-1", "--output", "a.png"}, "--slope-bias: -1 is out of range (0 to 8)"},
         {{"--outside", "wrap", "--output", "a.png"}, "--outside: unknown value 'wrap' (edge, lit)"},
         {{"--filter", "pcf7", "--output", "a.png"},
-         "--filter: unknown value 'pcf7' (linear, nearest, pcf3, pcf5, pcss, vsm, esm, msm)"},
+         "--filter: unknown value 'pcf7' (linear, nearest, pcf3, pcf5, pcfdisc, pcss, vsm, esm, "
+         "msm)"},
         {{"--light-size", "11", "--output", "a.png"},
          "--light-size: 11 is out of range (0 to 10 degrees)"},
         {{"--technique", "maps", "--bleeding-reduction", "0.5", "--output", "a.png"},
@@ -362,6 +363,15 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
          "--bleeding-reduction: 0.95 is out of range (0 to 0.9)"},
         {{"--map-size", "4096", "--output", "a.png"},
          "--map-size: unknown value '4096' (1024, 2048)"},
+        {{"--technique", "maps", "--normal-offset", "5", "--output", "a.png"},
+         "--normal-offset: 5 is out of range (0 to 4 texels)"},
+        {{"--technique", "none", "--normal-offset", "1", "--output", "a.png"},
+         "--normal-offset needs Shadow Maps in a pane (--technique maps, --compare side with "
+         "--against maps, or --compare all)"},
+        {{"--technique", "maps", "--pcf-disc", "4", "--output", "a.png"},
+         "--pcf-disc: unknown value '4' (8, 12, 16, 24, 32)"},
+        {{"--technique", "maps", "--filter", "pcss", "--pcf-disc", "16", "--output", "a.png"},
+         "--pcf-disc needs --filter pcfdisc"},
         {{"--overlay", "grid", "--output", "a.png"},
          "--overlay: unknown value 'grid' (box, depth, loops, prisms, overdraw)"},
     };
@@ -370,6 +380,34 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         parseOutcome r = parse(c.args, &s);
         EXPECT_EQ(r.what, parseOutcome::error) << c.message;
         EXPECT_EQ(r.message, c.message);
+    }
+}
+
+TEST(SnapshotOptions, TheDiscAndTheNormalOffsetLandInTheLab) {
+    const struct {
+        std::vector<const char*> args;
+        int filter, taps;
+        float offset;
+    } cases[] = {
+        {{"--technique", "maps", "--filter", "pcfdisc", "--pcf-disc", "8", "-o", "a.png"},
+         kFilterPcfDisc,
+         8,
+         0},
+        {{"--technique", "maps", "--filter", "pcfdisc", "-o", "a.png"},
+         kFilterPcfDisc,
+         kStartDiscTaps,
+         0},
+        {{"--technique", "maps", "--normal-offset", "1.5", "--slope-bias", "1", "-o", "a.png"},
+         kFilterLinear,
+         kStartDiscTaps,
+         1.5f},
+    };
+    for (const auto& c : cases) {
+        snapshotSettings s;
+        ASSERT_EQ(parse(c.args, &s).what, parseOutcome::render) << c.args[2];
+        EXPECT_EQ(s.view.live.map_lab.filter, c.filter);
+        EXPECT_EQ(s.view.live.map_lab.discTaps, c.taps);
+        EXPECT_EQ(s.view.live.map_lab.normalOffset, c.offset);
     }
 }
 

@@ -120,6 +120,15 @@ void frameTimings::takeAnswered() {
     }
 }
 
+void frameTimings::completeAverage() {
+    takeAnswered();
+    if (running.frames == 0)
+        return;
+    last = running;
+    running = passAverages();
+    runningSince = nowSeconds();
+}
+
 void frameTimings::beginFrame(timingDetail wanted, const std::vector<int>& techniques) {
     if (forced)
         wanted = timingDetail::passes;

@@ -97,6 +97,11 @@ public:
     void resetTotals() { total = passAverages(); }
     // Takes in the frames answered so far, without waiting.
     void takeAnswered();
+    // Completes the running average now, as the end of its second would:
+    // shown() gives it, and holds still, until the next one is complete.
+    // For the benchmark, whose blocks are shorter than a second and would
+    // otherwise time the Explore window while its figures change every frame.
+    void completeAverage();
     // The flushes the timer's marks have sent since the program started.
     long flushes() const { return timer.flushes(); }
     // The panes' techniques of the frames being averaged.

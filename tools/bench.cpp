@@ -96,14 +96,21 @@ void timePasses(benchRow* r, int warmup, double rowMs, double ownFlushes) {
     // Timing every pass costs the frame (timings.h), so the row's frames
     // are timed as the program times them, and these frames follow. They
     // start again from the row's bodies, warmed up alike, so that they draw
-    // the moments of the fall the row's frames drew; the last warm-up frame
-    // is timed, which starts the averages over for the view's every pass.
+    // the moments of the fall the row's frames drew; the last two warm-up
+    // frames are timed, which starts the averages over for the view's every pass.
     mainObject->objects = makeBodies(r->bodies);
-    for (int i = 1; i < warmup; i++) {
+    for (int i = 2; i < warmup; i++) {
         pumpEvents();
         frame();
     }
     frame_timings.forced = true;
+    pumpEvents();
+    frame();
+    // The figures the Timings section shows hold still from here, as they
+    // do for a second between two of its updates, and not the running
+    // average of a block shorter than a second, new every frame. The next
+    // frame shows them, as the first frame after each second does.
+    frame_timings.completeAverage();
     pumpEvents();
     frame();
     frame_timings.takeAnswered();

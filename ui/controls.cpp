@@ -29,6 +29,10 @@ float stripListbox::height() const {
     return stripFrameHeight();
 }
 
+float stripListbox::width() const {
+    return listComboWidth(name.c_str(), items);
+}
+
 void stripListbox::draw() {
     ImGui::PushID(this);
     if (listCombo(name.c_str(), live, items))
@@ -43,6 +47,18 @@ std::vector<stripListbox::item> listItems(const char* const* names) {
     return items;
 }
 
+// The drop-down's width: as wide as the longest item, with room for the arrow.
+static float dropDownWidth(const std::vector<stripListbox::item>& items) {
+    float widest = 0;
+    for (const stripListbox::item& i : items)
+        widest = std::max(widest, stripTextWidth(i.text.c_str()));
+    return widest + ImGui::GetStyle().FramePadding.x * 2 + stripFrameHeight();
+}
+
+float listComboWidth(const char* label, const std::vector<stripListbox::item>& items) {
+    return stripTextWidth(label) + ImGui::GetStyle().ItemSpacing.x + dropDownWidth(items);
+}
+
 bool listCombo(const char* label, int* live, const std::vector<stripListbox::item>& items) {
     bool picked = false;
     const char* shown = "";
@@ -53,11 +69,7 @@ bool listCombo(const char* label, int* live, const std::vector<stripListbox::ite
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(label);
     ImGui::SameLine();
-    // As wide as the longest item, with room for the arrow.
-    float widest = 0;
-    for (const stripListbox::item& i : items)
-        widest = std::max(widest, ImGui::CalcTextSize(i.text.c_str()).x);
-    ImGui::SetNextItemWidth(widest + ImGui::GetStyle().FramePadding.x * 2 + stripFrameHeight());
+    ImGui::SetNextItemWidth(dropDownWidth(items));
     if (ImGui::BeginCombo("##items", shown)) {
         if (list_menu.close)
             ImGui::CloseCurrentPopup();
@@ -111,6 +123,12 @@ float stripCheckbox::height() const {
     return stripFrameHeight();
 }
 
+float stripCheckbox::width() const {
+    // ImGui's check box: the square, and the label after a gap if there is one.
+    return stripFrameHeight() +
+           (name.empty() ? 0 : ImGui::GetStyle().ItemInnerSpacing.x + stripTextWidth(name.c_str()));
+}
+
 void stripCheckbox::draw() {
     ImGui::PushID(this);
     if (ImGui::CheckboxFlags(widgetLabel.c_str(), live, 1))
@@ -123,8 +141,8 @@ stripColumn::stripColumn(stripPanel* parent, bool separator_)
 
 void stripColumn::draw() {
     const ImGuiStyle& style = ImGui::GetStyle();
-    // The bar spans the strip's content, between the window paddings.
-    float h = float(parent->height()) - 2 * style.WindowPadding.y;
+    // The bar spans its row of columns.
+    float h = parent->rowHeight;
     ImVec2 top = ImGui::GetCursorScreenPos();
     if (separator) {
         float x = top.x + style.ItemSpacing.x;

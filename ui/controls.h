@@ -32,6 +32,7 @@ public:
     const char* shownText() const;
 
     float height() const override;
+    float width() const override;
     void draw() override;
 };
 
@@ -50,6 +51,8 @@ std::vector<stripListbox::item> listItems(const char* const* names);
 // item, whose id is then in *live. The list boxes of the strip and of the
 // Explore window are drawn with it.
 bool listCombo(const char* label, int* live, const std::vector<stripListbox::item>& items);
+// The width listCombo takes with this label and these items.
+float listComboWidth(const char* label, const std::vector<stripListbox::item>& items);
 
 class stripCheckbox : public stripControl {
 public:
@@ -62,6 +65,7 @@ public:
     void set_name(const char* text);
 
     float height() const override;
+    float width() const override;
     void draw() override;
 
 private:
@@ -75,6 +79,7 @@ public:
     stripColumn(stripPanel* parent, bool separator);
 
     float height() const override { return 0; }
+    float width() const override { return 0; }
     void draw() override;
     bool isColumn() const override { return true; }
 };

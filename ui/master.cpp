@@ -89,6 +89,7 @@ stripPanel* stripMaster::create_subwindow(int window_) {
     // before the window's first reshape arrives.
     width = glutGet(GLUT_WINDOW_WIDTH);
     height = glutGet(GLUT_WINDOW_HEIGHT);
+    panel->windowWidth = width;
     setImGuiDisplay(width, height);
     return panel;
 }
@@ -99,7 +100,10 @@ void stripMaster::set_glutReshapeFunc(void (*func)(int, int)) {
 }
 
 void stripMaster::reshape(int w, int h) {
-    // Stored first: the program's reshape sets the viewport from it.
+    // Stored first: the program's reshape sets the viewport from it (the
+    // strip's height follows the width).
+    if (panel)
+        panel->windowWidth = w;
     width = w;
     height = h;
     if (userReshape)

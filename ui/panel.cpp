@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -13,10 +14,20 @@ stripControl::stripControl(stripPanel* parent_) : parent(parent_) {
     parent->controls.push_back(this);
 }
 
-float stripFontSize() {
-    // The font is built with the strip, before the first frame.
+// The strip's font. It is built with the strip, before the first frame.
+static ImFont* stripFont() {
     ImGuiIO& io = ImGui::GetIO();
-    return io.FontDefault ? io.FontDefault->FontSize : io.Fonts->Fonts[0]->FontSize;
+    return io.FontDefault ? io.FontDefault : io.Fonts->Fonts[0];
+}
+
+float stripFontSize() {
+    return stripFont()->FontSize;
+}
+
+float stripTextWidth(const char* text) {
+    // As ImGui::CalcTextSize measures within a frame, whole pixels rounded up.
+    const float w = stripFont()->CalcTextSizeA(stripFontSize(), FLT_MAX, 0, text).x;
+    return std::floor(w + 0.99999f);
 }
 
 float stripFrameHeight() {
@@ -32,20 +43,76 @@ void stripPanel::changed() const {
         glutPostWindowRedisplay(mainWindow);
 }
 
-int stripPanel::height() const {
+// The button's label, and its width with the frame's padding.
+static const char* const kExploreLabel = "Explore";
+static float exploreButtonWidth() {
+    return stripTextWidth(kExploreLabel) + 2 * ImGui::GetStyle().FramePadding.x;
+}
+
+// What a column break takes across: the spacing before it, its bar's room
+// (stripColumn::draw) and the spacing after it.
+static float columnBreakWidth() {
+    return 4 * ImGui::GetStyle().ItemSpacing.x;
+}
+
+stripPanel::rowLayout stripPanel::layOut() const {
     const ImGuiStyle& style = ImGui::GetStyle();
-    float tallest = 0, column = 0;
+    struct extent {
+        float width = 0, height = 0;
+    };
+    std::vector<extent> columns(1);
     int inColumn = 0;
     for (const stripControl* c : controls) {
         if (c->isColumn()) {
-            column = 0;
+            columns.emplace_back();
             inColumn = 0;
             continue;
         }
-        column += (inColumn++ ? style.ItemSpacing.y : 0) + c->height();
-        tallest = std::max(tallest, column);
+        extent& e = columns.back();
+        e.height += (inColumn++ ? style.ItemSpacing.y : 0) + c->height();
+        e.width = std::max(e.width, c->width());
     }
-    return int(std::ceil(tallest + 2 * style.WindowPadding.y));
+    const float right = float(windowWidth) - style.WindowPadding.x;
+    // Narrower than its widest column, the strip cannot show every control
+    // whole however it wraps: it keeps one row then, and with it the 3D view.
+    float widest = 0;
+    for (const extent& e : columns)
+        widest = std::max(widest, e.width);
+    const bool wraps = style.WindowPadding.x + widest <= right;
+    rowLayout rows;
+    for (const extent& e : columns) {
+        const float left = rows.rights.empty() ? 0 : rows.rights.back() + columnBreakWidth();
+        if (rows.rights.empty() || (wraps && left + e.width > right)) {
+            rows.heights.push_back(e.height);
+            rows.rights.push_back(style.WindowPadding.x + e.width);
+        } else {
+            rows.heights.back() = std::max(rows.heights.back(), e.height);
+            rows.rights.back() = left + e.width;
+        }
+        rows.rowOf.push_back(int(rows.rights.size()) - 1);
+    }
+    if (!explore)
+        return rows;
+    const float buttonLeft = right - exploreButtonWidth();
+    const float twoLines = 2 * stripFrameHeight() + style.ItemSpacing.y;
+    for (size_t r = 0; r < rows.rights.size() && rows.buttonRow < 0; r++)
+        if (rows.heights[r] >= twoLines && buttonLeft >= rows.rights[r] + style.ItemSpacing.x)
+            rows.buttonRow = int(r);
+    if (rows.buttonRow < 0 && wraps) {
+        rows.buttonRow = int(rows.rights.size());
+        rows.heights.push_back(stripFrameHeight());
+        rows.rights.push_back(style.WindowPadding.x);
+    }
+    return rows;
+}
+
+int stripPanel::height() const {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const rowLayout rows = layOut();
+    float content = 0;
+    for (size_t r = 0; r < rows.heights.size(); r++)
+        content += (r ? style.ItemSpacing.y : 0) + rows.heights[r];
+    return int(std::ceil(content + 2 * style.WindowPadding.y));
 }
 
 // Where ImGui's last item was drawn.
@@ -70,21 +137,13 @@ void stripPanel::showTooltip(const std::function<std::string()>& tooltip) {
     ImGui::EndTooltip();
 }
 
-void stripPanel::drawExploreButton(int width, float contentRight) {
+void stripPanel::drawExploreButton(int width, float top) {
     exploreButton = windowRect();
     if (!explore)
         return;
-    // Right-aligned in the row below the readout, and only where it clears
-    // the controls' columns.
     const ImGuiStyle& style = ImGui::GetStyle();
-    const char* kLabel = "Explore";
-    float w = ImGui::CalcTextSize(kLabel).x + 2 * style.FramePadding.x;
-    float x = float(width) - style.WindowPadding.x - w;
-    if (x < contentRight + style.ItemSpacing.x)
-        return;
-    ImGui::SetCursorPos(
-        ImVec2(x, style.WindowPadding.y + stripFrameHeight() + style.ItemSpacing.y));
-    if (ImGui::Button(kLabel)) {
+    ImGui::SetCursorPos(ImVec2(float(width) - style.WindowPadding.x - exploreButtonWidth(), top));
+    if (ImGui::Button(kExploreLabel)) {
         explore->toggle();
         changed();
     }
@@ -97,19 +156,36 @@ void stripPanel::draw(int width, int windowHeight, double now) {
                                     ImGuiWindowFlags_NoSavedSettings |
                                     ImGuiWindowFlags_NoBringToFrontOnFocus |
                                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+    windowWidth = width;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const rowLayout rows = layOut();
+    // Each row's top in the strip window.
+    std::vector<float> tops;
+    for (size_t r = 0; r < rows.heights.size(); r++)
+        tops.push_back(r ? tops.back() + rows.heights[r - 1] + style.ItemSpacing.y
+                         : style.WindowPadding.y);
     float h = float(height());
     ImGui::SetNextWindowPos(ImVec2(0, float(windowHeight) - h));
     ImGui::SetNextWindowSize(ImVec2(float(width), h));
     ImGui::Begin("##strip", nullptr, kFlags);
 
     tooltipShown.clear();
+    size_t column = 0;
+    rowHeight = rows.heights[0];
     ImGui::BeginGroup();
     for (stripControl* c : controls) {
         if (c->isColumn()) {
             ImGui::EndGroup();
-            ImGui::SameLine();
-            c->draw();
-            ImGui::SameLine();
+            const int row = rows.rowOf[++column];
+            if (row != rows.rowOf[column - 1]) {
+                // The break starts a row: nothing drawn, the next column at its left.
+                rowHeight = rows.heights[size_t(row)];
+                ImGui::SetCursorPos(ImVec2(style.WindowPadding.x, tops[size_t(row)]));
+            } else {
+                ImGui::SameLine();
+                c->draw();
+                ImGui::SameLine();
+            }
             ImGui::BeginGroup();
         } else {
             // One item for the whole control, label included, for its tooltip.
@@ -121,7 +197,6 @@ void stripPanel::draw(int width, int windowHeight, double now) {
         }
     }
     ImGui::EndGroup();
-    const float contentRight = ImGui::GetItemRectMax().x;
     // Everything so far stays the same while the strip is left alone; the
     // readout changes every frame, the button with the pointer over it.
     const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
@@ -131,17 +206,21 @@ void stripPanel::draw(int width, int windowHeight, double now) {
     char readout[64];
     snprintf(readout, sizeof readout, "%.0f fps  %.1f ms", meter.framesPerSecond(),
              meter.workTime * 1000);
-    const ImGuiStyle& style = ImGui::GetStyle();
     // Right-aligned in the top row, and only where it clears the controls'
-    // columns: a window too narrow for both goes without the readout.
+    // columns there: a window too narrow for both goes without the readout.
     const float readoutLeft = float(width) - style.WindowPadding.x - ImGui::CalcTextSize(readout).x;
     readoutArea = windowRect();
-    if (readoutLeft >= contentRight + style.ItemSpacing.x) {
+    if (readoutLeft >= rows.rights[0] + style.ItemSpacing.x) {
         ImGui::SetCursorPos(ImVec2(readoutLeft, style.WindowPadding.y));
         ImGui::TextUnformatted(readout);
         readoutArea = lastItemArea();
     }
-    drawExploreButton(width, contentRight);
+    // On its row's second line, below the readout's, unless the row is its own.
+    if (rows.buttonRow >= 0) {
+        const bool ownRow = rows.buttonRow > rows.rowOf.back();
+        drawExploreButton(width, tops[size_t(rows.buttonRow)] +
+                                     (ownRow ? 0 : stripFrameHeight() + style.ItemSpacing.y));
+    }
 
     popupOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup);
     ImGui::End();

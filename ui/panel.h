@@ -35,6 +35,8 @@ public:
     virtual ~stripControl() = default;
     // Pixels the control takes from the top of its column.
     virtual float height() const = 0;
+    // Pixels it takes across its column, label included.
+    virtual float width() const = 0;
     // Emits the control's widgets at the current ImGui cursor.
     virtual void draw() = 0;
     // True for the column breaks, which take no room in a column.
@@ -49,6 +51,8 @@ class stripPanel {
 public:
     std::vector<stripControl*> controls; // creation order; never freed
     int mainWindow = 0;                  // redrawn whenever a control changes its variable
+    int windowWidth = 0;                 // the width of the window the strip is laid out for
+    float rowHeight = 0;                 // the height of the row of columns being drawn
     frameRateMeter meter;                // the frame-rate readout at the right end
     bool popupOpen = false;              // a list box's menu was open in the last frame
     exploreWindow* explore = nullptr;    // shown and hidden by the button at the right end
@@ -63,22 +67,40 @@ public:
     void set_main_gfx_window(int window);
     // A control changed its live variable: ask the main window to redisplay.
     void changed() const;
-    // Height in pixels: the tallest column and the window padding above and below.
+    // Height in pixels, for a window windowWidth wide: its rows (see
+    // rowLayout), each as high as its tallest column, and the window padding
+    // above and below.
     int height() const;
     // Emits the strip as an ImGui window across the bottom of a window of
-    // width x windowHeight pixels; now (seconds) feeds the frame-rate readout.
+    // width x windowHeight pixels (width becomes windowWidth); now (seconds)
+    // feeds the frame-rate readout.
     // Marks the end of the cached part before the readout (cache.substitute
     // takes it after ImGui::Render).
     void draw(int width, int windowHeight, double now);
 
 private:
+    // The columns in rows. A window wide enough has them all in one row; in
+    // a narrower one a column that would reach past the right edge starts a
+    // new row below, so no control is cut. The "Explore" button takes the
+    // right end of the first row with room for it on its second line, else
+    // a row of its own at the bottom. A window narrower than the widest
+    // column keeps one row (and the button only where it fits there).
+    struct rowLayout {
+        std::vector<int> rowOf;     // the row of each column, left to right
+        std::vector<float> heights; // each row's height
+        std::vector<float> rights;  // where each row's columns end, window pixels
+        int buttonRow = -1;         // the row that holds the button; -1 without one
+    };
+    rowLayout layOut() const;
     // Shows a tooltip if the pointer rests on the last ImGui item (a control
     // or the "Explore" button) and nothing is being dragged.
     void showTooltip(const std::function<std::string()>& tooltip);
-    // The "Explore" button, right of everything at or left of contentRight.
-    void drawExploreButton(int width, float contentRight);
+    // The "Explore" button, right-aligned at height top in the strip window.
+    void drawExploreButton(int width, float top);
 };
 
 // Sizes of the strip's text and widgets, from the ImGui style and font.
 float stripFontSize();
 float stripFrameHeight();
+// The width of a line of text in the strip's font, known before any frame.
+float stripTextWidth(const char* text);

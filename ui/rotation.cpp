@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -22,6 +23,10 @@ stripRotation::stripRotation(stripPanel* parent, const char* label, float* live_
 
 float stripRotation::height() const {
     return stripFontSize() + ImGui::GetStyle().ItemSpacing.y + kRotationBallSize;
+}
+
+float stripRotation::width() const {
+    return std::max(stripTextWidth(name.c_str()), kRotationBallSize);
 }
 
 void stripRotation::draw() {

@@ -21,6 +21,7 @@ public:
     stripRotation(stripPanel* parent, const char* label, float* live);
 
     float height() const override;
+    float width() const override;
     void draw() override;
 
 private:

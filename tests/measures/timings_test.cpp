@@ -237,3 +237,27 @@ TEST_F(Timings, OnlyAShadowMapPaneWithAMomentFilterDrawsTheBlur) {
         EXPECT_EQ(t.marks(pass_blur, int(panes.size())) > 0, anyBlur);
     }
 }
+
+// Completed early (as the benchmark does), the running average is what the
+// Timings section shows, and it holds still until its next second is
+// complete: the docked panel, Timings open, is put back meanwhile.
+TEST_F(Timings, ACompletedAverageIsShownAndHoldsStill) {
+    frame_timings.forced = true;
+    strip_master.explore.toggle();
+    strip_master.explore.openOnly({"Timings"});
+    renderFrame(2);
+    glFinish();
+    frame_timings.takeAnswered();
+    const int running = frame_timings.shown().frames;
+    ASSERT_GT(running, 0);
+    frame_timings.completeAverage();
+    const passAverages held = frame_timings.shown();
+    EXPECT_EQ(held.frames, running) << "the running frames, now the shown average";
+    renderFrame(1); // paints the held figures
+    for (int i = 0; i < 4; i++) {
+        renderFrame(1);
+        EXPECT_EQ(frame_timings.shown().frames, held.frames);
+        EXPECT_EQ(frame_timings.shown().frame(), held.frame());
+        EXPECT_TRUE(strip_master.explore.cache.putBackLast) << "frame " << i;
+    }
+}

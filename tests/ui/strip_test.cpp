@@ -389,3 +389,83 @@ TEST_F(Strip, ABallStartsItsDragFromWhatItsVariableHolds) {
     EXPECT_NEAR(m[9], -1, 1e-5);
     EXPECT_NEAR(m[0], 1, 1e-5);
 }
+
+// Whether an area lies wholly inside another.
+static bool inside(const windowRect& a, const windowRect& outer) {
+    return a.left >= outer.left && a.top >= outer.top &&
+           a.left + a.width <= outer.left + outer.width &&
+           a.top + a.height <= outer.top + outer.height;
+}
+
+// In a window too narrow for the strip's columns side by side they wrap
+// into rows: every control and the "Explore" button lie wholly inside the
+// strip, none over another, and each still does its work where it is drawn.
+TEST_F(Strip, EveryControlLiesInsideANarrowWindowAndWorks) {
+    const std::pair<int, int> kSizes[] = {{400, 300}, {500, 300}, {320, 400}};
+    for (auto [w, h] : kSizes) {
+        SCOPED_TRACE("window " + std::to_string(w) + " x " + std::to_string(h));
+        resizeWindow(w, h);
+        renderFrame(3);
+        stripPanel& strip = *strip_master.panel;
+        ASSERT_LT(strip.height(), h) << "some of the 3D view is left";
+        expectViewportAboveStrip(w, h);
+        const windowRect stripArea{0, float(stripTop()), float(w), float(strip.height())};
+        std::vector<windowRect> areas = {strip.exploreButton};
+        for (const stripControl* c : strip.controls)
+            if (!c->isColumn())
+                areas.push_back(c->area);
+        for (size_t i = 0; i < areas.size(); i++) {
+            const windowRect& a = areas[i];
+            SCOPED_TRACE("the area at " + std::to_string(int(a.left)) + ", " +
+                         std::to_string(int(a.top)));
+            ASSERT_GT(a.width * a.height, 0) << "drawn";
+            EXPECT_TRUE(inside(a, stripArea));
+            for (size_t j = 0; j < i; j++)
+                EXPECT_FALSE(overlap(a, areas[j]));
+        }
+        if (strip.readoutArea.width > 0) {
+            EXPECT_TRUE(inside(strip.readoutArea, stripArea));
+        }
+
+        // The balls turn from where they are drawn.
+        for (const char* name : {"Model:", "Light:"}) {
+            stripRotation* r = ball(name);
+            ASSERT_NE(r, nullptr);
+            const float before = r->live[0];
+            const int x = int(r->centreX), y = int(r->centreY);
+            press(x, y);
+            renderFrame(1);
+            for (int step = 1; step <= 3; step++) {
+                strip_motion(x + 6 * step, y);
+                renderFrame(1);
+            }
+            release(x + 18, y);
+            renderFrame(2);
+            EXPECT_NE(r->live[0], before) << name << " turned";
+            EXPECT_TRUE(pureRotation(r->live));
+        }
+        // The check boxes tick and the list boxes open their menus there.
+        for (stripControl* c : strip.controls) {
+            const int y = int(c->area.top + c->area.height / 2);
+            if (auto* box = dynamic_cast<stripCheckbox*>(c)) {
+                const int was = *box->live;
+                click(int(c->area.left + stripFrameHeight() / 2), y);
+                EXPECT_NE(*box->live, was) << box->name;
+            } else if (auto* list = dynamic_cast<stripListbox*>(c)) {
+                click(int(c->area.left + c->area.width) - 4, y);
+                EXPECT_TRUE(strip.popupOpen) << list->name;
+                click(w / 2, stripTop() / 2); // in the 3D view: closes it
+                EXPECT_FALSE(strip.popupOpen) << list->name;
+            }
+        }
+        EXPECT_EQ(mouse_down_count, 0) << "every press was the strip's";
+        // The button shows the Explore window, and hides it again.
+        ASSERT_FALSE(strip_master.explore.open);
+        const int bx = int(strip.exploreButton.left + strip.exploreButton.width / 2),
+                  by = int(strip.exploreButton.top + strip.exploreButton.height / 2);
+        click(bx, by);
+        EXPECT_TRUE(strip_master.explore.open);
+        click(bx, by);
+        EXPECT_FALSE(strip_master.explore.open);
+    }
+}

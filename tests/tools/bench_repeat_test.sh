@@ -20,7 +20,7 @@ for run in 1 2; do
     # The second run times more frames, so that its last timed frame lies
     # further into the fall than the first run's.
     frames=$((run * 10))
-    "$bench" --frames "$frames" --bodies 20 --size 320x240 --accuracy --csv "$work/run$run.csv" \
+    "$bench" --frames "$frames" --bodies 20 --size 640x480 --accuracy --csv "$work/run$run.csv" \
         >"$work/bench$run.out" 2>"$work/bench$run.err" ||
         fail "run $run failed: $(tail -3 "$work/bench$run.err")"
     figures "$work/run$run.csv" >"$work/figures$run"

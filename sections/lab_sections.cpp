@@ -149,8 +149,8 @@ void softFilterNotes() {
     switch (map_lab.filter) {
     case kFilterPcfDisc:
         labValueRow(&shadowMapLab::discTaps);
-        ImGui::TextWrapped("A disc as wide as PCF 5 x 5, turned at every pixel: fine noise "
-                           "instead of steps.");
+        flowText("A disc as wide as PCF 5 x 5, turned at every pixel: fine noise "
+                 "instead of steps.");
         break;
     case kFilterPcss:
         flowText(map_lab.lightSize > 0 ? "Blocker search, then a PCF as wide as the penumbra, each "

@@ -49,9 +49,9 @@ static void drawReset() {
     // A setting, not a reset: it changes nothing until the bodies have left.
     ImGui::Checkbox("Drop again when all have left", &mainObject->dropWhenAllLeft);
     ImGui::PushTextWrapPos(sectionWrapPos(kProseWidthInFonts));
-    ImGui::TextWrapped("The key r: the camera, both balls and the bodies; the settings stay. "
-                       "\"All\": everything, as at start-up: the strip's settings, Compare, the "
-                       "shadow lab, \"Show errors\", the probe and this box too.");
+    flowText("The key r: the camera, both balls and the bodies; the settings stay. "
+             "\"All\": everything, as at start-up: the strip's settings, Compare, the "
+             "shadow lab, \"Show errors\", the probe and this box too.");
     ImGui::PopTextWrapPos();
 }
 

@@ -22,17 +22,15 @@
 
 namespace {
 
-// The height text takes wrapped at the section's right edge, with the item
+// The height text takes flowed to the section's right edge, with the item
 // spacing after it; 0 for no text.
 float wrappedHeight(const std::string& text) {
     if (text.empty())
         return 0;
-    const float width = ImGui::GetContentRegionAvail().x;
-    return ImGui::CalcTextSize(text.c_str(), nullptr, false, width).y +
-           ImGui::GetStyle().ItemSpacing.y;
+    return flowTextHeight(text.c_str()) + ImGui::GetStyle().ItemSpacing.y;
 }
 
-// Text (none where empty) wrapped at the section's right edge, in a space
+// Text (none where empty) flowed to the section's right edge, in a space
 // as high as the highest of the lines that may stand there instead: a line
 // whose figures or settings change moves nothing below it.
 void wrappedKeepingSpace(const std::string& text, const std::vector<std::string>& instead) {
@@ -40,8 +38,7 @@ void wrappedKeepingSpace(const std::string& text, const std::vector<std::string>
     for (const std::string& other : instead)
         kept = std::max(kept, wrappedHeight(other));
     const float top = ImGui::GetCursorPosY();
-    if (!text.empty())
-        ImGui::TextWrapped("%s", text.c_str());
+    flowText(text.c_str());
     if (ImGui::GetCursorPosY() < top + kept)
         ImGui::SetCursorPosY(top + kept);
 }
@@ -79,7 +76,7 @@ std::string withFigures(const char* pattern, double a, double b = 0) {
     return text;
 }
 
-// A line of figures, wrapped, in the room it takes with the widest ones.
+// A line of figures, flowed, in the room it takes with the widest ones.
 void figureLine(const char* pattern, double a, double b = 0) {
     wrappedKeepingSpace(withFigures(pattern, a, b),
                         {withFigures(pattern, kWidestFigure, kWidestFigure)});
@@ -193,9 +190,7 @@ void frameTimeLine(double frameMs) {
         ImGui::GetStyle().ItemSpacing.y;
     ImGui::BeginChild("##frame time", ImVec2(0, height), false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
-    ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(text.c_str());
-    ImGui::PopTextWrapPos();
+    flowText(text.c_str());
     ImGui::EndChild();
 }
 

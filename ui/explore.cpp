@@ -68,32 +68,42 @@ std::vector<std::string> flowLines(const char* text, float width,
 
 namespace {
 
-// The lines flowText makes of text at the cursor and the wrap position.
-std::vector<std::string> flowedLines(const char* text) {
+// The text flowText draws of text at the cursor and the wrap position: its
+// lines joined by line breaks.
+std::string flowedText(const char* text) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const float wrapPos = window->DC.TextWrapPos < 0 ? 0.0f : window->DC.TextWrapPos;
     const float width = ImGui::CalcWrapWidthForPos(window->DC.CursorPos, wrapPos);
-    return flowLines(text, width, [](const char* begin, const char* end) {
-        return ImGui::CalcTextSize(begin, end).x;
-    });
+    std::string flowed;
+    for (const std::string& line : flowLines(text, width, [](const char*begin, const char*end) {
+             return ImGui::CalcTextSize(begin, end).x;
+         }))
+        flowed += (flowed.empty() ? "" : "\n") + line;
+    return flowed;
 }
 
 } // namespace
 
 void flowText(const char* text) {
+    if (!*text)
+        return;
     ImGuiContext& g = *GImGui;
     const ImVec2 start = ImGui::GetCurrentWindow()->DC.CursorPos;
-    const std::vector<std::string> lines = flowedLines(text);
-    // Each line drawn unwrapped and unlogged; the text logged once, whole.
+    const std::string flowed = flowedText(text);
+    // One item, its lines as close as ImGui's wrapped text sets them; drawn
+    // unlogged, the text logged once, whole.
     const bool logging = g.LogEnabled;
     g.LogEnabled = false;
     ImGui::PushTextWrapPos(-1.0f);
-    for (const std::string& line : lines)
-        ImGui::TextUnformatted(line.c_str(), line.c_str() + line.size());
+    ImGui::TextUnformatted(flowed.c_str(), flowed.c_str() + flowed.size());
     ImGui::PopTextWrapPos();
     g.LogEnabled = logging;
     if (logging)
         ImGui::LogRenderedText(&start, text);
+}
+
+float flowTextHeight(const char* text) {
+    return ImGui::CalcTextSize(flowedText(text).c_str()).y;
 }
 
 void flowTextF(const char* format, ...) {

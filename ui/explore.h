@@ -37,6 +37,9 @@ constexpr float kProseWidthInFonts = 30;
 // the next; this never breaks inside a word or a figure. Logged whole, as
 // ImGui's wrapped text is. Called inside a window.
 void flowText(const char* text);
+// The height flowText takes for text at the cursor and the wrap position,
+// the item spacing after it left out. Called inside a window.
+float flowTextHeight(const char* text);
 // flowText of a printf format and its arguments.
 void flowTextF(const char* format, ...) IM_FMTARGS(1);
 // The lines flowText makes of text for lines width wide, measure giving a

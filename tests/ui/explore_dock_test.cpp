@@ -25,8 +25,13 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -352,6 +357,165 @@ TEST_F(ExploreDock, TheTimingsOfAllSixFitThePanelDockedOrFloating) {
         EXPECT_EQ(explore().area.width, width) << "the table scrolls, the window keeps its width";
         EXPECT_LE(explore().area.left + explore().area.width, kStartWindowWidth);
     }
+}
+
+namespace {
+
+// A word of text as the Explore window drew it, read back from the glyph
+// quads in its draw lists (ImGui's font atlas names each quad's glyph by its
+// texture corner): what the user sees, whatever wrapping made it.
+struct drawnWord {
+    std::string text;
+    float top = 0;          // the top of its line
+    bool insideClip = true; // every glyph within its clip rect, left to right
+};
+
+// The words of each line, top to bottom, of one ImGui draw list.
+using drawnLines = std::vector<std::vector<drawnWord>>;
+
+drawnLines linesOf(const ImDrawList& list) {
+    std::map<std::pair<float, float>, std::pair<const ImFontGlyph*, ImWchar>> glyphs;
+    for (const ImFont* font : ImGui::GetIO().Fonts->Fonts)
+        for (const ImFontGlyph& g : font->Glyphs)
+            if (g.Visible)
+                glyphs[{g.U0, g.V0}] = {&g, ImWchar(g.Codepoint)};
+    struct drawnGlyph {
+        float pen, advance, top;
+        char c;
+        bool inside;
+    };
+    std::map<int, std::vector<drawnGlyph>> rows; // by the line's top
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+        if (cmd.UserCallback)
+            continue;
+        for (unsigned e = 0; e + 2 < cmd.ElemCount; e += 3) {
+            const ImDrawIdx* idx = list.IdxBuffer.Data + cmd.IdxOffset + e;
+            // A glyph is a quad: its first triangle runs over three
+            // vertices in a row from the top left to the bottom right.
+            if (idx[1] != idx[0] + 1 || idx[2] != idx[0] + 2)
+                continue;
+            const ImDrawVert& a = list.VtxBuffer[int(cmd.VtxOffset + idx[0])];
+            const ImDrawVert& c = list.VtxBuffer[int(cmd.VtxOffset + idx[2])];
+            const auto found = glyphs.find({a.uv.x, a.uv.y});
+            if (found == glyphs.end())
+                continue;
+            const ImFontGlyph& g = *found->second.first;
+            if (c.uv.x != g.U1 || c.uv.y != g.V1 || found->second.second > 127)
+                continue;
+            const float scale = g.Y1 > g.Y0 ? (c.pos.y - a.pos.y) / (g.Y1 - g.Y0) : 1;
+            const float top = a.pos.y - g.Y0 * scale;
+            const bool inside =
+                a.pos.x >= cmd.ClipRect.x - 0.5f && c.pos.x <= cmd.ClipRect.z + 0.5f;
+            rows[int(std::lround(top))].push_back({a.pos.x - g.X0 * scale, g.AdvanceX * scale, top,
+                                                   char(found->second.second), inside});
+        }
+    }
+    drawnLines lines;
+    for (auto& [top, row] : rows) {
+        std::sort(row.begin(), row.end(),
+                  [](const drawnGlyph& l, const drawnGlyph& r) { return l.pen < r.pen; });
+        std::vector<drawnWord>& words = lines.emplace_back();
+        float next = -1e9f;
+        for (const drawnGlyph& g : row) {
+            // A blank, or a cell's edge, is a gap wider than nothing.
+            if (words.empty() || g.pen > next + 0.5f)
+                words.push_back({"", g.top, true});
+            words.back().text += g.c;
+            words.back().insideClip = words.back().insideClip && g.inside;
+            next = g.pen + g.advance;
+        }
+    }
+    return lines;
+}
+
+// The lines of the Explore window and of its child windows but those that
+// scroll sideways (a table wider than the panel, cut on purpose).
+std::vector<drawnLines> exploreLines() {
+    std::vector<drawnLines> all;
+    ImGuiWindow* root = ImGui::FindWindowByName("Explore");
+    for (ImGuiWindow* w : GImGui->Windows)
+        if (w->Active && w->RootWindow == root && !w->ScrollbarX)
+            all.push_back(linesOf(*w->DrawList));
+    return all;
+}
+
+bool figureChar(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) || c == '.';
+}
+
+} // namespace
+
+// What is wrong in the lines drawn: a line that ends inside a figure the
+// next line goes on with (as "19." above "87"); and, where cut is set, a
+// word cut by its column or the panel's edge. Returns the words read.
+int expectWholeFigures(const std::vector<drawnLines>& windows, bool cut) {
+    int words = 0;
+    for (const drawnLines& lines : windows) {
+        for (size_t i = 0; i < lines.size(); i++) {
+            for (const drawnWord& w : lines[i]) {
+                words++;
+                if (cut) {
+                    EXPECT_TRUE(w.insideClip) << "cut: " << w.text;
+                }
+            }
+            if (i + 1 == lines.size() || lines[i].empty() || lines[i + 1].empty())
+                continue;
+            const std::string& tail = lines[i].back().text;
+            const std::string& head = lines[i + 1].front().text;
+            EXPECT_FALSE(figureChar(tail.back()) && std::isdigit(head[0]) && std::isdigit(tail[0]))
+                << "broken: " << tail << " / " << head;
+        }
+    }
+    return words;
+}
+
+// Each section alone, scrolled through from top to bottom, in one pane and
+// in "All six", at the docked panel's start width and at its narrowest: no
+// figure broken across lines; and at the start width no word of the
+// Accuracy section cut, so that its legend and table fit the panel.
+TEST_F(ExploreDock, NoFigureIsBrokenAcrossLinesAndNoWordIsCut) {
+    explore().open = true;
+    const bool cached = explore().cache.enabled;
+    // Every frame's draw lists whole, not the panel's held picture.
+    explore().cache.enabled = false;
+    const int startWidth = explore().dockedWidth(kStartWindowWidth);
+    // Widths this far apart from the narrowest to the start width: each
+    // figure's break falls in a few of them.
+    constexpr float kWidthStep = 8;
+    for (int mode : {int(compare_off), int(compare_all_six)}) {
+        compare_mode = mode;
+        // The start width, then the narrowest and the widths between, where
+        // the lines break elsewhere.
+        std::vector<float> widths{0.0f};
+        for (float w = exploreWindow::kMinWidth; w < float(startWidth); w += kWidthStep)
+            widths.push_back(w);
+        for (float width : widths) {
+            explore().dockWidth = width;
+            for (const exploreWindow::section& s : explore().sections) {
+                SCOPED_TRACE(
+                    s.title + (mode == compare_off ? ", one pane" : ", All six") +
+                    (width > 0 ? ", width " + std::to_string(int(width)) : ", start width"));
+                openAlone(s.title.c_str());
+                renderFrame(frameTimings::kSampleEvery * 2); // the figures filled in
+                EXPECT_EQ(explore().area.width, width > 0 ? width : float(startWidth));
+                ImGuiWindow* root = ImGui::FindWindowByName("Explore");
+                ASSERT_NE(root, nullptr);
+                int words = 0;
+                for (;;) {
+                    words +=
+                        expectWholeFigures(exploreLines(), width == 0 && s.title == "Accuracy");
+                    if (root->Scroll.y >= root->ScrollMax.y)
+                        break;
+                    ImGui::SetScrollY(root, root->Scroll.y + root->InnerRect.GetHeight() / 2);
+                    renderFrame(1);
+                }
+                EXPECT_GT(words, 10) << "the section's words read back";
+                ImGui::SetScrollY(root, 0);
+            }
+        }
+    }
+    explore().dockWidth = 0;
+    explore().cache.enabled = cached;
 }
 
 TEST_F(ExploreDock, AScenarioComparingTwoPanesShowsBothBesideThePanel) {

@@ -150,7 +150,8 @@ void softFilterNotes() {
     case kFilterPcfDisc:
         labValueRow(&shadowMapLab::discTaps);
         flowText("A disc as wide as PCF 5 x 5, turned at every pixel: fine noise "
-                 "instead of steps.");
+                 "instead of steps.",
+                 true);
         break;
     case kFilterPcss:
         flowText(map_lab.lightSize > 0 ? "Blocker search, then a PCF as wide as the penumbra, each "

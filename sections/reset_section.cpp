@@ -51,7 +51,8 @@ static void drawReset() {
     ImGui::PushTextWrapPos(sectionWrapPos(kProseWidthInFonts));
     flowText("The key r: the camera, both balls and the bodies; the settings stay. "
              "\"All\": everything, as at start-up: the strip's settings, Compare, the "
-             "shadow lab, \"Show errors\", the probe and this box too.");
+             "shadow lab, \"Show errors\", the probe and this box too.",
+             true);
     ImGui::PopTextWrapPos();
 }
 

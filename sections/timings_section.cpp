@@ -27,7 +27,7 @@ namespace {
 float wrappedHeight(const std::string& text) {
     if (text.empty())
         return 0;
-    return flowTextHeight(text.c_str()) + ImGui::GetStyle().ItemSpacing.y;
+    return closeSetHeight(text.c_str()) + ImGui::GetStyle().ItemSpacing.y;
 }
 
 // Text (none where empty) flowed to the section's right edge, in a space
@@ -38,7 +38,7 @@ void wrappedKeepingSpace(const std::string& text, const std::vector<std::string>
     for (const std::string& other : instead)
         kept = std::max(kept, wrappedHeight(other));
     const float top = ImGui::GetCursorPosY();
-    flowText(text.c_str());
+    flowText(text.c_str(), true);
     if (ImGui::GetCursorPosY() < top + kept)
         ImGui::SetCursorPosY(top + kept);
 }
@@ -190,7 +190,7 @@ void frameTimeLine(double frameMs) {
         ImGui::GetStyle().ItemSpacing.y;
     ImGui::BeginChild("##frame time", ImVec2(0, height), false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
-    flowText(text.c_str());
+    flowText(text.c_str(), true);
     ImGui::EndChild();
 }
 

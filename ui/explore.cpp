@@ -68,42 +68,50 @@ std::vector<std::string> flowLines(const char* text, float width,
 
 namespace {
 
-// The text flowText draws of text at the cursor and the wrap position: its
-// lines joined by line breaks.
-std::string flowedText(const char* text) {
+// The lines flowText makes of text at the cursor and the wrap position.
+std::vector<std::string> flowedLines(const char* text) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const float wrapPos = window->DC.TextWrapPos < 0 ? 0.0f : window->DC.TextWrapPos;
     const float width = ImGui::CalcWrapWidthForPos(window->DC.CursorPos, wrapPos);
-    std::string flowed;
-    for (const std::string& line : flowLines(text, width, [](const char*begin, const char*end) {
-             return ImGui::CalcTextSize(begin, end).x;
-         }))
-        flowed += (flowed.empty() ? "" : "\n") + line;
-    return flowed;
+    return flowLines(text, width, [](const char* begin, const char* end) {
+        return ImGui::CalcTextSize(begin, end).x;
+    });
+}
+
+// Those lines joined by line breaks: one text, its lines as close as
+// ImGui's wrapped text sets them.
+std::string closeSetText(const char* text) {
+    std::string joined;
+    for (const std::string& line : flowedLines(text))
+        joined += (joined.empty() ? "" : "\n") + line;
+    return joined;
 }
 
 } // namespace
 
-void flowText(const char* text) {
-    if (!*text)
-        return;
+void flowText(const char* text, bool closeSet) {
     ImGuiContext& g = *GImGui;
     const ImVec2 start = ImGui::GetCurrentWindow()->DC.CursorPos;
-    const std::string flowed = flowedText(text);
-    // One item, its lines as close as ImGui's wrapped text sets them; drawn
-    // unlogged, the text logged once, whole.
+    // Drawn unwrapped and unlogged; the text logged once, whole.
     const bool logging = g.LogEnabled;
     g.LogEnabled = false;
     ImGui::PushTextWrapPos(-1.0f);
-    ImGui::TextUnformatted(flowed.c_str(), flowed.c_str() + flowed.size());
+    if (closeSet) {
+        const std::string joined = closeSetText(text);
+        if (!joined.empty())
+            ImGui::TextUnformatted(joined.c_str(), joined.c_str() + joined.size());
+    } else {
+        for (const std::string& line : flowedLines(text))
+            ImGui::TextUnformatted(line.c_str(), line.c_str() + line.size());
+    }
     ImGui::PopTextWrapPos();
     g.LogEnabled = logging;
     if (logging)
         ImGui::LogRenderedText(&start, text);
 }
 
-float flowTextHeight(const char* text) {
-    return ImGui::CalcTextSize(flowedText(text).c_str()).y;
+float closeSetHeight(const char* text) {
+    return ImGui::CalcTextSize(closeSetText(text).c_str()).y;
 }
 
 void flowTextF(const char* format, ...) {

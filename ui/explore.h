@@ -35,11 +35,14 @@ constexpr float kProseWidthInFonts = 30;
 // the window's content edge, as ImGui::TextWrapped) at blanks only. ImGui's own wrapping also
 // breaks after a full stop or a comma, so that a figure such as 19.87 can end one line and start
 // the next; this never breaks inside a word or a figure. Logged whole, as
-// ImGui's wrapped text is. Called inside a window.
-void flowText(const char* text);
-// The height flowText takes for text at the cursor and the wrap position,
-// the item spacing after it left out. Called inside a window.
-float flowTextHeight(const char* text);
+// ImGui's wrapped text is. Each line is an item of its own, the item
+// spacing between them; where closeSet, the lines are one item as close as
+// ImGui's wrapped text sets them (lines whose room is kept by closeSetHeight).
+// Called inside a window.
+void flowText(const char* text, bool closeSet = false);
+// The height flowText(text, true) takes at the cursor and the wrap
+// position, the item spacing after it left out. Called inside a window.
+float closeSetHeight(const char* text);
 // flowText of a printf format and its arguments.
 void flowTextF(const char* format, ...) IM_FMTARGS(1);
 // The lines flowText makes of text for lines width wide, measure giving a

@@ -31,26 +31,22 @@ std::vector<viewPane> frame_panes;
 
 namespace {
 
-// Start and size of part i of n of a length, the remainder to the last part.
+// Start of part i of n of a length, and the size of every part: the
+// remainder, fewer pixels than parts, is left over at the end.
 int partStart(int length, int n, int i) {
     return i * (length / n);
 }
-int partSize(int length, int n, int i) {
-    return i + 1 < n ? length / n : length - (n - 1) * (length / n);
+int partSize(int length, int n) {
+    return length / n;
 }
 
 // Pane (column, row) of a grid over the viewport, rows counted from the top.
 viewPane gridPane(int x, int y, int w, int h, int columns, int rows, int column, int row) {
-    const int height = partSize(h, rows, row);
+    const int height = partSize(h, rows);
     // GL's rows run bottom up: the top row's pane ends at the viewport's top.
     const int top = y + h - partStart(h, rows, row);
-    return viewPane{x + partStart(w, columns, column),
-                    top - height,
-                    partSize(w, columns, column),
-                    height,
-                    0,
-                    false,
-                    0};
+    return viewPane{
+        x + partStart(w, columns, column), top - height, partSize(w, columns), height, 0, false, 0};
 }
 
 } // namespace

@@ -47,8 +47,11 @@ struct viewPane {
 };
 
 // The panes of a mode over the viewport (x, y, w, h), in the order they are
-// drawn: row by row from the top left. Panes split the viewport evenly, the
-// remainder pixels going to the last column and the last row. Every pane has
+// drawn: row by row from the top left. Panes split the viewport evenly, all
+// of one size, so that every pane shows the same view pixel for pixel (and
+// the accuracy measure scores every pane over the same pixels); the
+// remainder, fewer pixels than columns or rows, stays the background along
+// the viewport's right and bottom edges. Every pane has
 // the strip's resolution stripResolution, but the right pane of "Side by side",
 // which has againstResolution unless that is kAgainstResolutionFromStrip.
 std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int x, int y, int w,

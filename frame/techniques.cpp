@@ -53,14 +53,15 @@ constexpr techniqueEntry kTechniques[] = {
      fullShadow::darkeningShare,
      {"Draws the lit ground and bodies and nothing else: no shadows. One pass over the scene, "
       "the cost every other technique adds to.",
-      {nullptr, nullptr, nullptr}}},
+      {nullptr, nullptr, nullptr}},
+     0},
     {"Decal",
      "decal",
      makeDecal,
      shadowBuffer::none,
      offeredIn::strip,
      probeExplainer::blobs,
-     fullShadow::darkeningShare,
+     fullShadow::blobCore,
      {"After the lit scene, multiplies a soft round blob into the picture under each body, "
       "centred where the line from the body's centre along the light meets the ground: 3.4 "
       "body radii wide, 0.2 of the brightness in its core. Costs one small textured square per "
@@ -68,14 +69,15 @@ constexpr techniqueEntry kTechniques[] = {
       "casts the same blob as one lying on it, and no blob falls on another body.",
       {"draws a yellow line from each body's centre to its blob's centre: the line along the "
        "light.",
-       nullptr, nullptr}}},
+       nullptr, nullptr}},
+     kDebugSwitch1},
     {"Projected (no stencil)",
      "projected",
      makeProjected,
      shadowBuffer::none,
      offeredIn::strip,
      probeExplainer::layers,
-     fullShadow::darkeningShare,
+     fullShadow::oneLayer,
      {"Draws each body a second time, squashed flat onto the ground along the light, in black "
       "at 0.7 opacity: each layer keeps 0.3 of the brightness under it. Costs one more pass over "
       "the bodies. Every layer darkens again, so a body's near and far side (two layers) and "
@@ -83,7 +85,8 @@ constexpr techniqueEntry kTechniques[] = {
       "only, never on the bodies.",
       {nullptr, nullptr,
        "the squashed layers also write depth, so a later layer at the same depth fails the "
-       "depth test: most of each shadow gets one layer instead of two."}}},
+       "depth test: most of each shadow gets one layer instead of two."}},
+     0},
     {"Projected (stencil)",
      "projected-stencil",
      makeProjectedStencil,
@@ -100,7 +103,8 @@ constexpr techniqueEntry kTechniques[] = {
        "shadows turn dark.",
        "counts the layers but leaves out the darkening: the scene without shadows.",
        "the squashed layers also write depth, so later layers at the same depth are not "
-       "counted."}}},
+       "counted."}},
+     kDebugSwitch1 | kDebugSwitch2},
     {"Shadow Volumes",
      "volumes",
      makeVolumes,
@@ -126,7 +130,8 @@ constexpr techniqueEntry kTechniques[] = {
        "counts the prism faces behind the visible surface instead of those in front of it "
        "(depth-fail), which stays right with the eye inside a prism.",
        "leaves out the pass over the prisms' back faces: with depth-pass counting everything "
-       "seen through a prism darkens; with the depth-flip nothing does."}}},
+       "seen through a prism darkens; with the depth-flip nothing does."}},
+     kDebugSwitch1},
     {"Shadow Maps",
      "maps",
      makeMaps,
@@ -149,7 +154,8 @@ constexpr techniqueEntry kTechniques[] = {
        "texel.",
        "colours the scene by its map coordinates instead of shading it (red across, green "
        "along, blue with depth, repeating outside the map); the other two boxes then do "
-       "nothing."}}},
+       "nothing."}},
+     kDebugSwitch1 | kDebugSwitch2 | kDebugSwitch3},
     {"Exact (ray traced)",
      "exact",
      makeExact,
@@ -157,7 +163,8 @@ constexpr techniqueEntry kTechniques[] = {
      offeredIn::againstOnly,
      probeExplainer::surfaceAlone,
      fullShadow::darkeningShare,
-     {nullptr, {nullptr, nullptr, nullptr}}},
+     {nullptr, {nullptr, nullptr, nullptr}},
+     0},
 };
 static_assert(std::size(kTechniques) == kPaneTechniqueCount, "one entry per technique");
 

@@ -29,10 +29,12 @@ enum class offeredIn { strip, againstOnly };
 // biases. Zero is none of them, so a row that leaves it out fails the table's test.
 enum class probeExplainer { surfaceAlone = 1, blobs, layers, stencilCount, mapTaps };
 // The technique's picture where the light is wholly hidden, the dark end the
-// accuracy measure places a soft pane's visibility against: "None"'s picture
+// accuracy measure places a pane's visibility against: "None"'s picture
 // darkened by the darkening quad's share (shadows/projected.h, kShadowAlpha),
-// or the technique's lit pass drawn with its shadow term 0. Zero is neither.
-enum class fullShadow { darkeningShare = 1, litPassInShadow };
+// by the decal blob's core, or by one squashed layer (more layers read as
+// wholly shadowed too), or the technique's lit pass drawn with its shadow
+// term 0. Zero is none of them.
+enum class fullShadow { darkeningShare = 1, blobCore, oneLayer, litPassInShadow };
 
 // Help on one technique: how it works, what it costs and how it fails, and
 // one line for each detail box (nullptr: the box has no use under it).
@@ -40,6 +42,11 @@ struct techniqueHelp {
     const char* how;
     const char* switches[3];
 };
+
+// Which of the three detail switches show a debug view in place of the
+// technique's own shadow (or over it), a bit each: the accuracy measure does
+// not score a pane drawn with one on.
+constexpr unsigned kDebugSwitch1 = 1, kDebugSwitch2 = 2, kDebugSwitch3 = 4;
 
 struct techniqueEntry {
     const char* name;        // in the lists and the pane labels
@@ -50,6 +57,7 @@ struct techniqueEntry {
     probeExplainer probe; // what the pixel probe says of its pane's pixels
     fullShadow dark;      // its picture wholly in shadow, for the accuracy measure
     techniqueHelp help;   // the Help section's and the tooltips' texts (strip techniques)
+    unsigned debugViews;  // kDebugSwitch bits: the switches that show a debug view
 };
 
 // Indexed by techniqueIndex; the strip's techniques come first.

@@ -13,7 +13,11 @@ void applyView(const viewSetup& view) {
     live_settings = view.live;
     oglCameraPlace(view.eye, viewFrame(view.yaw, view.pitch));
     dropBodies();
-    for (int i = 0; i < view.steps; i++)
+    advanceBodies(view.steps);
+}
+
+void advanceBodies(int steps) {
+    for (int i = 0; i < steps; i++)
         for (drawObject& o : mainObject->objects)
             o.animate(mainObject->groundHeight, kStepSeconds);
 }

@@ -33,6 +33,8 @@ struct viewSetup {
 // once; rebuilds the bodies in their start states and advances them by the
 // set-up's steps.
 void applyView(const viewSetup& view);
+// Advances the world's bodies by that many steps of kStepSeconds.
+void advanceBodies(int steps);
 
 // The light ball's matrix (GL order) for a light tilted from straight
 // overhead by tilt degrees toward the compass direction turn (0 = +x, 90 =

@@ -6,6 +6,7 @@
 #include "frame/frame.h"
 #include "frame/techniques.h"
 #include "live/settings.h"
+#include "measures/timings.h"
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
 #include "ogl/program.h"
@@ -13,6 +14,7 @@
 #include "reference/exact.h"
 #include "reference/soft.h"
 #include "scene/world.h"
+#include "shadows/decal.h"
 #include "shadows/lab.h"
 #include "shadows/lit_sources.h"
 #include "shadows/method.h"
@@ -66,10 +68,7 @@ class fullDarkening : public shadowMethod {
 public:
     void draw(const drawWorld& world) override {
         static oglProgramObject* const program = oglProgramFromStrings(
-            "/* Vertex program */\nvarying vec4 shadowCoords, color;\nvarying vec3 normal;\n"
-            "void main(void) {\n\tvec4 world=gl_ModelViewMatrix*gl_Vertex;\n"
-            "\tgl_Position=gl_ProjectionMatrix*world;\n\tshadowCoords=vec4(0.0);\n"
-            "\tcolor=gl_Color;\n\tnormal=normalize(gl_NormalMatrix*gl_Normal);\n}\n",
+            kLitVertexUnshadowed,
             (std::string("/* Fragment program-- wholly in shadow */\n") + kLitDeclarations +
              "void main(void) {\n\tfloat shadow=0.0;\n" + kLitLighting)
                 .c_str());
@@ -80,9 +79,22 @@ public:
     }
 };
 
+// The share of "None"'s colour a darkening technique keeps where the light
+// is wholly hidden, by its row of the technique table.
+double keptWhereHidden(fullShadow dark) {
+    switch (dark) {
+    case fullShadow::blobCore:
+        return blobLuminance(0);
+    case fullShadow::oneLayer:
+        return 1 - kLayerAlpha;
+    default:
+        return 1 - kShadowAlpha;
+    }
+}
+
 // What a pane's technique draws where the light is wholly hidden, as its
 // row of the technique table says: its lit pass in shadow, drawn off screen
-// into the bound buffer, or the darkening quad's share of "None"'s picture.
+// into the bound buffer, or its darkening's share of "None"'s picture.
 void darkPicture(drawWorld& world, int technique, int w, int h,
                  const std::vector<std::uint8_t>& none, std::vector<std::uint8_t>* dark) {
     if (kTechniques[technique].dark == fullShadow::litPassInShadow) {
@@ -92,9 +104,10 @@ void darkPicture(drawWorld& world, int technique, int w, int h,
         readRgb(0, 0, w, h, dark);
         return;
     }
+    const double kept = keptWhereHidden(kTechniques[technique].dark);
     dark->resize(none.size());
     for (size_t i = 0; i < none.size(); i++)
-        (*dark)[i] = std::uint8_t(std::lround(none[i] * (1 - kShadowAlpha)));
+        (*dark)[i] = std::uint8_t(std::lround(none[i] * kept));
 }
 
 // What the measure of one pane keeps from frame to frame: "None"'s picture
@@ -131,6 +144,25 @@ softReference& softReferenceOf(int index) {
     return references[size_t(index)];
 }
 
+// Why pane p's picture is not its technique's own shadow, or nullptr: the
+// strip's switches (the pane draws with them) show a debug view, or one of
+// the shadow lab's views belongs to its technique.
+const char* debugViewShown(const viewPane& p) {
+    const int switches[] = {shadow_detail1, shadow_detail2, shadow_detail3};
+    const unsigned bits[] = {kDebugSwitch1, kDebugSwitch2, kDebugSwitch3};
+    if (p.stripSwitches)
+        for (int i = 0; i < 3; i++)
+            if (switches[i] && (kTechniques[p.technique].debugViews & bits[i]))
+                return "a debug view is on";
+    const bool mapView = p.technique == kTechniqueMaps && (map_lab.showBox || map_lab.showDepth);
+    const bool volumeView =
+        p.technique == kTechniqueVolumes && (volume_lab.showLoops || volume_lab.showPrisms);
+    const bool overdraw =
+        (p.technique == kTechniqueVolumes || p.technique == kTechniqueProjectedStencil) &&
+        volume_lab.showOverdraw;
+    return mapView || volumeView || overdraw ? "a shadow-lab view is on" : nullptr;
+}
+
 } // namespace
 
 bool begin_accuracy_frame(std::size_t panes) {
@@ -144,6 +176,15 @@ bool begin_accuracy_frame(std::size_t panes) {
 
 void measure_pane(drawWorld& world, int index) {
     static noShadows none;
+    static std::vector<std::uint8_t> facing;
+    // The measure's GL work is its own pass, never charged to the pane.
+    frame_timings.beginPass(0, pass_measure);
+    paneAccuracy& pane = pane_accuracy[size_t(index)];
+    pane.notScored = debugViewShown(frame_panes[size_t(index)]);
+    if (pane.notScored) {
+        pane.measured = true;
+        return;
+    }
     const bool soft = map_lab.lightSize > 0;
     const auto start = std::chrono::steady_clock::now();
     GLint v[4];
@@ -161,9 +202,9 @@ void measure_pane(drawWorld& world, int index) {
     const int technique = frame_panes[size_t(index)].technique;
     const std::vector<float> viewKey = sceneViewKey(world);
     std::vector<float> key = viewKey;
-    // Against a soft reference the full darkening counts too, which the
-    // shadow map draws as its own, and whose reference it is scored against.
-    key.insert(key.end(), {float(soft), float(soft && technique == kTechniqueMaps),
+    // The technique's full darkening counts too, and against a soft
+    // reference whose reference it is scored against.
+    key.insert(key.end(), {float(soft), float(int(kTechniques[technique].dark)),
                            float(soft && technique == kTechniqueExact)});
     // "None" and the truth of a view that nothing moved in are kept.
     const viewTrace* trace = key == kept.key ? keptTrace(world, viewKey, soft) : nullptr;
@@ -176,12 +217,12 @@ void measure_pane(drawWorld& world, int index) {
         clear_frame();
         world.drawView(none);
         readRgb(0, 0, w, h, &kept.unshadowed);
+        facingPixels(world, &facing);
         const auto traced = std::chrono::steady_clock::now();
         // The truth from "None"'s depth, before the dark picture redraws it.
-        trace = &traceCurrentView(world, soft);
+        trace = &traceCurrentView(world, soft, &facing);
         traceMs = msSince(traced);
-        if (soft)
-            darkPicture(world, technique, w, h, kept.unshadowed, &kept.dark);
+        darkPicture(world, technique, w, h, kept.unshadowed, &kept.dark);
         kept.key = key;
         kept.classified = false;
         oglFramebuffer::bind(bindings);
@@ -190,7 +231,6 @@ void measure_pane(drawWorld& world, int index) {
             glEnable(GL_SCISSOR_TEST);
     }
     accuracy_draw_ms += msSince(start) - traceMs;
-    paneAccuracy& pane = pane_accuracy[size_t(index)];
     const auto rays = std::chrono::steady_clock::now();
     const softReference* reference = nullptr;
     if (soft) {
@@ -219,7 +259,8 @@ void measure_pane(drawWorld& world, int index) {
             kept.figures =
                 soft ? classifySoftPixels(kept.shown, kept.unshadowed, kept.dark, trace->truth,
                                           reference->visibility(), &kept.classes, &kept.differences)
-                     : classifyPixels(kept.shown, kept.unshadowed, trace->truth, &kept.classes);
+                     : classifyPixels(kept.shown, kept.unshadowed, kept.dark, trace->truth,
+                                      &kept.classes);
             kept.lastShown.swap(kept.shown);
             kept.errorsMade = false;
         }

@@ -16,8 +16,9 @@ class drawWorld;
 extern int accuracy_show_errors; // "Show errors", 0 or 1; starts at 0
 // Set by a tool that prints the figures: every frame is measured.
 extern bool accuracy_requested;
-// Set by the "Accuracy" section each ImGui frame it is drawn in, as it shows
-// the figures: the next frame measures. Each frame's start clears it.
+// Set by a section that shows the figures (the "Accuracy" section, a
+// scenario's note) each ImGui frame it is drawn in: the next frame measures.
+// Each frame's start clears it.
 extern bool accuracy_section_shown;
 
 // One pane's figures from its last measured frame.
@@ -25,6 +26,10 @@ struct paneAccuracy {
     accuracyFigures figures;
     int softSamples = 0;   // the soft reference's samples a pixel, with a light size
     bool measured = false; // measured in the frame last drawn
+    // Why the pane is not scored, or nullptr: a debug view or a shadow-lab
+    // view is drawn in place of its technique's shadow or over it, and its
+    // figures would be that view's. Its figures then stay empty.
+    const char* notScored = nullptr;
 };
 // Per pane of frame_panes (compare.h).
 extern std::vector<paneAccuracy> pane_accuracy;

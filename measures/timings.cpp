@@ -8,10 +8,10 @@
 #include <iterator>
 
 const char* frame_pass_names[] = {
-    "Clear", "Lit scene",      "Shadow work", "Blur", "Darkening or lit pass",
+    "Clear", "Lit scene",      "Shadow work", "Blur", "Darkening or lit pass", "Accuracy measure",
     "Strip", "Explore window", nullptr};
-const char* frame_pass_short_names[] = {"clear",  "scene", "shadow",  "blur",
-                                        "darken", "strip", "explore", nullptr};
+const char* frame_pass_short_names[] = {"clear",   "scene", "shadow",  "blur", "darken",
+                                        "measure", "strip", "explore", nullptr};
 
 // A name, and a short one, for every pass.
 static_assert(std::size(frame_pass_names) == kFramePassCount + 1);
@@ -159,7 +159,8 @@ void frameTimings::beginPass(int pane, framePass pass) {
     if (!timing)
         return;
     // Timed by panes, a pane's start and the strip's are the only marks.
-    if (detail == timingDetail::panes && pass != pass_scene && pass != pass_strip)
+    if (detail == timingDetail::panes && pass != pass_scene && pass != pass_measure &&
+        pass != pass_strip)
         return;
     currentPane = pane;
     timer.mark(slot(pane, pass));

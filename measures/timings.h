@@ -18,6 +18,7 @@ enum framePass {
     pass_shadow_work,
     pass_blur,
     pass_darkening,
+    pass_measure, // the accuracy measure's work after a pane, never the pane's
     pass_strip,
     pass_explore,
     kFramePassCount
@@ -30,7 +31,7 @@ extern const char* frame_pass_short_names[];
 // pass i is the pane's pass kPanePasses[i]), and the passes of the frame as
 // a whole.
 constexpr framePass kPanePasses[] = {pass_scene, pass_shadow_work, pass_blur, pass_darkening};
-constexpr framePass kFrameWidePasses[] = {pass_clear, pass_strip, pass_explore};
+constexpr framePass kFrameWidePasses[] = {pass_clear, pass_measure, pass_strip, pass_explore};
 
 // Pass figures averaged over a run of frames.
 struct passAverages {
@@ -63,7 +64,7 @@ struct passAverages {
 // still gives a second's average a dozen frames and more.
 enum class timingDetail {
     none,
-    panes,  // a pass per pane (counted as its lit scene) and the strip after them
+    panes,  // a pass per pane (counted as its lit scene), the measure's and the strip after them
     passes, // every pass
 };
 

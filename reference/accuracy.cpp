@@ -32,33 +32,6 @@ void countClass(bool shown, bool shadow, size_t i, accuracyFigures* figures,
         (*classes)[i] = k;
 }
 
-} // namespace
-
-accuracyFigures classifyPixels(const std::vector<std::uint8_t>& technique,
-                               const std::vector<std::uint8_t>& none,
-                               const std::vector<std::uint8_t>& truth,
-                               std::vector<std::uint8_t>* classes) {
-    accuracyFigures figures;
-    if (classes)
-        classes->assign(truth.size(), class_left_out);
-    const size_t n = truth.size();
-    if (technique.size() < n * kChannels || none.size() < n * kChannels)
-        return figures;
-    for (size_t i = 0; i < n; i++) {
-        const bool shadow = truth[i] == truth_shadow;
-        if (!shadow && truth[i] != truth_lit)
-            continue;
-        int darkening = 0;
-        for (int c = 0; c < kChannels; c++)
-            darkening += int(none[i * kChannels + size_t(c)]) -
-                         int(technique[i * kChannels + size_t(c)]);
-        countClass(darkening > kShadowedDarkening, shadow, i, &figures, classes);
-    }
-    return figures;
-}
-
-namespace {
-
 // The sum of a pixel's red, green and blue.
 int brightness(const std::vector<std::uint8_t>& rgb, size_t i) {
     return int(rgb[i * kChannels]) + int(rgb[i * kChannels + 1]) + int(rgb[i * kChannels + 2]);
@@ -68,7 +41,70 @@ std::uint8_t dimmed(std::uint8_t c) {
     return std::uint8_t(c * kDimPercent / 100);
 }
 
+// The pictures of one view that every pixel is read from.
+struct viewPictures {
+    const std::vector<std::uint8_t>& technique;
+    const std::vector<std::uint8_t>& none;
+    const std::vector<std::uint8_t>& dark;
+
+    bool hold(size_t n) const {
+        return technique.size() >= n * kChannels && none.size() >= n * kChannels &&
+               dark.size() >= n * kChannels;
+    }
+};
+
+// Pixel i's visibility as the technique shows it (0 fully shadowed .. 1
+// lit), or false where its lit and shadowed colours are too close to read
+// it: then the pixel is counted as indistinct.
+bool shownVisibility(const viewPictures& p, size_t i, float* visibility) {
+    const int range = brightness(p.none, i) - brightness(p.dark, i);
+    if (range <= kVisibilityRange)
+        return false;
+    const float v = 1.0f - float(brightness(p.none, i) - brightness(p.technique, i)) / float(range);
+    *visibility = v < 0 ? 0 : v > 1 ? 1 : v;
+    return true;
+}
+
+// Counts pixel i, facing the light, as indistinct.
+void countIndistinct(bool shadow, size_t i, accuracyFigures* figures,
+                     std::vector<std::uint8_t>* classes) {
+    figures->facing++;
+    figures->trulyShadowed += shadow;
+    figures->indistinct++;
+    if (classes)
+        (*classes)[i] = class_indistinct;
+}
+
+bool facesLight(std::uint8_t truth) {
+    return truth == truth_shadow || truth == truth_lit;
+}
+
 } // namespace
+
+accuracyFigures classifyPixels(const std::vector<std::uint8_t>& technique,
+                               const std::vector<std::uint8_t>& none,
+                               const std::vector<std::uint8_t>& dark,
+                               const std::vector<std::uint8_t>& truth,
+                               std::vector<std::uint8_t>* classes) {
+    accuracyFigures figures;
+    const size_t n = truth.size();
+    if (classes)
+        classes->assign(n, class_left_out);
+    const viewPictures pictures{technique, none, dark};
+    if (!pictures.hold(n))
+        return figures;
+    for (size_t i = 0; i < n; i++) {
+        if (!facesLight(truth[i]))
+            continue;
+        const bool shadow = truth[i] == truth_shadow;
+        float shown = 0;
+        if (shownVisibility(pictures, i, &shown))
+            countClass(shown < kHardVisibility, shadow, i, &figures, classes);
+        else
+            countIndistinct(shadow, i, &figures, classes);
+    }
+    return figures;
+}
 
 accuracyFigures classifySoftPixels(const std::vector<std::uint8_t>& technique,
                                    const std::vector<std::uint8_t>& none,
@@ -84,23 +120,28 @@ accuracyFigures classifySoftPixels(const std::vector<std::uint8_t>& technique,
         classes->assign(n, class_left_out);
     if (differences)
         differences->assign(n, 0.0f);
-    if (technique.size() < n * kChannels || none.size() < n * kChannels ||
-        dark.size() < n * kChannels || reference.size() < n)
+    const viewPictures pictures{technique, none, dark};
+    if (!pictures.hold(n) || reference.size() < n)
         return figures;
     for (size_t i = 0; i < n; i++) {
-        if (truth[i] != truth_shadow && truth[i] != truth_lit)
+        if (!facesLight(truth[i]))
             continue;
-        const int range = brightness(none, i) - brightness(dark, i);
-        if (range <= kVisibilityRange)
+        const bool shadow = reference[i] < kHardVisibility;
+        float shown = 0;
+        if (!shownVisibility(pictures, i, &shown)) {
+            countIndistinct(shadow, i, &figures, classes);
             continue;
-        float shown = 1.0f - float(brightness(none, i) - brightness(technique, i)) / float(range);
-        shown = shown < 0 ? 0 : shown > 1 ? 1 : shown;
+        }
         const float difference = shown - reference[i];
-        countClass(shown < kHardVisibility, reference[i] < kHardVisibility, i, &figures, classes);
+        countClass(shown < kHardVisibility, shadow, i, &figures, classes);
         figures.scored++;
         figures.absError += std::fabs(difference);
         figures.squaredError += double(difference) * double(difference);
         figures.tooLight += difference > 0 ? difference : 0;
+        if (reference[i] < 1) {
+            figures.shadeScored++;
+            figures.shadeAbsError += std::fabs(difference);
+        }
         if (differences)
             (*differences)[i] = difference;
     }
@@ -120,7 +161,7 @@ void softErrorPicture(const std::vector<std::uint8_t>& classes,
         return;
     for (size_t i = 0; i < classes.size(); i++) {
         std::uint8_t* p = &(*rgb)[i * kChannels];
-        if (classes[i] == class_left_out)
+        if (classes[i] == class_left_out || classes[i] == class_indistinct)
             for (int c = 0; c < kChannels; c++)
                 p[c] = dimmed(p[c]);
         else
@@ -142,12 +183,15 @@ void errorPicture(const std::vector<std::uint8_t>& classes, std::vector<std::uin
 }
 
 std::string accuracyLine(const char* technique, const accuracyFigures& f) {
-    char soft[96] = "";
+    char soft[128] = "";
     if (f.soft)
-        std::snprintf(soft, sizeof soft, "mean error %.3f, rmse %.3f, ", f.meanError(), f.rmse());
-    char line[320];
+        std::snprintf(soft, sizeof soft, "mean error %.3f, rmse %.3f, in shade %.3f, ",
+                      f.meanError(), f.rmse(), f.meanShadeError());
+    char line[384];
     std::snprintf(line, sizeof line,
-                  "%s: %swrong %.2f %%, false %.2f %%, missed %.2f %% of %ld pixels facing the light",
-                  technique, soft, f.wrongPercent(), f.falsePercent(), f.missedPercent(), f.facing);
+                  "%s: %swrong %.2f %%, false %.2f %%, missed %.2f %%, indistinct %.2f %% of %ld "
+                  "pixels facing the light",
+                  technique, soft, f.wrongPercent(), f.falsePercent(), f.missedPercent(),
+                  f.indistinctPercent(), f.facing);
     return line;
 }

@@ -4,14 +4,17 @@
 
 #include "live/settings.h"
 #include "ogl/check.h"
+#include "ogl/program.h"
 #include "scene/world.h"
 #include "shadows/lab.h"
+#include "shadows/lit_sources.h"
 #include "shadows/projected.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 exactScene& exact_scene() {
     // Never destroyed: Embree's threads may outlive the static destructors' order.
@@ -112,7 +115,8 @@ const viewTrace* keptTrace(const drawWorld& world, const std::vector<float>& key
     return nullptr;
 }
 
-const viewTrace& traceCurrentView(const drawWorld& world, bool withOrigins) {
+const viewTrace& traceCurrentView(const drawWorld& world, bool withOrigins,
+                                  const std::vector<std::uint8_t>* facing) {
     const std::vector<float> key = sceneViewKey(world);
     if (const viewTrace* found = keptTrace(world, key, withOrigins))
         return *found;
@@ -128,6 +132,8 @@ const viewTrace& traceCurrentView(const drawWorld& world, bool withOrigins) {
     glGetFloatv(GL_PROJECTION_MATRIX, view.clipFromWorld.data());
     view.width = v[2];
     view.height = v[3];
+    if (facing && facing->size() >= size_t(v[2]) * size_t(v[3]))
+        view.facing = facing->data();
     const std::vector<float>& depth = readDepth(v[0], v[1], v[2], v[3]);
     syncExactScene(world);
     t.key = key;
@@ -135,6 +141,39 @@ const viewTrace& traceCurrentView(const drawWorld& world, bool withOrigins) {
     exact_scene().trace(view, depth.data(), qel::normalize(world.lightDir), &t.truth,
                         withOrigins ? &t.origins : nullptr);
     return t;
+}
+
+void facingPixels(const drawWorld& world, std::vector<std::uint8_t>* facing) {
+    static oglProgramObject* const program = oglProgramFromStrings(
+        kLitVertexUnshadowed,
+        (std::string("/* Fragment program-- facing the light */\n") + kLitDeclarations +
+         "void main(void) {\n"
+         "\tgl_FragColor=vec4(dot(normalize(normal),lightDir)>0.0 ? 1.0 : 0.0);\n}\n")
+            .c_str());
+    // A pixel drawn white faces the light; the test draws only white or black.
+    constexpr std::uint8_t kWhiteFrom = 128;
+    const GLhandleARB bound = glGetHandleARB(GL_PROGRAM_OBJECT_ARB);
+    glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+    // The same surfaces at the same depths as the picture's.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glUseProgramObjectARB(program->handle);
+    glUniform3fvARB(glGetUniformLocationARB(program->handle, "lightDir"), 1, &world.lightDir.x);
+    world.drawScene();
+    glUseProgramObjectARB(bound);
+    glPopAttrib();
+    GLint v[4];
+    glGetIntegerv(GL_VIEWPORT, v);
+    std::vector<std::uint8_t> red(size_t(v[2]) * size_t(v[3]));
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(v[0], v[1], v[2], v[3], GL_RED, GL_UNSIGNED_BYTE, red.data());
+    glPopClientAttrib();
+    facing->resize(red.size());
+    for (size_t i = 0; i < red.size(); i++)
+        (*facing)[i] = red[i] >= kWhiteFrom;
+    oglCheck("reading the pixels that face the light");
 }
 
 softReference::key softReferenceKey(const drawWorld& world) {
@@ -145,7 +184,7 @@ softReference::key softReferenceKey(const drawWorld& world) {
 }
 
 void exactShadows::drawSoft(const drawWorld& world) {
-    const viewTrace& t = traceCurrentView(world, true);
+    const viewTrace& t = traceCurrentView(world, true, &facing);
     const std::vector<std::uint8_t>& truth = t.truth;
     soft.addFrameSamples(exact_scene(), softReferenceKey(world), truth, t.origins,
                          qel::normalize(world.lightDir), map_lab.lightSize);
@@ -182,12 +221,20 @@ void exactShadows::draw(const drawWorld& world) {
     // are greyed with the reason, and the tools refuse it.
     if (!exactUnavailable().empty())
         return;
+    // The pixels the lighting turns from the light are shadowed as the
+    // accuracy measure counts them: by the lighting's own normal. Then the
+    // lit scene again over the same depth.
+    facingPixels(world, &facing);
+    glPushAttrib(GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LEQUAL);
+    world.drawScene();
+    glPopAttrib();
     beginTechniquePass(techniquePass::shadowWork);
     if (map_lab.lightSize > 0) {
         drawSoft(world);
         return;
     }
-    const std::vector<std::uint8_t>& truth = traceCurrentView(world, false).truth;
+    const std::vector<std::uint8_t>& truth = traceCurrentView(world, false, &facing).truth;
     marks.resize(truth.size());
     for (size_t i = 0; i < truth.size(); i++)
         marks[i] = truth[i] == truth_shadow || truth[i] == truth_away;

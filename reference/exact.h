@@ -61,7 +61,19 @@ const viewTrace* keptTrace(const drawWorld& world, const std::vector<float>& key
 // buffer, and the camera in the current projection matrix (the modelview at
 // the identity), and kept in place of the trace used longest ago. Valid up
 // to the next call.
-const viewTrace& traceCurrentView(const drawWorld& world, bool withOrigins);
+// With facing (a byte a pixel, as traceView's), the pixels that face the
+// light are those it marks; every caller of one view passes the same.
+const viewTrace& traceCurrentView(const drawWorld& world, bool withOrigins,
+                                  const std::vector<std::uint8_t>* facing = nullptr);
+
+// Which pixels of the current viewport face the light by the normal the
+// lighting shades them with (a byte a pixel, bottom row first, 1 facing):
+// the scene drawn once more over the viewport's picture, whose depth it must
+// already hold, with that test for its colour, and read back from the current
+// read buffer. Leaves the viewport's colour as that test's picture and its
+// depth as it was; the bound program and the GL state are put back. Called
+// while a view is drawn (its camera in the projection matrix).
+void facingPixels(const drawWorld& world, std::vector<std::uint8_t>* facing);
 
 // "Exact (ray traced)": the lit scene, then the pixels whose rays toward the
 // light are blocked (in shadow, or turned from it) marked in the stencil
@@ -76,7 +88,7 @@ public:
     const softReference& reference() const { return soft; }
 
 private:
-    std::vector<std::uint8_t> marks;
+    std::vector<std::uint8_t> marks, facing;
     softReference soft;
     std::vector<std::uint8_t> shade; // RGBA: black, at the pixel's share of darkening
 

@@ -363,7 +363,9 @@ void exactScene::tracePacket(const traceView& view, const qel::mat4& worldFromCl
         V3f normal = qel::normalize(hit.normal);
         if (qel::dot(normal, direction[i]) > 0)
             normal = normal * -1.0f;
-        if (qel::dot(normal, towardLight) <= 0) {
+        const bool facing =
+            view.facing ? view.facing[pixel] != 0 : qel::dot(normal, towardLight) > 0;
+        if (!facing) {
             truth[pixel] = truth_away;
             continue;
         }

@@ -31,6 +31,11 @@ enum pixelTruth : std::uint8_t {
 struct traceView {
     qel::mat4 clipFromWorld;
     int width = 0, height = 0;
+    // When given, per pixel: nonzero where the surface faces the light by the
+    // normal its lighting uses (interpolated across the triangle), which then
+    // decides truth_away in place of the triangle's own normal, so that the
+    // pixels counted are those the lighting shades as facing the light.
+    const std::uint8_t* facing = nullptr;
 };
 
 // The ray toward the light starts this far off its surface, along the

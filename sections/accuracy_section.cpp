@@ -6,6 +6,7 @@
 #include "frame/compare.h"
 #include "frame/techniques.h"
 #include "measures/accuracy.h"
+#include "measures/timings.h"
 #include "ogl/framebuffer.h"
 #include "reference/exact.h"
 #include "reference/soft.h"
@@ -15,6 +16,7 @@
 #include <GL/freeglut.h>
 #include <imgui.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -38,9 +40,72 @@ void softLegend() {
         const std::string id = "##ramp" + std::to_string(int(d * 100));
         ImGui::ColorButton(id.c_str(), rampLegend(d), ImGuiColorEditFlags_NoTooltip);
     }
-    ImGui::TextUnformatted("too dark (red) .. right (grey) .. too light (blue)");
-    ImGui::TextUnformatted("Visibility against the soft reference, -1 .. 1;");
-    ImGui::TextUnformatted("pixels left out: the picture dimmed.");
+    flowText("too dark (red) .. right (grey) .. too light (blue): visibility against the soft "
+             "reference, -1 .. 1; pixels not scored: the picture dimmed.");
+}
+
+// One figure a cell, right-aligned in its column, so that no number is
+// broken across lines and the columns read as numbers.
+void figureCell(const char* format, double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    ImGui::TableNextColumn();
+    const float room = ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(text).x;
+    if (room > 0)
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + room);
+    ImGui::TextUnformatted(text);
+}
+
+// One column of the figures table: its head and what it shows of a pane.
+struct figureColumn {
+    const char* head;
+    const char* format;
+    double (accuracyFigures::*figure)() const;
+};
+const figureColumn kHardColumns[] = {
+    {"false", "%.2f", &accuracyFigures::falsePercent},
+    {"missed", "%.2f", &accuracyFigures::missedPercent},
+    {"wrong", "%.2f", &accuracyFigures::wrongPercent},
+    {"n/a", "%.2f", &accuracyFigures::indistinctPercent},
+};
+const figureColumn kSoftColumns[] = {
+    {"mean", "%.3f", &accuracyFigures::meanError},
+    {"shade", "%.3f", &accuracyFigures::meanShadeError},
+    {"rmse", "%.3f", &accuracyFigures::rmse},
+    {"wrong", "%.2f", &accuracyFigures::wrongPercent},
+    {"n/a", "%.2f", &accuracyFigures::indistinctPercent},
+};
+
+template <size_t N> void figuresTable(const figureColumn (&columns)[N]) {
+    if (!ImGui::BeginTable("##accuracy", int(N) + 1,
+                           ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit))
+        return;
+    // The pane's name takes what the figures leave, wrapped to it.
+    ImGui::TableSetupColumn("Pane", ImGuiTableColumnFlags_WidthStretch);
+    for (const figureColumn& c : columns)
+        ImGui::TableSetupColumn(c.head);
+    ImGui::TableHeadersRow();
+    for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++) {
+        const accuracyFigures& f = pane_accuracy[i].figures;
+        const bool scored = !pane_accuracy[i].notScored;
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::PushTextWrapPos(0.0f);
+        // A pane not scored is greyed, its figures left out (the reason below).
+        ImGui::BeginDisabled(!scored);
+        flowText(pane_technique_name(frame_panes[i].technique));
+        ImGui::EndDisabled();
+        ImGui::PopTextWrapPos();
+        for (const figureColumn& c : columns) {
+            if (scored) {
+                figureCell(c.format, (f.*c.figure)());
+            } else {
+                ImGui::TableNextColumn();
+                ImGui::TextDisabled("-");
+            }
+        }
+    }
+    ImGui::EndTable();
 }
 
 void sectionText() {
@@ -61,63 +126,58 @@ void sectionText() {
         glutPostRedisplay();
     }
     const bool soft = map_lab.lightSize > 0;
+    ImGui::PushTextWrapPos(0.0f);
     if (soft) {
         softLegend();
     } else {
         ImGui::ColorButton("##false", kFalseLegend, ImGuiColorEditFlags_NoTooltip);
         ImGui::SameLine();
-        ImGui::TextUnformatted("false shadow (shadowed, truly lit)");
+        flowText("false shadow (shadowed, truly lit)");
         ImGui::ColorButton("##missed", kMissedLegend, ImGuiColorEditFlags_NoTooltip);
         ImGui::SameLine();
-        ImGui::TextUnformatted("missed shadow (lit, truly shadowed)");
-        ImGui::TextUnformatted("Correct pixels: the picture dimmed.");
+        flowText("missed shadow (lit, truly shadowed)");
+        flowText("Correct pixels: the picture dimmed.");
     }
+    flowText("Each pixel's visibility is read from where its colour lies between the pane's "
+             "fully lit one (\"None\") and its technique's fully shadowed one; below one half "
+             "it is shadowed. n/a: the two too close to tell apart, never counted wrong.");
     if (!oglFramebuffer::available()) {
-        ImGui::TextUnformatted("This driver has no frame-buffer objects: no figures.");
+        flowText("This driver has no frame-buffer objects: no figures.");
+        ImGui::PopTextWrapPos();
         return;
     }
     if (pane_accuracy.empty() || !pane_accuracy[0].measured) {
         ImGui::TextUnformatted("Measuring...");
+        ImGui::PopTextWrapPos();
         return;
     }
     if (soft)
-        ImGui::Text("Soft reference: %d of %d samples a pixel (light %.1f degrees)",
-                    pane_accuracy[0].softSamples, soft_samples, double(map_lab.lightSize));
-    const int columns = soft ? 7 : 5;
-    if (ImGui::BeginTable("##accuracy", columns,
-                          ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit)) {
-        ImGui::TableSetupColumn("Pane");
-        if (soft) {
-            ImGui::TableSetupColumn("mean error");
-            ImGui::TableSetupColumn("rmse");
-        }
-        for (const char* h : {"false %", "missed %", "wrong %", "pixels facing the light"})
-            ImGui::TableSetupColumn(h);
-        ImGui::TableHeadersRow();
-        for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++) {
-            const accuracyFigures& f = pane_accuracy[i].figures;
-            ImGui::TableNextRow();
-            ImGui::TableNextColumn();
-            ImGui::TextUnformatted(pane_technique_name(frame_panes[i].technique));
-            if (soft) {
-                ImGui::TableNextColumn();
-                ImGui::Text("%.3f", f.meanError());
-                ImGui::TableNextColumn();
-                ImGui::Text("%.3f", f.rmse());
-            }
-            ImGui::TableNextColumn();
-            ImGui::Text("%.2f", f.falsePercent());
-            ImGui::TableNextColumn();
-            ImGui::Text("%.2f", f.missedPercent());
-            ImGui::TableNextColumn();
-            ImGui::Text("%.2f", f.wrongPercent());
-            ImGui::TableNextColumn();
-            ImGui::Text("%ld", f.facing);
-        }
-        ImGui::EndTable();
-    }
-    ImGui::Text("Reference: %.1f ms a frame (\"None\" off screen %.1f, rays %.1f)",
-                accuracy_draw_ms + accuracy_trace_ms, accuracy_draw_ms, accuracy_trace_ms);
+        flowTextF("Soft reference: %d of %d samples a pixel (light %.1f degrees); mean "
+                  "error and rmse over the view, shade: the mean error over its shadow "
+                  "and penumbra.",
+                  pane_accuracy[0].softSamples, soft_samples, double(map_lab.lightSize));
+    // Every pane of the view is scored over the same pixels.
+    flowTextF("%% of %ld pixels facing the light, every pane:", pane_accuracy[0].figures.facing);
+    // The figures never wrap: each keeps to its cell, whole.
+    ImGui::PushTextWrapPos(-1.0f);
+    if (soft)
+        figuresTable(kSoftColumns);
+    else
+        figuresTable(kHardColumns);
+    ImGui::PopTextWrapPos();
+    for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++)
+        if (pane_accuracy[i].notScored)
+            ImGui::TextDisabled("%s: not scored, %s: the picture is that view's, not the "
+                                "technique's shadow.",
+                                pane_technique_name(frame_panes[i].technique),
+                                pane_accuracy[i].notScored);
+    // The measure's GL time, timed as a pass of its own, where timed.
+    const passAverages& timed = frame_timings.shown();
+    const double glMs = timed.frames ? timed.slot(frameTimings::slot(0, pass_measure)) : 0;
+    flowTextF("Reference: %.1f ms a frame (\"None\" off screen %.1f, rays %.1f; GL %.1f), not "
+              "in the panes' ms",
+              accuracy_draw_ms + accuracy_trace_ms, accuracy_draw_ms, accuracy_trace_ms, glMs);
+    ImGui::PopTextWrapPos();
 }
 
 } // namespace

@@ -17,7 +17,9 @@
 #include <imgui.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,23 +66,48 @@ double paneMs(int pane) {
     return shown.pane(pane);
 }
 
-// The label that fits `room` pixels: the whole label, else the name without
-// the cost, else the name cut short and ended with "...", else nothing.
-std::string fittedLabel(const std::string& whole, const std::string& name, float room) {
+// The label that fits `room` pixels: the whole label, else the name and
+// how wrong the pane is (tail), else that with the name cut short and ended
+// with "...", so that the figure stays before the cost goes, else the name
+// alone, whole or cut short, else nothing.
+std::string fittedLabel(const std::string& whole, const std::string& name, const std::string& tail,
+                        float room) {
     static const std::string kCut = "...";
-    if (ImGui::CalcTextSize(whole.c_str()).x <= room)
+    const auto fits = [room](const std::string& label) {
+        return ImGui::CalcTextSize(label.c_str()).x <= room;
+    };
+    if (fits(whole))
         return whole;
-    if (ImGui::CalcTextSize(name.c_str()).x <= room)
-        return name;
-    for (size_t keep = name.size(); keep-- > 0;) {
-        const std::string cut = name.substr(0, keep) + kCut;
-        if (ImGui::CalcTextSize(cut.c_str()).x <= room)
-            return cut;
+    for (const std::string& end : {tail, std::string()}) {
+        if (fits(name + end))
+            return name + end;
+        // With the figure, a letter of the name at least; alone, "..." will do.
+        const size_t least = end.empty() ? 0 : 1;
+        for (size_t keep = name.size(); keep-- > least;) {
+            const std::string cut = name.substr(0, keep) + kCut + end;
+            if (fits(cut))
+                return cut;
+        }
     }
     return "";
 }
 
 } // namespace
+
+std::string shown_pane_label(size_t i) {
+    const viewPane& p = frame_panes[i];
+    const std::string mapSize = paneMapSize(frame_panes, i, shadowmap_res);
+    const char* size = mapSize.empty() ? nullptr : mapSize.c_str();
+    const bool measured =
+        i < pane_accuracy.size() && pane_accuracy[i].measured && !pane_accuracy[i].notScored;
+    const double wrongPercent = measured ? pane_accuracy[i].figures.wrongPercent() : -1;
+    char whole[96], wrong[96], name[96];
+    pane_label(whole, sizeof whole, p.technique, size, paneMs(int(i)), wrongPercent);
+    pane_label(wrong, sizeof wrong, p.technique, size, 0, wrongPercent);
+    pane_label(name, sizeof name, p.technique, size, 0, -1);
+    return fittedLabel(whole, name, std::string(wrong).substr(strlen(name)),
+                       float(p.width) - 2 * (kLabelInset + kLabelPadding));
+}
 
 // Each pane's label in its top-left corner, under every window, shortened to
 // fit the pane's width and clipped to the pane.
@@ -89,19 +116,11 @@ void paneLabels() {
         return;
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
     const float windowHeight = float(strip_master.height);
-    char whole[96], name[96];
     for (size_t i = 0; i < frame_panes.size(); i++) {
         const viewPane& p = frame_panes[i];
-        const std::string mapSize = paneMapSize(frame_panes, i, shadowmap_res);
-        const char* size = mapSize.empty() ? nullptr : mapSize.c_str();
-        const bool measured = i < pane_accuracy.size() && pane_accuracy[i].measured;
-        pane_label(whole, sizeof whole, p.technique, size, paneMs(int(i)),
-                   measured ? pane_accuracy[i].figures.wrongPercent() : -1);
-        pane_label(name, sizeof name, p.technique, size, 0, -1);
         const ImVec2 paneMin(float(p.x), windowHeight - float(p.y + p.height));
         const ImVec2 paneMax(paneMin.x + float(p.width), paneMin.y + float(p.height));
-        const std::string text =
-            fittedLabel(whole, name, float(p.width) - 2 * (kLabelInset + kLabelPadding));
+        const std::string text = shown_pane_label(i);
         if (text.empty())
             continue;
         const ImVec2 at(paneMin.x + kLabelInset + kLabelPadding,

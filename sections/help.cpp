@@ -107,20 +107,20 @@ static void drawHelp() {
     ImGui::PushTextWrapPos(sectionWrapPos(kHelpWidthInFonts));
     if (ImGui::TreeNodeEx("Keys and mouse", ImGuiTreeNodeFlags_DefaultOpen)) {
         for (const char* line : kInputHelp)
-            ImGui::TextUnformatted(line);
+            flowText(line);
         ImGui::TreePop();
     }
     if (ImGui::TreeNode("The strip's lists and balls")) {
         for (const controlHelp& c : kControlHelp)
-            ImGui::TextUnformatted(helpLine(c).c_str());
+            flowText(helpLine(c).c_str());
         ImGui::TreePop();
     }
     // The node keeps one identity whichever technique it names.
     const std::string technique = std::string(shadow_mode_names[shadow_mode]) + "###technique";
     if (ImGui::TreeNodeEx(technique.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
-        ImGui::TextUnformatted(kTechniques[shadow_mode].help.how);
+        flowText(kTechniques[shadow_mode].help.how);
         for (int box = 0; box < 3; box++)
-            ImGui::TextUnformatted(switchLine(box).c_str());
+            flowText(switchLine(box).c_str());
         ImGui::TreePop();
     }
     ImGui::PopTextWrapPos();

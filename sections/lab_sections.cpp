@@ -95,7 +95,7 @@ void labCost(int technique, bool blurred) {
         }
         line.pop_back(); // the last figure's comma
         // Wrapped: three passes' names outrun a narrow panel.
-        ImGui::TextWrapped("%s", line.c_str());
+        flowText(line.c_str());
         return;
     }
     ImGui::TextDisabled("Cost: show \"%s\" in the view or a Compare pane",
@@ -153,21 +153,20 @@ void softFilterNotes() {
                            "instead of steps.");
         break;
     case kFilterPcss:
-        ImGui::TextWrapped("%s", map_lab.lightSize > 0
-                                     ? "Blocker search, then a PCF as wide as the penumbra, "
-                                       "each over a turned disc of taps."
-                                     : "At light size 0: PCF 3 x 3, the same picture.");
+        flowText(map_lab.lightSize > 0 ? "Blocker search, then a PCF as wide as the penumbra, each "
+                                         "over a turned disc of taps."
+                                       : "At light size 0: PCF 3 x 3, the same picture.");
         break;
     case kFilterVsm:
         labSlider(&shadowMapLab::bleedingReduction);
         break;
     case kFilterEsm:
-        ImGui::TextWrapped("Exponent %.0f: higher leaks less under a caster near its receiver.",
-                           double(kEsmExponent));
+        flowTextF("Exponent %.0f: higher leaks less under a caster near its receiver.",
+                  double(kEsmExponent));
         break;
     case kFilterMsm:
-        ImGui::TextWrapped("Moment bias %.0e: keeps flat kernels from speckling, leaks a little.",
-                           double(kMomentBias));
+        flowTextF("Moment bias %.0e: keeps flat kernels from speckling, leaks a little.",
+                  double(kMomentBias));
         break;
     default:
         break;
@@ -198,9 +197,8 @@ void shadowMapSection() {
     if (filterRefusal(map_lab.filter).empty())
         softFilterNotes();
     else if (!map_lab.showDepth)
-        ImGui::TextWrapped("\"%s\" is not available here: the view draws \"%s\".",
-                           map_filter_names[map_lab.filter],
-                           map_filter_names[filterDrawn(map_lab.filter)]);
+        flowTextF("\"%s\" is not available here: the view draws \"%s\".",
+                  map_filter_names[map_lab.filter], map_filter_names[filterDrawn(map_lab.filter)]);
     mapSizeCombo();
     labBox(&shadowMapLab::showBox, &map_lab);
     labBox(&shadowMapLab::showDepth, &map_lab);

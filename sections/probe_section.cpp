@@ -62,12 +62,12 @@ void addProbeSection(exploreWindow& window) {
             if (!unavailable.empty())
                 ImGui::TextDisabled("The probe needs the ray tracer: %s.", unavailable.c_str());
             else if (probe_armed())
-                ImGui::TextWrapped("Click a pixel in any pane.");
+                flowText("Click a pixel in any pane.");
             else if (!probe_active())
-                ImGui::TextWrapped("Why is this pixel dark? Pick one (or Ctrl+click a pane) to "
-                                   "see what decided it.");
+                flowText("Why is this pixel dark? Pick one (or Ctrl+click a pane) to see what "
+                         "decided it.");
             for (const std::string& line : probe_lines())
-                ImGui::TextWrapped("%s", line.c_str());
+                flowText(line.c_str());
             ImGui::PopTextWrapPos();
         },
         false);

@@ -1,6 +1,10 @@
 // The scenarios of scenarios.h and the Explore window's "Scenarios" section.
 #include "sections/scenarios.h"
 
+#include "frame/compare.h"
+#include "frame/techniques.h"
+#include "measures/accuracy.h"
+#include "reference/accuracy.h"
 #include "shadows/soft_filters.h"
 #include "ui/explore.h"
 
@@ -8,6 +12,8 @@
 #include <imgui.h>
 
 #include <cctype>
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,39 +25,39 @@ static viewSetup leaningLight() {
     return v;
 }
 
-// The light sizes of the soft scenarios: 3 degrees, the gallery's, softens
-// the shadows without washing out the smallest bodies'; 6 makes the far
-// shadows of the contact scenario wide enough to tell from the near ones at
-// a glance.
-constexpr float kSoftGalleryLightSize = 3;
+// The light sizes of the soft scenarios: 1 degree keeps the penumbrae
+// narrow beside the light-bleeding rings, so that the rings are most of the
+// error inside the shadows; 6 makes the far shadows of the contact scenario
+// wide enough to tell from the near ones at a glance.
+constexpr float kBleedingLightSize = 1;
 constexpr float kContactLightSize = 6;
 
 // Each scenario's set-up names only the fields it changes from the start view.
 const scenario kScenarios[] = {
-    {"eye-inside", "Eye inside a shadow volume",
+    {"eye-inside",
+     "Eye inside a shadow volume",
      "The eye is under the hanging bodies, inside the prisms of those above it, looking down. "
      "Depth-pass counting misses the prisms the eye is in: much of the ground that should be "
      "dark stays lit. Tick \"Use Carmack depth-flip\": counted behind the surfaces, the shadows "
-     "come back. "
-     "Against the exact shadow: depth-pass 44 % missed here; depth-fail 0.0 %.",
+     "come back, and the missed shadow below falls to nothing.",
      [] {
          viewSetup v;
          v.live.shadow_mode = kTechniqueVolumes;
          v.eye = {0.41f, 0.41f, 0.6f};
          v.pitch = -70;
          return v;
-     }()},
-    {"grazing-light", "Grazing light on Shadow Maps",
+     }(),
+     {[](viewSetup& v) { v.live.shadow_detail2 = 1; }, 0, noteFigure::missed, -1}},
+    {"grazing-light",
+     "Grazing light on Shadow Maps",
      "The light comes in low from the left, 75 degrees from overhead, and the shadows run long "
      "to the right. The map covers only the ground from -1.5 to 1.5; beyond it every point "
      "reads the map's edge texel, so each shadow that crosses the edge runs on as a dark "
      "streak to the horizon. The bodies' round sides shadow themselves in ragged bands where "
      "they turn from the light. Set \"Outside the map:\" to \"Lit\" (the \"Shadow map\" "
-     "section): the streaks go and the shadows end at the map's edge. Pick \"Shadow Volumes\" "
-     "for the true shadows: past the edge they run on only as far as the bodies cast them, "
-     "and the bands go. "
-     "Against the exact shadow: 6.1 % wrong here, 2.1 % with \"Lit\", 0.6 % with "
-     "\"Shadow Volumes\".",
+     "section): the streaks go, the shadows end at the map's edge and the wrong share below "
+     "falls. Pick \"Shadow Volumes\" for the true shadows: past the edge they run on only as "
+     "far as the bodies cast them, and the bands go.",
      [] {
          viewSetup v;
          v.live.shadow_mode = kTechniqueMaps;
@@ -61,14 +67,16 @@ const scenario kScenarios[] = {
          v.pitch = -18;
          v.steps = 60;
          return v;
-     }()},
-    {"low-map", "Coarse shadow map (\"Low\")",
+     }(),
+     {[](viewSetup& v) { v.live.map_lab.outside = kOutsideLit; }, 0, noteFigure::wrong, -1}},
+    {"low-map",
+     "Coarse shadow map (\"Low\")",
      "Side by side (the Compare section): \"Shadow Maps\" at \"Low\" on the left, at "
      "\"High\" on the right (\"Against resolution:\"). The left map has only 32 x 32 texels "
      "over the 3 x 3 square of ground, so every shadow is made of blocks a tenth of a unit "
      "wide, blurred at their edges; the right one's 512 x 512 texels give round shadows. Set "
-     "\"Resolution:\" to \"High\" and the two panes match. "
-     "Against the exact shadow: the left pane 6.1 % wrong, the right 0.9 %.",
+     "\"Resolution:\" to \"High\": the two panes match, and the left pane's wrong share "
+     "below falls to the right one's.",
      [] {
          viewSetup v = leaningLight();
          v.live.shadow_mode = kTechniqueMaps;
@@ -81,14 +89,14 @@ const scenario kScenarios[] = {
          v.live.compare_against = kTechniqueMaps;
          v.live.compare_against_resolution = kResolutionHigh;
          return v;
-     }()},
-    {"outside-map", "Bodies outside the shadow map's box",
+     }(),
+     {[](viewSetup& v) { v.live.shadowmap_res = kResolutionHigh; }, 0, noteFigure::wrong, -1}},
+    {"outside-map",
+     "Bodies outside the shadow map's box",
      "The bodies have rolled away after 3 s; the map covers only the ground from -1.5 to 1.5 "
      "and 3 units up along the light. Bodies outside that box cast no shadow, and where a body "
      "lies across its edge the edge texels are repeated outward as a streak. Pick \"Shadow "
-     "Volumes\" to see every shadow. "
-     "Against the exact shadow: 31 % wrong here, nearly all false shadow; \"Shadow "
-     "Volumes\" 0.2 %.",
+     "Volumes\" to see every shadow: the wrong share below falls to a small part of it.",
      [] {
          viewSetup v = leaningLight();
          v.live.shadow_mode = kTechniqueMaps;
@@ -96,28 +104,33 @@ const scenario kScenarios[] = {
          v.pitch = -55;
          v.steps = 300;
          return v;
-     }()},
-    {"planar-layers", "Overlapping planar layers",
+     }(),
+     {[](viewSetup& v) { v.live.shadow_mode = kTechniqueVolumes; }, 0, noteFigure::wrong, -1}},
+    {"planar-layers",
+     "Overlapping planar layers",
      "The bodies hang close together and their squashed copies overlap on the ground: without "
      "the stencil every layer darkens again, so overlaps and each body's near and far side come "
      "out darker. Pick \"Projected (stencil)\" for even shadows, then tick \"Show double-shadow "
-     "locations\": the pixels counted exactly twice stay bright. "
-     "Against the exact shadow: 0.4 % wrong here, 0.4 % with the stencil; the figures count a "
-     "pixel as shadowed however many layers darken it.",
+     "locations\": the pixels counted exactly twice stay bright. The wrong share below stays "
+     "the same with the stencil: a pixel under one layer is already as dark as the measure "
+     "reads a shadow, so the darker overlaps count alike.",
      [] {
          viewSetup v = leaningLight();
          v.live.shadow_mode = kTechniqueProjected;
          v.eye = {0.5f, -1.0f, 2.0f};
          v.pitch = -60;
          return v;
-     }()},
-    {"decal-high", "Decal blob under a high body",
+     }(),
+     {[](viewSetup& v) { v.live.shadow_mode = kTechniqueProjectedStencil; }, 0, noteFigure::wrong,
+      0}},
+    {"decal-high",
+     "Decal blob under a high body",
      "Side by side (the Compare section): \"Decal\" on the left, \"Shadow Volumes\" on the "
      "right, the bodies hanging high above the ground. The decal lays each blob on the ground "
      "along the light whatever lies between: the blobs of the high bodies hide under the low "
      "ones, and no body darkens another. On the right the high bodies' shadows fall on the "
-     "bodies below them. "
-     "Against the exact shadow: the decal 5.2 % wrong, \"Shadow Volumes\" 1.3 %.",
+     "bodies below them. Pick \"Shadow Volumes\" for the left pane too: its wrong share below "
+     "falls to the right one's.",
      [] {
          viewSetup v;
          v.live.shadow_mode = kTechniqueDecal;
@@ -126,38 +139,45 @@ const scenario kScenarios[] = {
          v.live.compare_mode = compare_side_by_side;
          v.live.compare_against = kTechniqueVolumes;
          return v;
-     }()},
-    {"light-bleeding", "Light bleeding (VSM)",
-     "\"Shadow Maps\" with the \"VSM\" filter under a light 3 degrees across, looking down on "
-     "the shadows of the hanging bodies, many of them stacked along the light. Where a high "
-     "body's blurred shadow edge crosses a lower body's shadow, the blur mixes the two depths, "
-     "the variance is large and Chebyshev's bound lights the ground inside the lower shadow: "
-     "pale halos within the dark patches. \"Light-bleeding reduction\" is at 0 here; raise it "
-     "to 0.5 (the \"Shadow map\" section) and the halos go dark, at the price of harder "
-     "penumbrae. The Accuracy section counts the halos as missed shadow against the soft "
-     "reference. "
-     "Against the soft reference: mean error 0.002, rmse 0.014 and 0.05 % missed here; with "
-     "0.5, mean error 0.008, rmse 0.053 and 0.00 % missed, the darker penumbrae 0.81 % false.",
+     }(),
+     {[](viewSetup& v) { v.live.shadow_mode = kTechniqueVolumes; }, 0, noteFigure::wrong, -1}},
+    {"light-bleeding",
+     "Light bleeding (VSM)",
+     "\"Shadow Maps\" with the \"VSM\" filter under a light 1 degree across, half a second "
+     "into the fall, looking down at the shadows where the bodies still high above the ground "
+     "cast theirs over those of the bodies already down. Where a high body's blurred shadow "
+     "edge crosses a lower body's shadow, the blur mixes the two depths, the variance is large "
+     "and Chebyshev's bound lights the ground inside the lower shadow: pale rings within the "
+     "dark patches. \"Light-bleeding reduction\" is at 0 here; raise it to 0.5 (the \"Shadow "
+     "map\" section): the rings go dark, and the mean error in the shadows below (against the "
+     "soft reference, over its shadow and penumbra) falls, while the harder penumbrae add "
+     "false shadow in the Accuracy section.",
      [] {
          viewSetup v;
          v.live.shadow_mode = kTechniqueMaps;
-         v.eye = {0.0f, -1.3f, 1.6f};
-         v.pitch = -55;
+         v.live.light1Mat = lightRotation(30, 120);
+         v.eye = {0.75f, -0.2f, 0.6f};
+         v.pitch = -60;
+         v.steps = 50;
          v.live.map_lab.filter = kFilterVsm;
-         v.live.map_lab.lightSize = kSoftGalleryLightSize;
-         // The halos at their full.
+         v.live.map_lab.lightSize = kBleedingLightSize;
+         // The rings at their full.
          v.live.map_lab.bleedingReduction = 0;
+         // The streak of the edge texels would cross the view.
+         v.live.map_lab.outside = kOutsideLit;
          return v;
-     }()},
-    {"contact-hardening", "Contact hardening (PCSS)",
+     }(),
+     {[](viewSetup& v) { v.live.map_lab.bleedingReduction = 0.5f; }, 0, noteFigure::shadeError,
+      -1}},
+    {"contact-hardening",
+     "Contact hardening (PCSS)",
      "\"Shadow Maps\" with the \"PCSS\" filter under a light 6 degrees across, half a second "
      "into the fall: some bodies are down on the ground, others still high above it. The "
      "blocker search finds each shadow's caster near or far, so the shadows of the bodies on "
      "the ground are sharp at their contacts and those of the high bodies in front are wide "
      "and soft. Pick \"PCF 5 x 5\" (the \"Shadow map\" section): every edge gets the same "
-     "blur of two texels, near the contacts and far from them alike. "
-     "Against the soft reference: mean error 0.002, rmse 0.016 here; with \"PCF 5 x 5\", "
-     "mean error 0.012, rmse 0.060.",
+     "blur of two texels, near the contacts and far from them alike, and the mean error below "
+     "rises.",
      [] {
          viewSetup v;
          v.live.shadow_mode = kTechniqueMaps;
@@ -170,30 +190,37 @@ const scenario kScenarios[] = {
          // The streak of the edge texels would cross the view.
          v.live.map_lab.outside = kOutsideLit;
          return v;
-     }()},
-    {"acne", "Acne cured by the normal offset",
+     }(),
+     {[](viewSetup& v) { v.live.map_lab.filter = kFilterPcf5; }, 0, noteFigure::meanError, 1}},
+    {"acne",
+     "Acne cured by the normal offset",
      "\"Shadow Maps\" at \"High\" with no bias at all, the light 45 degrees from overhead: "
      "every lit body is striped with shadow where its own surface, rounded to the map's "
      "texels, lies just above the point looked up. Set \"Normal offset\" to 1.5 and \"Slope "
      "bias\" to 1 (the \"Shadow map\" section): each point is looked up a texel and a half "
-     "off its surface, the stripes go, and the shadows on the ground keep their contacts. "
-     "Against the exact shadow: 3.0 % false here; 0.6 % with the cure.",
+     "off its surface, the stripes go, the shadows on the ground keep their contacts, and the "
+     "wrong share below falls.",
      [] {
          viewSetup v;
          v.live.shadow_mode = kTechniqueMaps;
          v.live.light1Mat = lightRotation(45, 0);
          v.live.map_lab.bias = 0;
-        return v;
-    }()},
-    {"tori-holes", "Tori: bounding spheres or their own edges",
+         return v;
+     }(),
+     {[](viewSetup& v) {
+          v.live.map_lab.normalOffset = kAdvisedNormalOffset;
+          v.live.map_lab.slopeBias = kAdvisedSlopeBias;
+      },
+      0, noteFigure::wrong, -1}},
+    {"tori-holes",
+     "Tori: bounding spheres or their own edges",
      "Twenty tori under a light leaning 30 degrees, seen from above, \"Shadow Volumes\" on the "
      "left and the exact shadow on the right. \"Volumes from:\" (the \"Shadow volumes\" section) "
      "is at "
      "\"The model's own edges\": each torus's volume is swept from the silhouette of its own "
      "triangles, so every shadow is a ring with the light through its hole, as on the right. "
      "Set it to \"Bounding sphere\": every torus casts the round disc of its sphere, the holes "
-     "fill and the discs reach past the rings. "
-     "Against the exact shadow: 0.0 % wrong here, 5.8 % with \"Bounding sphere\".",
+     "fill, the discs reach past the rings, and the wrong share below rises.",
      [] {
          viewSetup v = leaningLight();
          v.eye = {0.6f, -1.2f, 3.2f};
@@ -203,11 +230,41 @@ const scenario kScenarios[] = {
          v.live.compare_mode = compare_side_by_side;
          v.live.compare_against = kTechniqueExact;
          return v;
-     }()},
+     }(),
+     {[](viewSetup& v) { v.live.volume_lab.source = kVolumesFromSphere; }, 0, noteFigure::wrong,
+      1}},
 };
 const int kScenarioCount = int(sizeof kScenarios / sizeof kScenarios[0]);
 
 int scenario_chosen = -1;
+
+namespace {
+
+// How the section shows each note figure, in noteFigure's order.
+struct noteFigureEntry {
+    const char* format;
+    double (accuracyFigures::*of)() const;
+};
+const noteFigureEntry kNoteFigures[] = {
+    {"%.2f %% wrong", &accuracyFigures::wrongPercent},
+    {"%.2f %% missed", &accuracyFigures::missedPercent},
+    {"mean error %.3f", &accuracyFigures::meanError},
+    {"mean error %.3f in the shadows", &accuracyFigures::meanShadeError},
+};
+static_assert(std::size(kNoteFigures) == size_t(noteFigure::shadeError) + 1);
+
+} // namespace
+
+double noteFigureValue(noteFigure figure, const accuracyFigures& figures) {
+    return (figures.*kNoteFigures[int(figure)].of)();
+}
+
+std::string noteFigureText(noteFigure figure, const accuracyFigures& figures) {
+    char text[64];
+    std::snprintf(text, sizeof text, kNoteFigures[int(figure)].format,
+                  noteFigureValue(figure, figures));
+    return text;
+}
 
 static std::string lower(const char* text) {
     std::string out = text;
@@ -254,7 +311,24 @@ static void drawScenarios() {
         return;
     ImGui::Separator();
     ImGui::PushTextWrapPos(sectionWrapPos(kProseWidthInFonts));
-    ImGui::TextUnformatted(kScenarios[scenario_chosen].note);
+    const scenario& chosen = kScenarios[scenario_chosen];
+    flowText(chosen.note);
+    // The figure the note speaks of, live: the view as it is shown now.
+    accuracy_section_shown = true;
+    const bool soft = !pane_accuracy.empty() && pane_accuracy[0].figures.soft;
+    ImGui::TextUnformatted(soft ? "Now, against the soft reference:"
+                                : "Now, against the exact shadow:");
+    for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++) {
+        if (!pane_accuracy[i].measured) {
+            ImGui::TextUnformatted("Measuring...");
+            break;
+        }
+        const paneAccuracy& pane = pane_accuracy[i];
+        const std::string figure = pane.notScored
+                                       ? std::string("not scored, ") + pane.notScored
+                                       : noteFigureText(chosen.flip.figure, pane.figures);
+        flowTextF("%s: %s", pane_technique_name(frame_panes[i].technique), figure.c_str());
+    }
     ImGui::PopTextWrapPos();
 }
 

@@ -6,7 +6,10 @@
 // by their keys. Every scenario holds the animation still: its point
 // is in one moment, and a falling body would carry it away. A scenario sets
 // the Compare section too: the single view, or side by side where the note
-// compares two techniques.
+// compares two techniques. Beside the note the section shows, live, the
+// figure of the accuracy measure the note speaks of, for every pane of the
+// view as it is shown, so that the note's words (which way the figure moves
+// when the user flips what it names) can be checked against it.
 #pragma once
 
 #include "frame/view_setup.h"
@@ -14,13 +17,34 @@
 #include <string>
 
 class exploreWindow;
+struct accuracyFigures;
+
+// The figure of the accuracy measure a note speaks of.
+enum class noteFigure { wrong, missed, meanError, shadeError };
+
+// What a note asks the user to flip, and which way the figure of one pane
+// moves then: apply does to the scenario's view what the user's click does.
+struct scenarioFlip {
+    void (*apply)(viewSetup& view);
+    int pane;
+    noteFigure figure;
+    int direction; // -1 falls, +1 rises, 0 stays (a percentage, within kSteadyPoints)
+};
+// A percentage that "stays" moves by less than this many points: the
+// rounding of a blend, not a shadow's worth.
+constexpr double kSteadyPoints = 0.1;
 
 struct scenario {
     const char* key;  // short name for the snapshot tool's --scenario
     const char* name; // its entry in the "Scenarios" list
-    const char* note; // what to look at and which switch to flip
+    const char* note; // what to look at, which switch to flip and which way the figure moves
     viewSetup view;
+    scenarioFlip flip;
 };
+
+// A note figure's value in a pane's figures, and as the section shows it.
+double noteFigureValue(noteFigure figure, const accuracyFigures& figures);
+std::string noteFigureText(noteFigure figure, const accuracyFigures& figures);
 
 // The scenarios in the list's order, and how many there are.
 extern const scenario kScenarios[];

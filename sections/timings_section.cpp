@@ -226,7 +226,10 @@ void timingsSection() {
     for (framePass pass : kFrameWidePasses) {
         const double ms = shown.slot(frameTimings::slot(0, pass));
         passes += ms;
-        figureLine((std::string(frame_pass_names[pass]) + ": %.2f").c_str(), ms);
+        // The accuracy measure's GL time is the Accuracy section's line, so
+        // that this one stands as high whether the measure runs or not.
+        if (pass != pass_measure)
+            figureLine((std::string(frame_pass_names[pass]) + ": %.2f").c_str(), ms);
     }
     figureLine("All passes: %.2f   whole frame: %.2f", passes, shown.frame());
     frameTimeLine(frameMs);

@@ -9,6 +9,9 @@
 // (0 shadowed, 1 lit).
 extern const char* const kLitDeclarations;
 extern const char* const kLitLighting;
+// The lit pass's vertex stage with no shadow coordinates (they stay 0),
+// for the scene drawn with a fragment stage of kLitDeclarations and its own.
+extern const char* const kLitVertexUnshadowed;
 
 // The lit pass's vertex source for the lab's variants: the plain one
 // (maps.cpp) with the point looked up in the map moved along its normal by

@@ -17,6 +17,8 @@
 
 #include <GL/glew.h>
 
+#include <string>
+
 void projectedShadows::draw(const drawWorld& world) {
     set_shadow_detail_names("", "", "Enable depth writes");
     world.drawScene();
@@ -34,7 +36,9 @@ void projectedShadows::squishAndDraw(const drawWorld& world, const qel::mat4& m)
     static oglProgramObject* p = oglProgramFromStrings(
         "/* Vertex program */\nvoid main(void) { "
         "gl_Position=gl_ProjectionMatrix*(gl_ModelViewMatrix*gl_Vertex); }\n",
-        "/* Fragment program */\nvoid main(void) { gl_FragColor=vec4(0.0,0.0,0.0,0.7);}\n");
+        ("/* Fragment program */\nvoid main(void) { gl_FragColor=vec4(0.0,0.0,0.0," +
+         std::to_string(kLayerAlpha) + ");}\n")
+            .c_str());
     glUseProgramObjectARB(p->handle);
 
     // Without depth writes every layer that passes the depth test is blended

@@ -30,6 +30,10 @@ private:
     bool stencilClear = false;
 };
 
+// The alpha of each black squashed layer without the stencil buffer: one
+// layer keeps 0.3 of the light under it, and every further layer darkens again.
+constexpr double kLayerAlpha = 0.7;
+
 // The alpha of the black that both stencil techniques lay over their counted
 // pixels: a shadowed pixel keeps a fifth of its lit colour.
 constexpr double kShadowAlpha = 0.8;

@@ -169,8 +169,6 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
         return;
     }
     r->blockMs.push_back(t.ms);
-    for (const paneAccuracy& p : pane_accuracy)
-        r->accuracy.add(p.figures);
     if (!frame_timings.supported() || frames == 0)
         return;
     const long timedFrom = warmup > 0 ? flushesAfter[size_t(warmup - 1)] : flushesBefore;
@@ -211,33 +209,61 @@ void printSoftConvergence(float lightSize) {
     accuracy_show_errors = 0;
 }
 
+// A view set-up with the row's live settings but the animation off, so that
+// its bodies move by the set-up's steps alone: at the start states, the
+// start light and the start camera.
+viewSetup stillView(const benchRow& r) {
+    viewSetup v;
+    v.live = r.live;
+    v.live.model_anim = kAnimationOff;
+    return v;
+}
+
 // The still view a sweep's row is measured in against the exact shadow: the
 // gallery's scene, the light tilted 30 degrees toward the back left and the
 // bodies 0.6 s into their fall, on the shadows and the bodies alike.
 viewSetup sweepView(const benchRow& r) {
-    viewSetup v;
-    v.live = r.live;
-    v.live.model_anim = kAnimationOff;
+    viewSetup v = stillView(r);
     v.live.light1Mat = lightRotation(30, 120);
     v.steps = 60;
     return v;
 }
 
-// Every row's figures against the exact shadow, in its still view, after
-// the timing (the view leaves the animation off and the light turned).
-void measureRows(std::vector<benchRow>* rows) {
+// The figures against the exact shadow of one frame drawn now, the soft
+// reference converged in it, summed over the frame's panes.
+accuracyFigures measureFrame() {
     accuracy_requested = true;
     const int perFrame = soft_samples_per_frame;
     soft_samples_per_frame = soft_samples;
-    for (benchRow& r : *rows) {
-        applyView(sweepView(r));
-        frame();
-        r.accuracy = accuracyFigures();
-        for (const paneAccuracy& p : pane_accuracy)
-            r.accuracy.add(p.figures);
-    }
+    frame();
+    accuracyFigures figures;
+    for (const paneAccuracy& p : pane_accuracy)
+        figures.add(p.figures);
     soft_samples_per_frame = perFrame;
     accuracy_requested = false;
+    return figures;
+}
+
+// Every row's figures against the exact shadow, in its still view, after
+// the timing (the view leaves the animation off and the light turned).
+void measureRows(std::vector<benchRow>* rows) {
+    for (benchRow& r : *rows) {
+        applyView(sweepView(r));
+        r.accuracy = measureFrame();
+    }
+}
+
+// The moment a row is scored at, after its timing: the row's bodies this
+// many steps of the fixed clock into their fall from the start states (some
+// down, some still falling), under the start light and camera, so that every
+// run scores the same picture whatever moment its timed frames reached.
+constexpr int kScoredSteps = 60;
+
+void scoreRow(benchRow* r) {
+    applyView(stillView(*r));
+    mainObject->objects = makeBodies(r->bodies);
+    advanceBodies(kScoredSteps);
+    r->accuracy = measureFrame();
 }
 
 // The sweep's table: each row's cost and its figures, the rows no other
@@ -300,8 +326,12 @@ bool timeRows(std::vector<benchRow>* rows, const benchSettings& run) {
             if (!layOut(window))
                 return false;
             for (size_t i = first; i < end; i++)
-                if ((*rows)[i].cutOffMs == 0)
+                if ((*rows)[i].cutOffMs == 0) {
                     timeRow(&(*rows)[i], frames, run.warmup, run.accuracy);
+                    // Scored once, in its window, at a fixed moment.
+                    if (run.accuracy && !run.sweep && b + 1 == run.blocks)
+                        scoreRow(&(*rows)[i]);
+                }
             first = end;
         }
     }

@@ -104,7 +104,8 @@ void appendAccuracyColumns(std::vector<csvColumn>* columns) {
     const std::pair<const char*, double (accuracyFigures::*)() const> kinds[] = {
         {"false_percent", &accuracyFigures::falsePercent},
         {"missed_percent", &accuracyFigures::missedPercent},
-        {"wrong_percent", &accuracyFigures::wrongPercent}};
+        {"wrong_percent", &accuracyFigures::wrongPercent},
+        {"indistinct_percent", &accuracyFigures::indistinctPercent}};
     for (const auto& k : kinds)
         columns->push_back({k.first, [figure = k.second](row r, figures f) {
                                 // Empty where no pixel was scored, as in the table.
@@ -114,7 +115,9 @@ void appendAccuracyColumns(std::vector<csvColumn>* columns) {
                             }});
     // Against the soft reference (a light size), the visibility's errors.
     const std::pair<const char*, double (accuracyFigures::*)() const> soft[] = {
-        {"mean_error", &accuracyFigures::meanError}, {"rmse", &accuracyFigures::rmse}};
+        {"mean_error", &accuracyFigures::meanError},
+        {"rmse", &accuracyFigures::rmse},
+        {"shade_error", &accuracyFigures::meanShadeError}};
     for (const auto& k : soft)
         columns->push_back({k.first, [figure = k.second](row r, figures f) {
                                 return f.cutOff || !r.accuracy.soft

@@ -151,8 +151,10 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
          "size, in a second table against \"None\"",
          setsFlag(&s->mapLab)},
         {"--accuracy", nullptr, nullptr,
-         "every row with the error view on, measured against the exact (ray-traced) shadow: "
-         "its false, missed and wrong % columns",
+         "every row timed with the error view on, then scored against the exact (ray-traced) "
+         "shadow at one fixed moment (its bodies 0.6 s into their fall on the fixed clock, so "
+         "that every run prints the same figures): its false, missed, wrong and indistinct % "
+         "columns",
          setsFlag(&s->accuracy)},
         {"--still", nullptr, nullptr,
          "every row with nothing moving, the bodies hanging as at start (default: the bodies "

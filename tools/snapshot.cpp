@@ -177,10 +177,13 @@ int main(int argc, char** argv) {
     if (settings.accuracy) {
         if (!oglFramebuffer::available())
             return fail(kTool, "--accuracy needs frame-buffer objects, which this driver lacks", 1);
-        for (size_t i = 0; i < frame_panes.size() && i < pane_accuracy.size(); i++)
-            std::printf("%s\n", accuracyLine(paneName(frame_panes, i, shadowmap_res).c_str(),
-                                             pane_accuracy[i].figures)
-                                    .c_str());
+        for (size_t i = 0; i < frame_panes.size() && i < pane_accuracy.size(); i++) {
+            const std::string name = paneName(frame_panes, i, shadowmap_res);
+            if (pane_accuracy[i].notScored)
+                std::printf("%s: not scored, %s\n", name.c_str(), pane_accuracy[i].notScored);
+            else
+                std::printf("%s\n", accuracyLine(name.c_str(), pane_accuracy[i].figures).c_str());
+        }
     }
 
     if (settings.probe) {

@@ -6,6 +6,8 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cmath>
 #include <iterator>
 
@@ -33,6 +35,78 @@ static float widestPanel(float window) {
 float sectionWrapPos(float widthInFonts) {
     return std::min(ImGui::GetCursorPosX() + ImGui::GetFontSize() * widthInFonts,
                     ImGui::GetContentRegionMax().x);
+}
+
+std::vector<std::string> flowLines(const char* text, float width,
+                                   float (*measure)(const char* begin, const char* end)) {
+    std::vector<std::string> lines;
+    const char* p = text;
+    while (*p) {
+        const char* lineStart = p;
+        const char* lineEnd = p; // past the last whole word that fits
+        const char* scan = p;
+        while (*scan && *scan != '\n') {
+            const char* wordEnd = scan;
+            while (*wordEnd && *wordEnd != ' ' && *wordEnd != '\n')
+                wordEnd++;
+            if (lineEnd != lineStart && measure(lineStart, wordEnd) > width)
+                break;
+            lineEnd = wordEnd;
+            scan = wordEnd;
+            while (*scan == ' ')
+                scan++;
+        }
+        lines.emplace_back(lineStart, lineEnd);
+        p = scan;
+        if (*p == '\n')
+            p++;
+        while (*p == ' ')
+            p++;
+    }
+    return lines;
+}
+
+namespace {
+
+// The lines flowText makes of text at the cursor and the wrap position.
+std::vector<std::string> flowedLines(const char* text) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const float wrapPos = window->DC.TextWrapPos < 0 ? 0.0f : window->DC.TextWrapPos;
+    const float width = ImGui::CalcWrapWidthForPos(window->DC.CursorPos, wrapPos);
+    return flowLines(text, width, [](const char* begin, const char* end) {
+        return ImGui::CalcTextSize(begin, end).x;
+    });
+}
+
+} // namespace
+
+void flowText(const char* text) {
+    ImGuiContext& g = *GImGui;
+    const ImVec2 start = ImGui::GetCurrentWindow()->DC.CursorPos;
+    const std::vector<std::string> lines = flowedLines(text);
+    // Each line drawn unwrapped and unlogged; the text logged once, whole.
+    const bool logging = g.LogEnabled;
+    g.LogEnabled = false;
+    ImGui::PushTextWrapPos(-1.0f);
+    for (const std::string& line : lines)
+        ImGui::TextUnformatted(line.c_str(), line.c_str() + line.size());
+    ImGui::PopTextWrapPos();
+    g.LogEnabled = logging;
+    if (logging)
+        ImGui::LogRenderedText(&start, text);
+}
+
+void flowTextF(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(n > 0 ? size_t(n) : 0, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    flowText(text.c_str());
 }
 
 void exploreWindow::addSection(const char* title, std::function<void()> draw, bool startOpen) {

@@ -14,6 +14,8 @@
 
 #include "ui/strip_picture.h"
 
+#include <imgui.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +30,20 @@ float sectionWrapPos(float widthInFonts);
 // The width of a section's paragraphs of prose (notes, readouts), in font
 // heights: about sixty characters, an easy line to read.
 constexpr float kProseWidthInFonts = 30;
+
+// Text wrapped at the current wrap position (ImGui::PushTextWrapPos; none:
+// the window's content edge, as ImGui::TextWrapped) at blanks only. ImGui's own wrapping also
+// breaks after a full stop or a comma, so that a figure such as 19.87 can end one line and start
+// the next; this never breaks inside a word or a figure. Logged whole, as
+// ImGui's wrapped text is. Called inside a window.
+void flowText(const char* text);
+// flowText of a printf format and its arguments.
+void flowTextF(const char* format, ...) IM_FMTARGS(1);
+// The lines flowText makes of text for lines width wide, measure giving a
+// run of text's width: as many whole words a line as fit (a word wider than
+// a line on a line of its own), the blanks between lines dropped.
+std::vector<std::string> flowLines(const char* text, float width,
+                                   float (*measure)(const char* begin, const char* end));
 
 // An axis-aligned area of the window, pixels from the top left; empty at start.
 struct windowRect {

@@ -73,7 +73,7 @@ std::pair<int, int> paneCentre(const viewPane& p) {
 
 } // namespace
 
-TEST(ComparePanes, SplitTheViewportEvenlyWithTheRemainderLast) {
+TEST(ComparePanes, SplitTheViewportIntoEqualPanesWithTheRemainderLeftOver) {
     struct layoutCase {
         int mode, w, h;
         std::vector<std::array<int, 4>> rects; // x, y, width, height, drawing order
@@ -81,26 +81,26 @@ TEST(ComparePanes, SplitTheViewportEvenlyWithTheRemainderLast) {
     const layoutCase cases[] = {
         {compare_off, 900, 601, {{0, 150, 900, 601}}},
         {compare_side_by_side, 900, 601, {{0, 150, 450, 601}, {450, 150, 450, 601}}},
-        {compare_side_by_side, 901, 600, {{0, 150, 450, 600}, {450, 150, 451, 600}}},
-        // Top row first; the bottom row and the right column take the remainder.
+        {compare_side_by_side, 901, 600, {{0, 150, 450, 600}, {450, 150, 450, 600}}},
+        // Top row first; the pixels left over lie along the right and the bottom.
         {compare_all_six,
          902,
          601,
          {{0, 451, 300, 300},
           {300, 451, 300, 300},
-          {600, 451, 302, 300},
-          {0, 150, 300, 301},
-          {300, 150, 300, 301},
-          {600, 150, 302, 301}}},
+          {600, 451, 300, 300},
+          {0, 151, 300, 300},
+          {300, 151, 300, 300},
+          {600, 151, 300, 300}}},
         {compare_all_six,
          5,
          1,
          {{0, 151, 1, 0},
           {1, 151, 1, 0},
-          {2, 151, 3, 0},
-          {0, 150, 1, 1},
-          {1, 150, 1, 1},
-          {2, 150, 3, 1}}},
+          {2, 151, 1, 0},
+          {0, 151, 1, 0},
+          {1, 151, 1, 0},
+          {2, 151, 1, 0}}},
     };
     for (const layoutCase& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + ", " + std::to_string(c.w) + " x " +

@@ -17,7 +17,10 @@
 #include "reference/exact.h"
 #include "reference/soft.h"
 #include "scene/world.h"
+#include "measures/timings.h"
+#include "sections/compare_section.h"
 #include "sections/scenarios.h"
+#include "shadows/soft_filters.h"
 #include "ui/master.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +31,6 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -69,7 +71,8 @@ viewSetup scenarioView(const char* key) {
 }
 
 // "None" shows no shadow at all: nothing it shows is a false shadow, and every
-// pixel truly in shadow is missed, in every view, a fair share of them.
+// pixel truly in shadow is missed, in every view, a fair share of them, but
+// for the few it draws too dim to read (the lighting all but turned away).
 TEST_F(Accuracy, NoneMissesExactlyTheTrueShadows) {
     viewSetup fallen = technique(kTechniqueNone);
     fallen.steps = 300;
@@ -79,7 +82,9 @@ TEST_F(Accuracy, NoneMissesExactlyTheTrueShadows) {
         const accuracyFigures f = measure(v);
         EXPECT_GT(f.facing, 10000);
         EXPECT_EQ(f.falseShadow, 0);
-        EXPECT_EQ(f.missed, f.trulyShadowed);
+        EXPECT_LE(f.missed, f.trulyShadowed);
+        EXPECT_GE(f.missed + f.indistinct, f.trulyShadowed);
+        EXPECT_LT(f.indistinctPercent(), 0.5);
         EXPECT_GT(f.trulyShadowedPercent(), 1.0);
     }
 }
@@ -98,12 +103,16 @@ struct boundRow {
 TEST_F(Accuracy, ExactTechniquesStayNearTheTruth) {
     const boundRow rows[] = {
         // The volumes' prisms rise from the ideal sphere's outline, the
-        // rays meet its ten-by-five facets: a rim of false shadow alone.
-        {"Shadow Volumes at start-up", technique(kTechniqueVolumes), 2.0, 0.1},
+        // rays meet its ten-by-five facets: false shadow on the facets
+        // inside the prism; missed where a facet turns from the light while
+        // the lighting's smooth normal still faces it (the facet's own body
+        // hides the light), outside the prism.
+        {"Shadow Volumes at start-up", technique(kTechniqueVolumes), 2.0, 1.0},
         // The start bias leaves a few stripes, false shadow.
         {"Shadow Maps at start-up", technique(kTechniqueMaps), 3.0, 0.2},
-        // Squashed layers on the ground alone: the bodies shade no body.
-        {"Projected (stencil) at start-up", technique(kTechniqueProjectedStencil), 0.3, 1.0},
+        // Squashed layers on the ground alone: the bodies shade no body,
+        // nor themselves on the facets past their terminators.
+        {"Projected (stencil) at start-up", technique(kTechniqueProjectedStencil), 0.3, 2.0},
     };
     for (const boundRow& r : rows) {
         SCOPED_TRACE(r.what);
@@ -114,12 +123,13 @@ TEST_F(Accuracy, ExactTechniquesStayNearTheTruth) {
 }
 
 // A faulty view's error of the fault's class, far above that of a sound
-// view, and at least four times the faulty view's other error.
+// view, and at least four times the faulty view's other error where the
+// fault errs one way.
 struct orderRow {
     const char* what;
     viewSetup worse, better;
     double (accuracyFigures::*fault)() const;
-    double (accuracyFigures::*other)() const;
+    double (accuracyFigures::*other)() const; // nullptr: the fault errs both ways
     double factor; // worse > factor * better, and worse above half a percent
 };
 
@@ -139,8 +149,9 @@ TEST_F(Accuracy, KnownFaultsShowInTheirFigures) {
          scenarioView("eye-inside"), depthFail, missed, falseShadow, 20},
         {"no constant bias: stripes of false shadow, more than at the start bias", noBias,
          technique(kTechniqueMaps), falseShadow, missed, 1.5},
-        {"a Low map shadows more falsely than a High one", low, technique(kTechniqueMaps),
-         falseShadow, missed, 2},
+        // Its texels' steps cut into the shadow's outline and out of it alike.
+        {"a Low map is more wrong than a High one", low, technique(kTechniqueMaps),
+         &accuracyFigures::wrongPercent, nullptr, 2},
         {"outside the map, the edge texels' streak is false shadow that \"Lit\" leaves out",
          scenarioView("outside-map"), outsideLit, falseShadow, missed, 3},
     };
@@ -150,8 +161,141 @@ TEST_F(Accuracy, KnownFaultsShowInTheirFigures) {
         const double better = (measure(r.better).*r.fault)();
         EXPECT_GT((worse.*r.fault)(), r.factor * better);
         EXPECT_GT((worse.*r.fault)(), 0.5);
-        EXPECT_LT(4 * (worse.*r.other)(), (worse.*r.fault)());
+        if (r.other) {
+            EXPECT_LT(4 * (worse.*r.other)(), (worse.*r.fault)());
+        }
     }
+}
+
+// The gallery's view: the light leaning 30 degrees, the bodies 0.6 s into
+// their fall.
+viewSetup galleryView(int t) {
+    viewSetup v = technique(t);
+    v.live.light1Mat = lightRotation(30, 120);
+    v.steps = 60;
+    return v;
+}
+
+// One picture, one reading: a practically hard light (a hundredth of a
+// degree), scored against the soft reference, gives the hard figures the
+// light of no size gives against the exact shadow, over the same pixels.
+TEST_F(Accuracy, OnePictureReadsAlikeAtLightSizeZeroAndAHundredthOfADegree) {
+    soft_samples = soft_samples_per_frame = kSoftSamples;
+    viewSetup pcf5 = galleryView(kTechniqueMaps);
+    pcf5.live.map_lab.filter = kFilterPcf5;
+    const struct {
+        const char* what;
+        viewSetup view;
+    } rows[] = {
+        {"Shadow Maps", galleryView(kTechniqueMaps)},
+        {"Shadow Maps, PCF 5 x 5", pcf5},
+        {"Shadow Volumes", galleryView(kTechniqueVolumes)},
+        {"Decal", galleryView(kTechniqueDecal)},
+    };
+    constexpr double kTenthOfAPoint = 0.1;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const accuracyFigures hard = measure(r.view);
+        viewSetup practicallyHard = r.view;
+        practicallyHard.live.map_lab.lightSize = 0.01f;
+        const accuracyFigures soft = measure(practicallyHard);
+        EXPECT_TRUE(soft.soft);
+        EXPECT_EQ(soft.facing, hard.facing);
+        EXPECT_EQ(soft.indistinct, hard.indistinct);
+        EXPECT_NEAR(soft.falsePercent(), hard.falsePercent(), kTenthOfAPoint);
+        EXPECT_NEAR(soft.missedPercent(), hard.missedPercent(), kTenthOfAPoint);
+        EXPECT_NEAR(soft.wrongPercent(), hard.wrongPercent(), kTenthOfAPoint);
+        EXPECT_GT(hard.wrongPercent(), kTenthOfAPoint) << "a view with errors to compare";
+    }
+}
+
+// A filter that softens the map's edges evenly to both sides reads no worse
+// for it than the nearest texel's hard steps: far better on a coarse map,
+// and alike on a fine one.
+TEST_F(Accuracy, AnEvenlySofteningFilterReadsNoWorseThanTheHardEdge) {
+    for (int resolution : {kResolutionLow, kResolutionHigh}) {
+        SCOPED_TRACE(shadowmap_res_names[resolution]);
+        viewSetup nearest = galleryView(kTechniqueMaps);
+        nearest.live.shadowmap_res = resolution;
+        nearest.live.map_lab.filter = kFilterNearest;
+        viewSetup pcf5 = nearest;
+        pcf5.live.map_lab.filter = kFilterPcf5;
+        const double hardEdge = measure(nearest).wrongPercent();
+        const double softened = measure(pcf5).wrongPercent();
+        if (resolution == kResolutionLow) {
+            EXPECT_LT(softened, 0.8 * hardEdge);
+        } else {
+            EXPECT_LT(softened, hardEdge + 0.1);
+        }
+    }
+}
+
+// A debug view or a shadow-lab view changes the picture, not the technique:
+// such a pane is not scored, and says why; a switch that changes how the
+// technique works (depth-fail counting, depth writes) is scored.
+TEST_F(Accuracy, ADebugViewIsNotScoredAsItsTechnique) {
+    viewSetup lightView = technique(kTechniqueMaps);
+    lightView.live.shadow_detail2 = 1; // "Show light-source view"
+    viewSetup depthView = technique(kTechniqueMaps);
+    depthView.live.map_lab.showDepth = true;
+    viewSetup prisms = technique(kTechniqueVolumes);
+    prisms.live.shadow_detail1 = 1; // the prisms drawn in yellow
+    viewSetup overdraw = technique(kTechniqueProjectedStencil);
+    overdraw.live.volume_lab.showOverdraw = true;
+    viewSetup depthFail = technique(kTechniqueVolumes);
+    depthFail.live.shadow_detail2 = 1;
+    viewSetup depthWrites = technique(kTechniqueProjected);
+    depthWrites.live.shadow_detail3 = 1;
+    const struct {
+        const char* what;
+        viewSetup view;
+        bool scored;
+    } rows[] = {
+        {"the light-source view", lightView, false}, {"the depth view", depthView, false},
+        {"the yellow prisms", prisms, false},        {"the overdraw view", overdraw, false},
+        {"depth-fail counting", depthFail, true},    {"depth writes", depthWrites, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const accuracyFigures f = measure(r.view);
+        EXPECT_EQ(pane_accuracy[0].notScored == nullptr, r.scored);
+        EXPECT_EQ(f.facing > 0, r.scored);
+    }
+    // Beside the exact pane, the section greys the pane and says why.
+    viewSetup side = lightView;
+    side.live.compare_mode = compare_side_by_side;
+    side.live.compare_against = kTechniqueExact;
+    measure(side);
+    EXPECT_TRUE(pane_accuracy[1].measured && !pane_accuracy[1].notScored);
+    const auto& sections = strip_master.explore.sections;
+    const auto found =
+        std::find_if(sections.begin(), sections.end(),
+                     [](const exploreWindow::section& s) { return s.title == "Accuracy"; });
+    ASSERT_NE(found, sections.end());
+    const std::string text = textOf(*found);
+    EXPECT_NE(text.find("Shadow Maps: not scored, a debug view is on"), std::string::npos) << text;
+}
+
+// In "All six" beside the docked Explore window, at the start window, the
+// panes' labels must shorten: each keeps how wrong its pane is, its cost
+// going first.
+TEST_F(Accuracy, AShortenedPaneLabelKeepsHowWrongItIs) {
+    strip_master.explore.open = true;
+    viewSetup all = technique(kTechniqueVolumes);
+    all.live.compare_mode = compare_all_six;
+    measure(all);
+    renderFrame(frameTimings::kSampleEvery * 2); // the panes' costs measured
+    // Measured with the font of the ImGui frame the program keeps open
+    // between its frames.
+    int shortened = 0;
+    for (size_t i = 0; i < frame_panes.size(); i++) {
+        SCOPED_TRACE(pane_technique_name(frame_panes[i].technique));
+        const std::string label = shown_pane_label(i);
+        EXPECT_NE(label.find("% wrong"), std::string::npos) << label;
+        shortened += label.find(" ms") == std::string::npos;
+    }
+    EXPECT_GT(shortened, 0) << "a pane whose label had to shorten";
+    strip_master.explore.open = false;
 }
 
 // The exact pane beside a technique: no pixel of it is wrong, and the
@@ -264,6 +408,11 @@ TEST_F(Accuracy, TheSectionListsEveryPanesFiguresOnceShown) {
     }
     EXPECT_NE(text.find("Shadow Volumes"), std::string::npos);
     EXPECT_NE(text.find("Shadow Maps"), std::string::npos);
+    // Both panes over the same pixels, their count printed once.
+    EXPECT_EQ(pane_accuracy[0].figures.facing, pane_accuracy[1].figures.facing);
+    const std::string count = std::to_string(pane_accuracy[0].figures.facing) + " pixels";
+    EXPECT_NE(text.find(count), std::string::npos) << text;
+    EXPECT_EQ(text.find(count), text.rfind(count)) << text;
     char cost[32];
     std::snprintf(cost, sizeof cost, "%.1f ms", accuracy_draw_ms + accuracy_trace_ms);
     EXPECT_NE(text.find(std::string("Reference: ") + cost), std::string::npos) << text;
@@ -285,125 +434,54 @@ TEST_F(Accuracy, ShowErrorsPaintsTheClasses) {
     EXPECT_EQ(red, f.falseShadow);
 }
 
-// A figure a scenario's note names: a percentage of the pixels facing the
-// light, "N %", followed by its class ("wrong", "false" or "missed"), or by
-// nothing for the class of the percentage before it; or, against the soft
-// reference, "mean error E" or "rmse R" of the visibility.
-struct noteFigure {
-    double value;
-    double (accuracyFigures::*of)() const;
-};
-
-std::vector<noteFigure> figuresNamedIn(const std::string& note) {
-    static const std::regex figure(
-        R"(mean error ([0-9]+\.[0-9]+)|rmse ([0-9]+\.[0-9]+)|([0-9]+(?:\.[0-9]+)?) %( (wrong|false|missed))?)");
-    std::vector<noteFigure> found;
-    double (accuracyFigures::*percentOf)() const = &accuracyFigures::wrongPercent;
-    for (std::sregex_iterator m(note.begin(), note.end(), figure), end; m != end; ++m) {
-        if ((*m)[1].matched) {
-            found.push_back({std::stod((*m)[1]), &accuracyFigures::meanError});
-            continue;
-        }
-        if ((*m)[2].matched) {
-            found.push_back({std::stod((*m)[2]), &accuracyFigures::rmse});
-            continue;
-        }
-        const std::string name = (*m)[5];
-        if (name == "false")
-            percentOf = &accuracyFigures::falsePercent;
-        else if (name == "missed")
-            percentOf = &accuracyFigures::missedPercent;
-        else if (name == "wrong")
-            percentOf = &accuracyFigures::wrongPercent;
-        found.push_back({std::stod((*m)[3]), percentOf});
-    }
-    return found;
-}
-
-// How far a measured figure may lie from the note's before the note counts
-// as wrong: a quarter of the figure, or a point of percentage or a unit of
-// the third decimal of a visibility, where that is more; a real change to a
-// technique or to the measure moves a figure further.
-constexpr double kNoteRelativeTolerance = 0.25, kNoteTolerancePoints = 1.0,
-                 kNoteToleranceVisibility = 0.001;
-
-bool isVisibilityFigure(const noteFigure& f) {
-    return f.of == &accuracyFigures::meanError || f.of == &accuracyFigures::rmse;
-}
-
-// Where the note's next figures are measured: the scenario's view after a
-// change (what the note says to flip, or none), the pane, and how many of
-// the note's figures in a row that view has.
-struct figureView {
-    std::function<void(viewSetup&)> change;
-    int pane;
-    size_t figures = 1;
-};
-
-TEST_F(Accuracy, EveryScenarioNoteNamesTheFiguresItsViewsHave) {
-    using change = std::function<void(viewSetup&)>;
-    const change asChosen = [](viewSetup&) {};
-    const change volumes = [](viewSetup& v) { v.live.shadow_mode = kTechniqueVolumes; };
-    const change raisedReduction = [](viewSetup& v) { v.live.map_lab.bleedingReduction = 0.5f; };
-    const change pcf5 = [](viewSetup& v) { v.live.map_lab.filter = kFilterPcf5; };
-    // The soft reference converged in the one frame measured, as the
-    // snapshot tool's --accuracy has it.
+// Every scenario's note says which way its figure moves when the user
+// flips what it names: on the docked view (the Explore window open beside
+// it, as a scenario is chosen), the flip moves the named pane's figure that
+// way, by more than a steady figure's wobble, and the section shows the
+// figure of the view as it is, the flip's too.
+TEST_F(Accuracy, EveryScenarioFlipMovesItsFigureTheWayItsNoteSays) {
+    accuracy_requested = false;
+    strip_master.explore.open = true;
+    // The soft reference converged in each frame measured.
     soft_samples = soft_samples_per_frame = kSoftSamples;
-    // Per scenario, the views of its note's figures, in the note's order.
-    const struct {
-        const char* key;
-        std::vector<figureView> views;
-    } rows[] = {
-        {"eye-inside", {{asChosen, 0}, {[](viewSetup& v) { v.live.shadow_detail2 = 1; }, 0}}},
-        {"grazing-light",
-         {{asChosen, 0},
-          {[](viewSetup& v) { v.live.map_lab.outside = kOutsideLit; }, 0},
-          {volumes, 0}}},
-        {"low-map", {{asChosen, 0}, {asChosen, 1}}},
-        {"outside-map", {{asChosen, 0}, {volumes, 0}}},
-        {"planar-layers",
-         {{asChosen, 0},
-          {[](viewSetup& v) { v.live.shadow_mode = kTechniqueProjectedStencil; }, 0}}},
-        {"decal-high", {{asChosen, 0}, {asChosen, 1}}},
-        {"light-bleeding", {{asChosen, 0, 3}, {raisedReduction, 0, 4}}},
-        {"contact-hardening", {{asChosen, 0, 2}, {pcf5, 0, 2}}},
-        {"acne",
-         {{asChosen, 0},
-          {[](viewSetup& v) {
-               v.live.map_lab.normalOffset = kAdvisedNormalOffset;
-               v.live.map_lab.slopeBias = kAdvisedSlopeBias;
-           },
-           0}}},
-        {"tori-holes",
-         {{asChosen, 0}, {[](viewSetup& v) { v.live.volume_lab.source = kVolumesFromSphere; }, 0}}},
+    const auto& sections = strip_master.explore.sections;
+    const auto found =
+        std::find_if(sections.begin(), sections.end(),
+                     [](const exploreWindow::section& s) { return s.title == "Scenarios"; });
+    ASSERT_NE(found, sections.end());
+    // The figure of the pane the flip names, as the running section shows
+    // and measures it.
+    const auto shownFigure = [&](const scenario& s, const viewSetup& view) {
+        applyView(view);
+        renderFrame(2);
+        EXPECT_TRUE(pane_accuracy.size() > size_t(s.flip.pane) &&
+                    pane_accuracy[size_t(s.flip.pane)].measured);
+        const accuracyFigures& f = pane_accuracy[size_t(s.flip.pane)].figures;
+        const std::string text = textOf(*found);
+        EXPECT_NE(text.find(noteFigureText(s.flip.figure, f)), std::string::npos) << text;
+        return noteFigureValue(s.flip.figure, f);
     };
     for (int i = 0; i < kScenarioCount; i++) {
-        SCOPED_TRACE(kScenarios[i].key);
-        const std::vector<noteFigure> named = figuresNamedIn(kScenarios[i].note);
-        const auto row = std::find_if(std::begin(rows), std::end(rows),
-                                      [i](const auto& r) { return findScenario(r.key) == i; });
-        if (row == std::end(rows)) {
-            EXPECT_TRUE(named.empty()) << "a note naming figures has its views here";
-            continue;
-        }
-        size_t viewed = 0;
-        for (const figureView& v : row->views)
-            viewed += v.figures;
-        ASSERT_EQ(named.size(), viewed) << "a view for every figure the note names";
-        size_t f = 0;
-        for (const figureView& v : row->views) {
-            viewSetup view = kScenarios[i].view;
-            v.change(view);
-            const accuracyFigures measured = measure(view, v.pane);
-            for (size_t end = f + v.figures; f < end; f++) {
-                SCOPED_TRACE("figure " + std::to_string(f + 1));
-                EXPECT_NEAR((measured.*named[f].of)(), named[f].value,
-                            std::max(kNoteRelativeTolerance * named[f].value,
-                                     isVisibilityFigure(named[f]) ? kNoteToleranceVisibility
-                                                                  : kNoteTolerancePoints));
-            }
+        const scenario& s = kScenarios[i];
+        SCOPED_TRACE(s.key);
+        chooseScenario(i);
+        const double before = shownFigure(s, s.view);
+        viewSetup flipped = s.view;
+        s.flip.apply(flipped);
+        const double after = shownFigure(s, flipped);
+        const double margin =
+            s.flip.figure == noteFigure::wrong || s.flip.figure == noteFigure::missed
+                ? kSteadyPoints
+                : std::max(0.1 * before, 0.001);
+        if (s.flip.direction < 0) {
+            EXPECT_LT(after, before - margin);
+        } else if (s.flip.direction > 0) {
+            EXPECT_GT(after, before + margin);
+        } else {
+            EXPECT_NEAR(after, before, kSteadyPoints);
         }
     }
+    strip_master.explore.open = false;
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "frame/compare.h"
 #include "frame/frame.h"
 #include "live/settings.h"
+#include "measures/accuracy.h"
 #include "measures/timings.h"
 #include "scene/world.h"
 #include "shadows/lab.h"
@@ -77,6 +78,17 @@ double figureOf(const passAverages& t, int pane, paneFigure figure) {
 
 class PaneCosts : public AppTest {
 protected:
+    // The frames of one turn, one of them timed as the program times them,
+    // answered before the next: their figures (none where the driver
+    // answered impossibly, timer.h).
+    static const passAverages& timedTurn() {
+        frame_timings.resetTotals();
+        renderFrame(frameTimings::kSampleEvery);
+        glFinish();
+        frame_timings.takeAnswered();
+        return frame_timings.totals();
+    }
+
     void SetUp() override {
         ASSERT_TRUE(kTwoRasteriserThreads);
         AppTest::SetUp();
@@ -102,11 +114,7 @@ protected:
         std::vector<std::vector<double>>&ratios = pooled->ratios, &ms = pooled->ms;
         const size_t wanted = ratios[0].size() + size_t(kTimedFrames);
         while (ratios[0].size() < wanted) {
-            frame_timings.resetTotals();
-            renderFrame(frameTimings::kSampleEvery);
-            glFinish();
-            frame_timings.takeAnswered();
-            const passAverages& t = frame_timings.totals();
+            const passAverages& t = timedTurn();
             // A frame the driver answers impossibly is dropped (timer.h).
             if (t.frames == 0)
                 continue;
@@ -205,6 +213,50 @@ TEST_F(PaneCosts, NoneNeverReadsDearerThanAPaneThatDrawsTheSameSceneAndMore) {
         EXPECT_TRUE(cheapest) << "pane labels, median ms: " << listed(ms)
                               << "; to None's: " << listed(ratios) << "; " << measuredHow();
     }
+}
+
+// How far a pane's label may read apart with the accuracy measure on and
+// off: the measure's own work (several times a pane's) is charged to a pass
+// of its own.
+constexpr double kMeasureShare = 0.25;
+// Turns of each, taken in turn, a median's samples.
+constexpr int kMeasureTurns = 7;
+
+TEST_F(PaneCosts, ThePaneLabelsReadTheTechniquesOwnCostWithTheMeasureOnOrOff) {
+    renderFrame(2);
+    ASSERT_EQ(frame_timings.panes().size(), size_t(kMaxPanes));
+    std::string misses;
+    for (int run = 0; run < kRuns; run++) {
+        std::vector<std::vector<double>> ms[2]; // by measure off, on; by pane
+        for (auto& m : ms)
+            m.resize(kMaxPanes);
+        for (int turn = 0; turn < kMeasureTurns; turn++)
+            for (int on = 0; on < 2; on++) {
+                accuracy_requested = on != 0;
+                const passAverages& t = timedTurn();
+                if (t.frames == 0)
+                    continue;
+                for (int pane = 0; pane < kMaxPanes; pane++)
+                    ms[on][size_t(pane)].push_back(t.pane(pane));
+            }
+        accuracy_requested = false;
+        misses.clear();
+        for (int pane = 0; pane < kMaxPanes; pane++) {
+            ASSERT_FALSE(ms[0][size_t(pane)].empty() || ms[1][size_t(pane)].empty());
+            const double off = median(ms[0][size_t(pane)]), on = median(ms[1][size_t(pane)]);
+            if (std::fabs(on / off - 1) > kMeasureShare)
+                misses += std::string(shadow_mode_names[pane]) + ": " + std::to_string(off) +
+                          " ms off, " + std::to_string(on) + " ms on; ";
+        }
+        if (misses.empty())
+            break;
+    }
+    EXPECT_EQ(misses, "");
+    // The measure's work shows on its own line.
+    accuracy_requested = true;
+    const double measureMs = timedTurn().pass(pass_measure, kMaxPanes);
+    accuracy_requested = false;
+    EXPECT_GT(measureMs, 0);
 }
 
 // At the largest light size the blur runs its widest box (kMaxMomentBlur

@@ -161,7 +161,7 @@ TEST(SoftScore, VisibilityFromThePicturesAgainstTheReference) {
         {200, 20, 20, truth_lit, 0.75f, -0.75f, class_false_shadow},
         {200, 20, 155, truth_shadow, 0.25f, 0.5f, class_missed},
         {200, 20, 20, truth_away, 1.0f, 0.0f, class_left_out},
-        {30, 25, 25, truth_lit, 1.0f, 0.0f, class_left_out}, // too dim to read
+        {30, 25, 25, truth_lit, 1.0f, 0.0f, class_indistinct}, // too dim to read
     };
     std::vector<std::uint8_t> none, dark, shown, truth, expected;
     std::vector<float> reference;
@@ -184,9 +184,16 @@ TEST(SoftScore, VisibilityFromThePicturesAgainstTheReference) {
     EXPECT_NEAR(f.meanError(), (0.75 + 0.5) / 5, 1e-6);
     EXPECT_NEAR(f.rmse(), std::sqrt((0.75 * 0.75 + 0.5 * 0.5) / 5), 1e-6);
     EXPECT_NEAR(f.meanTooLight(), 0.5 / 5, 1e-6);
+    // Over the reference's shadow and penumbra alone: the four rows below 1.
+    EXPECT_EQ(f.shadeScored, 4);
+    EXPECT_NEAR(f.meanShadeError(), (0.75 + 0.5) / 4, 1e-6);
+    // The unreadable pixel counts among those facing the light, apart.
+    EXPECT_EQ(f.facing, 6);
+    EXPECT_EQ(f.indistinct, 1);
     EXPECT_EQ(f.falseShadow, 1);
     EXPECT_EQ(f.missed, 1);
-    EXPECT_EQ(accuracyLine("PCSS", f).rfind("PCSS: mean error 0.250, rmse 0.403, wrong 40.00 %", 0),
+    EXPECT_EQ(accuracyLine("PCSS", f).rfind(
+                  "PCSS: mean error 0.250, rmse 0.403, in shade 0.312, wrong 33.33 %", 0),
               0u)
         << accuracyLine("PCSS", f);
     // The error view: too dark toward red, too light toward blue, grey at 0.

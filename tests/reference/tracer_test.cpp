@@ -120,50 +120,84 @@ TEST(ShadowRay, MovedBodiesMoveTheirShadows) {
 }
 
 // Every pairing of what the picture shows and what the rays found, one pixel
-// each: darker than "None" by more than the threshold is shown shadowed.
-TEST(Classing, EachPixelByWhatItShowsAndWhatIsTrue) {
+// each: a pixel is shown shadowed when its colour lies nearer the technique's
+// fully shadowed one than "None"'s, and indistinct where those two cannot
+// be told apart.
+TEST(Classing, EachPixelByWhereItLiesBetweenLitAndShadowed) {
     struct row {
-        int darkening;
+        int none, dark, shown; // each channel's value in the three pictures
         std::uint8_t truth;
         std::uint8_t expected;
     };
     const row rows[] = {
-        {0, truth_lit, class_lit},
-        {kShadowedDarkening, truth_lit, class_lit},
-        {kShadowedDarkening + 1, truth_lit, class_false_shadow},
-        {300, truth_shadow, class_shadowed},
-        {kShadowedDarkening, truth_shadow, class_missed},
-        {300, truth_away, class_left_out},
-        {300, truth_sky, class_left_out},
-        {0, truth_unmatched, class_left_out},
+        {200, 40, 200, truth_lit, class_lit},
+        {200, 40, 121, truth_lit, class_lit},          // just above half way
+        {200, 40, 119, truth_lit, class_false_shadow}, // just below
+        {200, 40, 40, truth_shadow, class_shadowed},
+        {200, 40, 10, truth_shadow, class_shadowed}, // darker than the darkest: clamped
+        {200, 40, 121, truth_shadow, class_missed},
+        {200, 40, 40, truth_away, class_left_out},
+        {200, 40, 40, truth_sky, class_left_out},
+        {200, 40, 200, truth_unmatched, class_left_out},
+        // Lit and shadowed 24 of 765 apart: too close to read, never an error.
+        {28, 20, 20, truth_lit, class_indistinct},
+        {28, 20, 28, truth_shadow, class_indistinct},
     };
-    std::vector<std::uint8_t> none, technique, truth, expected;
+    std::vector<std::uint8_t> none, dark, technique, truth, expected;
     for (const row& r : rows) {
-        for (int c = 0; c < 3; c++) {
-            none.push_back(200);
-            technique.push_back(std::uint8_t(200 - r.darkening / 3 - (c < r.darkening % 3)));
-        }
+        none.insert(none.end(), 3, std::uint8_t(r.none));
+        dark.insert(dark.end(), 3, std::uint8_t(r.dark));
+        technique.insert(technique.end(), 3, std::uint8_t(r.shown));
         truth.push_back(r.truth);
         expected.push_back(r.expected);
     }
     std::vector<std::uint8_t> classes;
-    const accuracyFigures f = classifyPixels(technique, none, truth, &classes);
+    const accuracyFigures f = classifyPixels(technique, none, dark, truth, &classes);
     EXPECT_EQ(classes, expected);
-    EXPECT_EQ(f.facing, 5);
+    EXPECT_EQ(f.facing, 8);
     EXPECT_EQ(f.falseShadow, 1);
     EXPECT_EQ(f.missed, 1);
-    EXPECT_EQ(f.trulyShadowed, 2);
-    EXPECT_DOUBLE_EQ(f.wrongPercent(), 40.0);
+    EXPECT_EQ(f.indistinct, 2);
+    EXPECT_EQ(f.trulyShadowed, 4);
+    EXPECT_DOUBLE_EQ(f.wrongPercent(), 25.0);
     EXPECT_EQ(accuracyLine("Shadow Maps", f),
-              "Shadow Maps: wrong 40.00 %, false 20.00 %, missed 20.00 % of 5 pixels facing the "
-              "light");
+              "Shadow Maps: wrong 25.00 %, false 12.50 %, missed 12.50 %, indistinct 25.00 % of 8 "
+              "pixels facing the light");
     std::vector<std::uint8_t> picture(technique);
     errorPicture(classes, &picture);
     EXPECT_EQ(picture[2 * 3 + 0], 255); // false shadow: red
     EXPECT_EQ(picture[2 * 3 + 2], 0);
-    EXPECT_EQ(picture[4 * 3 + 2], 255); // missed: blue
-    EXPECT_EQ(picture[4 * 3 + 0], 0);
+    EXPECT_EQ(picture[5 * 3 + 2], 255); // missed: blue
+    EXPECT_EQ(picture[5 * 3 + 0], 0);
     EXPECT_LT(picture[0], technique[0]); // correct: dimmed
+}
+
+// The hard reading and the soft one against a reference that is all 0 or
+// 1 (a light of no size) class every pixel alike.
+TEST(Classing, HardAndSoftReadOnePictureAlike) {
+    const int values[] = {0, 20, 40, 90, 110, 119, 121, 150, 200, 230};
+    std::vector<std::uint8_t> none, dark, technique, truth;
+    std::vector<float> reference;
+    for (int darkValue : {20, 40, 190, 195})
+        for (int shown : values)
+            for (std::uint8_t t : {truth_lit, truth_shadow}) {
+                none.insert(none.end(), 3, 200);
+                dark.insert(dark.end(), 3, std::uint8_t(darkValue));
+                technique.insert(technique.end(), 3, std::uint8_t(shown));
+                truth.push_back(t);
+                reference.push_back(t == truth_lit ? 1.0f : 0.0f);
+            }
+    std::vector<std::uint8_t> hardClasses, softClasses;
+    const accuracyFigures hard = classifyPixels(technique, none, dark, truth, &hardClasses);
+    const accuracyFigures soft =
+        classifySoftPixels(technique, none, dark, truth, reference, &softClasses, nullptr);
+    EXPECT_EQ(hardClasses, softClasses);
+    EXPECT_EQ(hard.facing, soft.facing);
+    EXPECT_EQ(hard.falseShadow, soft.falseShadow);
+    EXPECT_EQ(hard.missed, soft.missed);
+    EXPECT_EQ(hard.indistinct, soft.indistinct);
+    EXPECT_GT(hard.indistinct, 0);
+    EXPECT_GT(hard.falseShadow, 0);
 }
 
 } // namespace

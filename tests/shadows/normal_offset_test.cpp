@@ -16,13 +16,21 @@
 
 namespace {
 
+// A body's pixel darker than "None" draws it by more than this, summed over
+// red, green and blue (0..765), is striped: above the rounding of the lit
+// pass (a step or two a channel), below the faintest stripe.
+constexpr int kAcneDarkening = 12;
+
 using bodyscene::kPi;
 using bodyscene::lightTowardX;
 
-// "A few tenths of a point": how far the missed share may move from bias
-// 0's. Measured: at most 0.35, at "Low" under the tilted light, where a
-// texel is 0.09 units wide; 0.16 or less everywhere else.
-constexpr double kMissedTolerance = 0.4;
+// About a point: how far the missed share may move from bias 0's. The
+// pixels counted are those the lighting turns to the light, the facets past
+// each body's terminator among them, truly shadowed by their own body: bias
+// 0 shadows them, and the offset, looking each point up off its surface,
+// lifts part of that shadow. Measured: at most 0.95, at "Low" under the
+// tilted light, where a texel is 0.09 units wide; 0.51 or less elsewhere.
+constexpr double kMissedTolerance = 1.0;
 
 // One body's own lit side under the map, alone in the scene: a convex body
 // casts nothing on the side it turns to the light, so every pixel of it that
@@ -72,7 +80,7 @@ protected:
                     darker += int(none[p + k]) - int(maps[p + k]);
                 }
                 // On the body (it changes the pixel), and darkened.
-                if (bodyDiff > 0 && darker > kShadowedDarkening)
+                if (bodyDiff > 0 && darker > kAcneDarkening)
                     acne++;
             }
         }

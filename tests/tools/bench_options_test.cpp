@@ -363,6 +363,7 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
                                              "shadow_work_ms",
                                              "blur_ms",
                                              "darkening_or_lit_pass_ms",
+                                             "accuracy_measure_ms",
                                              "strip_ms",
                                              "explore_window_ms",
                                              "swap_and_own_work_ms",
@@ -391,9 +392,9 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
     EXPECT_EQ(lines[1][column("gl_frame_ms")], "3.000") << "the whole frame";
     // No pass timed: empty pass cells.
     EXPECT_EQ(lines[2], (std::vector<std::string>{
-                            "Decal", "Sphere", "20", "320", "240", "10.000", "100.00",
-                            "2.000", "60.0",   "",   "",    "",    "",       "",
-                            "",      "",       "",   "",    "",    "",       "\"a,b\""}));
+                            "Decal", "Sphere", "20", "320", "240", "10.000", "100.00", "2.000",
+                            "60.0",  "",       "",   "",    "",    "",       "",       "",
+                            "",      "",       "",   "",    "",    "\"a,b\""}));
     const std::vector<std::string>& last = lines.back();
     EXPECT_EQ(last[5], "1234.5");
     EXPECT_EQ(last[6], "");

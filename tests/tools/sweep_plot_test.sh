@@ -15,7 +15,9 @@ out=$("$plot" "$csv" "$work/sweep.png" 2>&1) || fail "the plot failed: $out"
 size=$(identify -format '%wx%h' "$work/sweep.png") || fail "no PNG: $out"
 [ "$size" = 900x600 ] || fail "PNG of $size"
 unbeaten=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "unbeaten") c = i; next } $c == "yes"' "$csv" | wc -l)
-[[ $out == *": $unbeaten rows unbeaten of $(($(wc -l <"$csv") - 1))" ]] || fail "said: $out"
+# Of the rows scored: a row cut off (its note says so) has no figure to plot.
+scored=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "note") c = i; next } $c == ""' "$csv" | wc -l)
+[[ $out == *": $unbeaten rows unbeaten of $scored" ]] || fail "said: $out"
 
 head -1 "$csv" | cut -d, -f1-9 >"$work/standard.csv"
 echo 'None,Sphere,20,900,750,2.0,500,1.0,3.0' >>"$work/standard.csv"

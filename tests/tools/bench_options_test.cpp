@@ -9,6 +9,7 @@
 #include "tools/bench_timing.h"
 #include "tools/snapshot_options.h"
 
+#include "live/lab_parameters.h"
 #include "live/settings.h"
 #include "scene/world.h"
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -210,6 +212,62 @@ TEST(BenchOptions, EveryOptionOfTheUsageIsRead) {
         benchSettings s;
         return parse({name}, &s).message;
     }));
+}
+
+// The shadow lab's options the benchmark shares with the lab take their
+// names, ranges, units and keys from the lab's table: its largest value is
+// read and the next above refused in its unit, each key stores the value
+// it stands for and another key is refused with the entry's list.
+TEST(BenchOptions, TheLabOptionsTakeTheirEntrysRangeAndKeys) {
+    const struct {
+        float shadowMapLab::*field;
+        float benchSettings::*read;
+        const char* needs; // the option that lets it count
+    } numbers[] = {{&shadowMapLab::lightSize, &benchSettings::lightSize, "--accuracy"},
+                   {&shadowMapLab::normalOffset, &benchSettings::normalOffset, "--quick"}};
+    for (const auto& c : numbers) {
+        const labParameter& p = labParameterOf(c.field);
+        SCOPED_TRACE(p.option);
+        const std::string largest = formatNumber(double(p.max));
+        benchSettings s;
+        ASSERT_EQ(parse({p.option, largest.c_str(), c.needs}, &s).what, parseOutcome::render);
+        EXPECT_EQ(s.*c.read, p.max);
+        const std::string above = formatNumber(double(p.max) + 0.5);
+        EXPECT_EQ(parse({p.option, above.c_str(), c.needs}, &s).message,
+                  std::string(p.option) + ": " + above + " is out of range (0 to " + largest +
+                      p.unit + ")");
+    }
+    // The value each key leaves in the settings, as the lab stores it.
+    const struct {
+        const labParameter& p;
+        const char* needs;
+        std::function<int(const benchSettings&)> stored;
+    } choices[] = {
+        {labParameterOf(&shadowMapLab::discTaps), "--map-lab",
+         [](const benchSettings& s) { return s.discTaps; }},
+        {labParameterOf(&shadowVolumeLab::source), "--quick",
+         [](const benchSettings& s) { return s.volumesFrom; }},
+        // "pass" and "fail" leave the choice to the depth-flip box.
+        {labParameterOf(&shadowVolumeLab::passes), "--quick",
+         [](const benchSettings& s) {
+             return s.passes.passes == kPassesFromTheBox
+                        ? (s.depthFlip ? kPassesDepthFail : kPassesDepthPass)
+                        : s.passes.passes;
+         }},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.p.option);
+        for (int i = 0; c.p.keys[i]; i++) {
+            benchSettings s;
+            ASSERT_EQ(parse({c.p.option, c.p.keys[i], c.needs}, &s).what, parseOutcome::render)
+                << c.p.keys[i];
+            EXPECT_EQ(c.stored(s), c.p.values ? c.p.values[i] : i) << c.p.keys[i];
+        }
+        benchSettings s;
+        EXPECT_EQ(parse({c.p.option, "none-such", c.needs}, &s).message,
+                  std::string(c.p.option) + ": unknown value 'none-such' (" + listOf(c.p.keys) +
+                      ")");
+    }
 }
 
 TEST(BenchRows, ScalingRowsCrossEveryCountWithEveryWindow) {

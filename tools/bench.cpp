@@ -271,9 +271,10 @@ void scoreRow(benchRow* r) {
 // Against a soft reference, each row's mean visibility error and RMSE come
 // first.
 void printSweepTable(const std::vector<benchRow>& rows, bool soft) {
-    std::printf("| row                                            | ms/frame |    fps |%s false %% | "
-                "missed %% | wrong %% | unbeaten |\n",
-                soft ? " mean error |  rmse |" : "");
+    std::printf(
+        "| row                                            | ms/frame |    fps |%s false %% | "
+        "missed %% | wrong %% | unbeaten |\n",
+        soft ? " mean error |  rmse |" : "");
     std::printf("|------------------------------------------------|---------:|-------:|%s--------:|"
                 "---------:|--------:|----------|\n",
                 soft ? "-----------:|------:|" : "");
@@ -287,8 +288,7 @@ void printSweepTable(const std::vector<benchRow>& rows, bool soft) {
         if (soft)
             std::printf(" %10.3f | %5.3f |", r.accuracy.meanError(), r.accuracy.rmse());
         std::printf(" %7.2f | %8.2f | %7.2f | %-8s |\n", r.accuracy.falsePercent(),
-                    r.accuracy.missedPercent(), r.accuracy.wrongPercent(),
-                    r.unbeaten ? "yes" : "");
+                    r.accuracy.missedPercent(), r.accuracy.wrongPercent(), r.unbeaten ? "yes" : "");
     }
 }
 
@@ -457,8 +457,7 @@ void printTable(const std::vector<benchRow>& rows, size_t end, bool scaling, boo
 // "Shadow work" column is the depth pass and its copy, their "Blur" column
 // the moment maps' blur (the moment filters alone), their "Darken" column
 // the lit pass that reads the map.
-void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool passes,
-                      bool accuracy) {
+void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool passes, bool accuracy) {
     std::string passHead, passRule;
     if (passes)
         passColumns(&passHead, &passRule);

@@ -105,7 +105,7 @@ struct rowFigures {
     // frame's time outside the passes, of a flush's cost and of the whole
     // frame's GL time; only with hasPasses.
     bool hasPasses = false;
-    std::vector<double> passMs; // by framePass
+    std::vector<double> passMs;  // by framePass
     std::vector<bool> passDrawn; // by framePass, as the row's
     // The swap and the program's own work: ms less every pass, so that the
     // parts add up to ms; never below 0. Where the passes add up to more than
@@ -113,7 +113,7 @@ struct rowFigures {
     // and overshootMs says by how much they do.
     double outsideMs = 0;
     double overshootMs = 0;
-    double flushMs = 0;         // one flush of the driver's batch
+    double flushMs = 0; // one flush of the driver's batch
     double glMs = 0;
     // The median over the rounds of each technique's pane, by technique;
     // only with hasPanes ("All six", its passes timed).

@@ -624,13 +624,12 @@ TEST(BenchRows, UnbeatenRowsAreThoseNoOtherBeatsInBoth) {
         double ms, wrong;
         bool cutOff, unbeaten;
     } cases[] = {
-        {2.0, 10.0, false, true},  // the cheapest
-        {3.0, 10.0, false, false}, // dearer, no better
-        {3.0, 2.0, false, true},   // dearer, but less wrong
-        {3.0, 2.0, false, true},   // its twin: neither beats the other
-        {4.0, 1.5, false, true},
-        {5.0, 1.5, false, false},  // as wrong as a cheaper one
-        {9.0, 0.5, true, false},   // cut off
+        {2.0, 10.0, false, true},                            // the cheapest
+        {3.0, 10.0, false, false},                           // dearer, no better
+        {3.0, 2.0, false, true},                             // dearer, but less wrong
+        {3.0, 2.0, false, true},                             // its twin: neither beats the other
+        {4.0, 1.5, false, true},   {5.0, 1.5, false, false}, // as wrong as a cheaper one
+        {9.0, 0.5, true, false},                             // cut off
     };
     std::vector<benchRow> rows;
     for (const auto& c : cases) {

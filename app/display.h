@@ -1,6 +1,7 @@
 // The window's callbacks and start-up: main_display clears the frame and hands
-// the selected technique to the world, in the 3D view's area (frame.h). umbrarium_start runs every start-up step
-// short of the GLUT main loop, so tests and tools build the program exactly as main does.
+// the selected technique to the world, in the 3D view's area (frame.h). umbrarium_start runs every
+// start-up step short of the GLUT main loop, so tests and tools build the program exactly as main
+// does.
 #pragma once
 
 #include "frame/frame.h"

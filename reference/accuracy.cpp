@@ -106,13 +106,11 @@ accuracyFigures classifyPixels(const std::vector<std::uint8_t>& technique,
     return figures;
 }
 
-accuracyFigures classifySoftPixels(const std::vector<std::uint8_t>& technique,
-                                   const std::vector<std::uint8_t>& none,
-                                   const std::vector<std::uint8_t>& dark,
-                                   const std::vector<std::uint8_t>& truth,
-                                   const std::vector<float>& reference,
-                                   std::vector<std::uint8_t>* classes,
-                                   std::vector<float>* differences) {
+accuracyFigures
+classifySoftPixels(const std::vector<std::uint8_t>& technique,
+                   const std::vector<std::uint8_t>& none, const std::vector<std::uint8_t>& dark,
+                   const std::vector<std::uint8_t>& truth, const std::vector<float>& reference,
+                   std::vector<std::uint8_t>* classes, std::vector<float>* differences) {
     accuracyFigures figures;
     figures.soft = true;
     const size_t n = truth.size();

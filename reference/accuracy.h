@@ -107,13 +107,11 @@ void errorPicture(const std::vector<std::uint8_t>& classes, std::vector<std::uin
 // indistinct, as in classifyPixels); differences gets, when given, each
 // pixel's technique visibility minus the reference's (0 for the pixels not
 // scored, whose class says so).
-accuracyFigures classifySoftPixels(const std::vector<std::uint8_t>& technique,
-                                   const std::vector<std::uint8_t>& none,
-                                   const std::vector<std::uint8_t>& dark,
-                                   const std::vector<std::uint8_t>& truth,
-                                   const std::vector<float>& reference,
-                                   std::vector<std::uint8_t>* classes,
-                                   std::vector<float>* differences);
+accuracyFigures
+classifySoftPixels(const std::vector<std::uint8_t>& technique,
+                   const std::vector<std::uint8_t>& none, const std::vector<std::uint8_t>& dark,
+                   const std::vector<std::uint8_t>& truth, const std::vector<float>& reference,
+                   std::vector<std::uint8_t>* classes, std::vector<float>* differences);
 
 // The soft error view's diverging ramp for a visibility difference (-1..1):
 // grey at 0, toward red where the technique is too dark (below 0), toward

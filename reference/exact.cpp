@@ -38,8 +38,7 @@ void syncExactScene(const drawWorld& world) {
         scene.setGround(groundTriangles(world));
         groundSet = true;
     }
-    if (model_mode >= 0 && model_mode < name_count(model_mode_names) &&
-        !scene.hasMesh(model_mode))
+    if (model_mode >= 0 && model_mode < name_count(model_mode_names) && !scene.hasMesh(model_mode))
         scene.setMesh(model_mode, unitModelTriangles(world));
     std::vector<qel::mat4> placements;
     for (size_t i = 0; i < world.objects.size(); i++)

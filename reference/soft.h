@@ -48,8 +48,7 @@ void beginSoftFrame();
 // whose set is shifted by (shiftU, shiftV) in 0..1: towardLight is the
 // disc's centre (a unit vector), lightSizeDegrees its angular diameter.
 qel::Vector3dT<float> lightDiscDirection(const qel::Vector3dT<float>& towardLight,
-                                         float lightSizeDegrees, int k, float shiftU,
-                                         float shiftV);
+                                         float lightSizeDegrees, int k, float shiftU, float shiftV);
 
 // One view's soft visibility, built up over calls.
 class softReference {

@@ -141,7 +141,7 @@ private:
     unsigned groundId = ~0u;
     std::vector<RTCGeometryTy*> instances; // one per body slot, attached in order
     std::vector<unsigned> instanceIds;
-    std::vector<qel::mat4> bodies;         // their transforms, for the normals
+    std::vector<qel::mat4> bodies; // their transforms, for the normals
     int bodyKind = -1;
-    int bodyCount = 0;                     // the instances enabled
+    int bodyCount = 0; // the instances enabled
 };

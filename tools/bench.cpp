@@ -140,7 +140,7 @@ void timePasses(benchRow* r, int warmup, double rowMs, double ownFlushes) {
     r->blockPassMs.push_back(ms);
     r->blockGlMs.push_back(passes.frame());
     r->blockFlushMs.push_back(flushMs);
-    if (r->compare == compare_all_six) {
+    if (r->live.compare_mode == compare_all_six) {
         // Every technique has one pane there.
         std::vector<double> paneMs(size_t(panes), 0.0);
         for (int pane = 0; pane < panes; pane++)
@@ -151,18 +151,8 @@ void timePasses(benchRow* r, int warmup, double rowMs, double ownFlushes) {
 
 // One block of a row: its settings, fresh bodies, warm-up, timed frames,
 // and the parts of the frame where the driver has timer queries.
-void timeRow(benchRow* r, int frames, int warmup, bool accuracy, bool still) {
-    // The row's settings, every other one at its start value.
-    liveSettings row;
-    row.shadow_mode = r->technique;
-    row.shadowmap_res = r->resolution;
-    row.map_lab = r->mapLab;
-    row.volume_lab = r->volumeLab;
-    row.shadow_detail2 = r->depthFlip;
-    row.compare_mode = r->compare;
-    row.model_mode = r->model;
-    row.model_anim = still ? kAnimationOff : kAnimationFast;
-    live_settings = row;
+void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
+    live_settings = r->live;
     mainObject->objects = makeBodies(r->bodies);
     accuracy_show_errors = accuracy;
     // The flushes sent so far after each frame, to count the timed ones'.
@@ -219,17 +209,22 @@ void printSoftConvergence(float lightSize) {
     accuracy_show_errors = 0;
 }
 
+// A view set-up with the row's live settings but the animation off, so that
+// its bodies move by the set-up's steps alone: at the start states, the
+// start light and the start camera.
+viewSetup stillView(const benchRow& r) {
+    viewSetup v;
+    v.live = r.live;
+    v.live.model_anim = kAnimationOff;
+    return v;
+}
+
 // The still view a sweep's row is measured in against the exact shadow: the
 // gallery's scene, the light tilted 30 degrees toward the back left and the
 // bodies 0.6 s into their fall, on the shadows and the bodies alike.
 viewSetup sweepView(const benchRow& r) {
-    viewSetup v;
-    v.live.shadow_mode = r.technique;
-    v.live.shadowmap_res = r.resolution;
-    v.live.map_lab = r.mapLab;
+    viewSetup v = stillView(r);
     v.live.light1Mat = lightRotation(30, 120);
-    v.live.volume_lab = r.volumeLab;
-    v.live.shadow_detail2 = r.depthFlip;
     v.steps = 60;
     return v;
 }
@@ -265,13 +260,7 @@ void measureRows(std::vector<benchRow>* rows) {
 constexpr int kScoredSteps = 60;
 
 void scoreRow(benchRow* r) {
-    viewSetup v;
-    v.live.shadow_mode = r->technique;
-    v.live.shadowmap_res = r->resolution;
-    v.live.map_lab = r->mapLab;
-    v.live.compare_mode = r->compare;
-    v.live.model_mode = r->model;
-    applyView(v);
+    applyView(stillView(*r));
     mainObject->objects = makeBodies(r->bodies);
     advanceBodies(kScoredSteps);
     r->accuracy = measureFrame();
@@ -282,9 +271,10 @@ void scoreRow(benchRow* r) {
 // Against a soft reference, each row's mean visibility error and RMSE come
 // first.
 void printSweepTable(const std::vector<benchRow>& rows, bool soft) {
-    std::printf("| row                                            | ms/frame |    fps |%s false %% | "
-                "missed %% | wrong %% | unbeaten |\n",
-                soft ? " mean error |  rmse |" : "");
+    std::printf(
+        "| row                                            | ms/frame |    fps |%s false %% | "
+        "missed %% | wrong %% | unbeaten |\n",
+        soft ? " mean error |  rmse |" : "");
     std::printf("|------------------------------------------------|---------:|-------:|%s--------:|"
                 "---------:|--------:|----------|\n",
                 soft ? "-----------:|------:|" : "");
@@ -298,8 +288,7 @@ void printSweepTable(const std::vector<benchRow>& rows, bool soft) {
         if (soft)
             std::printf(" %10.3f | %5.3f |", r.accuracy.meanError(), r.accuracy.rmse());
         std::printf(" %7.2f | %8.2f | %7.2f | %-8s |\n", r.accuracy.falsePercent(),
-                    r.accuracy.missedPercent(), r.accuracy.wrongPercent(),
-                    r.unbeaten ? "yes" : "");
+                    r.accuracy.missedPercent(), r.accuracy.wrongPercent(), r.unbeaten ? "yes" : "");
     }
 }
 
@@ -338,7 +327,7 @@ bool timeRows(std::vector<benchRow>* rows, const benchSettings& run) {
                 return false;
             for (size_t i = first; i < end; i++)
                 if ((*rows)[i].cutOffMs == 0) {
-                    timeRow(&(*rows)[i], frames, run.warmup, run.accuracy, run.still);
+                    timeRow(&(*rows)[i], frames, run.warmup, run.accuracy);
                     // Scored once, in its window, at a fixed moment.
                     if (run.accuracy && !run.sweep && b + 1 == run.blocks)
                         scoreRow(&(*rows)[i]);
@@ -457,7 +446,7 @@ void printTable(const std::vector<benchRow>& rows, size_t end, bool scaling, boo
                 scaleRule, passRule.c_str());
     for (size_t i = 0; i < end; i++) {
         const benchRow& r = rows[i];
-        std::printf("| %-22s | %-6s |", rowName(r), model_mode_names[r.model]);
+        std::printf("| %-22s | %-6s |", rowName(r), model_mode_names[r.live.model_mode]);
         if (scaling)
             std::printf(" %6d | %-11s |", r.bodies, sizeText(r.window).c_str());
         printFigures(rows, r, passes, accuracy);
@@ -468,8 +457,7 @@ void printTable(const std::vector<benchRow>& rows, size_t end, bool scaling, boo
 // "Shadow work" column is the depth pass and its copy, their "Blur" column
 // the moment maps' blur (the moment filters alone), their "Darken" column
 // the lit pass that reads the map.
-void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool passes,
-                      bool accuracy) {
+void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool passes, bool accuracy) {
     std::string passHead, passRule;
     if (passes)
         passColumns(&passHead, &passRule);
@@ -483,11 +471,11 @@ void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool pass
         passRule.c_str());
     for (size_t i = first; i < rows.size(); i++) {
         const benchRow& r = rows[i];
-        if (r.technique == kTechniqueNone)
+        if (r.live.shadow_mode == kTechniqueNone)
             std::printf("| %-11s | %-15s | %8s |", rowName(r), "-", "-");
         else
-            std::printf("| %-11s | %-15s | %8d |", rowName(r), map_filter_names[r.mapLab.filter],
-                        mapSizeOf(r));
+            std::printf("| %-11s | %-15s | %8d |", rowName(r),
+                        map_filter_names[r.live.map_lab.filter], mapSizeOf(r));
         printFigures(rows, r, passes, accuracy);
     }
 }
@@ -526,8 +514,8 @@ void printCutOffs(const std::vector<benchRow>& rows) {
             std::printf("\n");
         first = false;
         std::printf("cut off: %s, %s, %d bodies, %s window: a frame took %.2f s (limit %.0f s)\n",
-                    rowName(r), model_mode_names[r.model], r.bodies, sizeText(r.window).c_str(),
-                    r.cutOffMs / 1000, kFrameLimitMs / 1000);
+                    rowName(r), model_mode_names[r.live.model_mode], r.bodies,
+                    sizeText(r.window).c_str(), r.cutOffMs / 1000, kFrameLimitMs / 1000);
     }
 }
 
@@ -538,17 +526,17 @@ void printWorstRatio(const std::vector<benchRow>& rows, size_t end) {
     for (size_t i = 0; i < end; i++) {
         const benchRow& r = rows[i];
         const rowFigures f = figuresOf(rows, r);
-        if (r.compare == compare_off && f.hasRatio && f.ratio > worstRatio) {
+        if (r.live.compare_mode == compare_off && f.hasRatio && f.ratio > worstRatio) {
             worstRatio = f.ratio;
             worst = &r;
         }
     }
     if (worst)
         std::printf("\nworst ratio to None: %.2f, %s with %s\n", worstRatio, rowName(*worst),
-                    model_mode_names[worst->model]);
+                    model_mode_names[worst->live.model_mode]);
     for (const benchRow& r : rows) {
         const rowFigures f = figuresOf(rows, r);
-        if (r.compare == compare_all_six && f.hasRatio)
+        if (r.live.compare_mode == compare_all_six && f.hasRatio)
             std::printf("\"%s\" to None: %.2f\n", compare_mode_names[compare_all_six], f.ratio);
     }
 }
@@ -610,23 +598,24 @@ int main(int argc, char** argv) {
     }
     // A filter the driver refuses would draw as another under its name.
     for (const benchRow& r : rows) {
-        const std::string refusal = filterUnavailable(r.mapLab.filter);
+        const std::string refusal = filterUnavailable(r.live.map_lab.filter);
         if (!refusal.empty())
             return fail(kTool, std::string(run.sweep ? "--sweep" : "--map-lab") + ": " + refusal,
                         1);
     }
     for (benchRow& r : rows) {
-        r.mapLab.lightSize = run.lightSize;
-        r.mapLab.normalOffset = run.normalOffset;
-        r.mapLab.discTaps = run.discTaps;
+        r.live.map_lab.lightSize = run.lightSize;
+        r.live.map_lab.normalOffset = run.normalOffset;
+        r.live.map_lab.discTaps = run.discTaps;
+        r.live.model_anim = run.still ? kAnimationOff : kAnimationFast;
         // The switches are the strip's, shared by every pane: only a row
         // of the volumes alone takes the counting asked for.
-        if (r.technique != kTechniqueVolumes || r.compare != compare_off)
+        if (r.live.shadow_mode != kTechniqueVolumes || r.live.compare_mode != compare_off)
             continue;
-        if (r.volumeLab.source == kVolumesFromSphere)
-            r.volumeLab.source = run.volumesFrom;
-        r.volumeLab.passes = run.passes.passes;
-        r.depthFlip = run.depthFlip;
+        if (r.live.volume_lab.source == kVolumesFromSphere)
+            r.live.volume_lab.source = run.volumesFrom;
+        r.live.volume_lab.passes = run.passes.passes;
+        r.live.shadow_detail2 = run.depthFlip;
     }
     // Moving rows add the program's samples a frame; the sweep's still
     // views take all of them in their one measured frame (measureRows).

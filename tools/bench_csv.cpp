@@ -44,7 +44,7 @@ std::vector<csvColumn> benchCsvColumns() {
     using figures = const rowFigures&;
     std::vector<csvColumn> columns = {
         {"technique", [](row r, figures) { return std::string(rowName(r)); }},
-        {"model", [](row r, figures) { return std::string(model_mode_names[r.model]); }},
+        {"model", [](row r, figures) { return std::string(model_mode_names[r.live.model_mode]); }},
         {"bodies", [](row r, figures) { return std::to_string(r.bodies); }},
         {"width", [](row r, figures) { return std::to_string(r.window.width); }},
         {"height", [](row r, figures) { return std::to_string(r.window.height); }},
@@ -87,13 +87,14 @@ void appendMapLabColumns(std::vector<csvColumn>* columns) {
     using row = const benchRow&;
     using figures = const rowFigures&;
     columns->push_back({"map_filter", [](row r, figures) {
-                            return r.technique == kTechniqueMaps
-                                       ? std::string(map_filter_names[r.mapLab.filter])
+                            return r.live.shadow_mode == kTechniqueMaps
+                                       ? std::string(map_filter_names[r.live.map_lab.filter])
                                        : std::string();
                         }});
     columns->push_back({"map_size", [](row r, figures) {
-                            return r.technique == kTechniqueMaps ? std::to_string(mapSizeOf(r))
-                                                                 : std::string();
+                            return r.live.shadow_mode == kTechniqueMaps
+                                       ? std::to_string(mapSizeOf(r))
+                                       : std::string();
                         }});
 }
 
@@ -129,8 +130,9 @@ void appendSweepColumns(std::vector<csvColumn>* columns) {
     using row = const benchRow&;
     using figures = const rowFigures&;
     columns->push_back({"map_bias", [](row r, figures) {
-                            return r.technique == kTechniqueMaps ? number("%g", r.mapLab.bias)
-                                                                 : std::string();
+                            return r.live.shadow_mode == kTechniqueMaps
+                                       ? number("%g", r.live.map_lab.bias)
+                                       : std::string();
                         }});
     columns->push_back({"label", [](row r, figures) { return sweepLabel(r); }});
     columns->push_back(

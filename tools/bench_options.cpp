@@ -3,6 +3,7 @@
 
 #include "shadows/lab.h"
 #include "tools/explore_option.h"
+#include "tools/lab_options.h"
 
 #include <algorithm>
 #include <sstream>
@@ -107,21 +108,24 @@ bool readSizes(optionReader& in, const std::string& option, std::vector<windowSi
     });
 }
 
+// The shadow lab's parameters the tool sets for its rows, by the lab's table.
+const labParameter& lightSize = labParameterOf(&shadowMapLab::lightSize);
+const labParameter& normalOffset = labParameterOf(&shadowMapLab::normalOffset);
+const labParameter& discTaps = labParameterOf(&shadowMapLab::discTaps);
+const labParameter& volumesFrom = labParameterOf(&shadowVolumeLab::source);
+const labParameter& passes = labParameterOf(&shadowVolumeLab::passes);
+
 // --explore's value for the window open with every section closed.
 const std::string kNoSections = "none";
 
 // The tool's options: what each reads into s, and its usage; quick is set
 // by --quick.
 std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
-    // A lab setting held as a float, 0 to its largest.
-    auto labFloat = [](double max, const char* unit, float* out) {
-        return [max, unit, out](optionReader& in, const std::string& o, std::string* e) {
-            double value = 0;
-            if (!in.number(o, {0, max}, unit, &value, e))
-                return false;
-            *out = float(value);
-            return true;
-        };
+    // A shadow-lab parameter's option: its name and reading the table's,
+    // its usage this tool's own, with the table's figures filled in.
+    auto lab = [](const labParameter& p, const char* value, const std::string& help,
+                  optionRead read) {
+        return optionEntry{p.option, nullptr, value, labHelp(p, help), read};
     };
     return {
         {"--frames", nullptr, "N",
@@ -167,25 +171,18 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
          "shadow in one still view; the rows that no other beats in both are marked "
          "(tools/plot_sweep.sh)",
          setsFlag(&s->sweep)},
-        {"--light-size", nullptr, "DEG",
-         "the light's angular diameter for every row, 0 to " + formatNumber(kMaxLightSize) +
-             " (default 0); softens PCSS and the moment maps, and with --accuracy or --sweep "
-             "scores every row against the soft reference",
-         labFloat(kMaxLightSize, " degrees", &s->lightSize)},
-        {"--normal-offset", nullptr, "TEXELS",
-         "the shadow map's lookup moved along the normal in every \"Shadow Maps\" row, 0 to " +
-             formatNumber(kMaxNormalOffset) + " texels of the map (default 0)",
-         labFloat(kMaxNormalOffset, " texels", &s->normalOffset)},
-        {"--pcf-disc", nullptr, "TAPS",
-         "the taps of the \"PCF disc\" rows of --map-lab or --sweep, " +
-             listOf(lab_disc_taps_keys) + " (default " + std::to_string(kStartDiscTaps) + ")",
-         [s](optionReader& in, const std::string& o, std::string* e) {
-             int i = 0;
-             if (!in.choice(o, lab_disc_taps_keys, nullptr, &i, e))
-                 return false;
-             s->discTaps = kLabDiscTaps[i];
-             return true;
-         }},
+        lab(lightSize, "DEG",
+            "the light's angular diameter for every row, 0 to {max} (default {start}); softens "
+            "PCSS and the moment maps, and with --accuracy or --sweep scores every row against "
+            "the soft reference",
+            labFloat(lightSize, &s->lightSize)),
+        lab(normalOffset, "TEXELS",
+            "the shadow map's lookup moved along the normal in every \"Shadow Maps\" row, 0 to "
+            "{max} texels of the map (default {start})",
+            labFloat(normalOffset, &s->normalOffset)),
+        lab(discTaps, "TAPS",
+            "the taps of the \"PCF disc\" rows of --map-lab or --sweep, {keys} (default {start})",
+            labChoice(discTaps, &s->discTaps)),
         {"--samples", nullptr, "N",
          "the soft reference's rays a pixel over the light's disc, 1 to " +
              std::to_string(kMaxSoftSamples) + " (default " + std::to_string(kSoftSamples) +
@@ -193,22 +190,19 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.count(o, 1, kMaxSoftSamples, &s->samples, e);
          }},
-        {"--volumes-from", nullptr, "KEY",
-         "the \"Shadow Volumes\" rows' silhouettes: " + listOf(volume_source_keys) +
-             " (default sphere); the rows with the model's own edges keep theirs",
-         [s](optionReader& in, const std::string& o, std::string* e) {
-             return in.choice(o, volume_source_names, volume_source_keys, &s->volumesFrom, e);
-         }},
-        {"--stencil-passes", nullptr, "KEY",
-         "every Shadow Volumes row's counting: " + listOf(stencil_pass_keys) +
-             " (default pass, the depth-flip box off)",
-         [s](optionReader& in, const std::string& o, std::string* e) {
-             int passes = 0;
-             if (!in.choice(o, stencil_pass_names, stencil_pass_keys, &passes, e))
-                 return false;
-             chooseStencilPasses(passes, s->passes, s->depthFlip);
-             return true;
-         }},
+        lab(volumesFrom, "KEY",
+            "the \"Shadow Volumes\" rows' silhouettes: {keys} (default {start}); the rows with "
+            "the model's own edges keep theirs",
+            labChoice(volumesFrom, &s->volumesFrom)),
+        lab(passes, "KEY",
+            "every Shadow Volumes row's counting: {keys} (default {start}, the depth-flip box off)",
+            [s, read = labChoice(passes, &s->passes.passes)](optionReader& in, const std::string& o,
+                                                             std::string* e) {
+                if (!read(in, o, e))
+                    return false;
+                chooseStencilPasses(s->passes.passes, s->passes, s->depthFlip);
+                return true;
+            }),
         {"--explore", nullptr, "SECTIONS",
          "every row with the Explore window docked, the 3D view left of it, these sections "
          "open and the others closed (titles, comma-separated, any case; \"none\": every one "
@@ -245,15 +239,18 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
         result.message =
             "--map-lab times the standard rows' window and bodies: not with --bodies or --size";
     else if (given.has("--samples") && (s->lightSize == 0 || !(s->accuracy || s->sweep)))
-        result.message = "--samples needs --light-size above 0 and --accuracy or --sweep";
-    else if (given.has("--pcf-disc") && !s->mapLab && !s->sweep)
-        result.message = "--pcf-disc needs --map-lab or --sweep, whose rows have \"PCF disc\"";
+        result.message = std::string("--samples needs ") + lightSize.option +
+                         " above 0 and --accuracy or --sweep";
+    else if (given.has(discTaps.option) && !s->mapLab && !s->sweep)
+        result.message = std::string(discTaps.option) +
+                         " needs --map-lab or --sweep, whose rows have \"" +
+                         map_filter_names[discTaps.filter] + "\"";
     else if (s->sweep && (s->scaling() || s->mapLab))
         result.message = "--sweep has rows of its own: not with --bodies, --size or --map-lab";
     // The standard and scaling rows draw hard filters only: the light's
     // size softens nothing there and scores nothing without the figures.
-    else if (given.has("--light-size") && !(s->accuracy || s->sweep || s->mapLab))
-        result.message = "--light-size needs --accuracy, --sweep or --map-lab";
+    else if (given.has(lightSize.option) && !(s->accuracy || s->sweep || s->mapLab))
+        result.message = std::string(lightSize.option) + " needs --accuracy, --sweep or --map-lab";
     if (!result.message.empty()) {
         result.what = parseOutcome::error;
         return result;
@@ -272,8 +269,9 @@ std::string benchUsage(const char* tool) {
     std::ostringstream out;
     out << "usage: " << tool
         << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--map-lab] [--accuracy]\n"
-        << "       [--still] [--sweep] [--light-size DEG [--samples N]] [--normal-offset TEXELS]\n"
-        << "       [--pcf-disc TAPS] [--explore SECTIONS] [--csv FILE]\n"
+        << "       [--still] [--sweep] [" << lightSize.option << " DEG [--samples N]] ["
+        << normalOffset.option << " TEXELS]\n"
+        << "       [" << discTaps.option << " TAPS] [--explore SECTIONS] [--csv FILE]\n"
         << "Times the program's frames (main_display + glFinish) in its own window\n"
         << "for each shadow technique with spheres, then for each other model kind under\n"
         << "\"None\", \"Shadow Volumes\" and \"Shadow Maps\", and prints milliseconds per\n"

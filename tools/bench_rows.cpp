@@ -32,8 +32,8 @@ std::vector<double> columnMedians(const std::vector<std::vector<double>>& blocks
 // A row with the start settings of everything the arguments do not name.
 benchRow rowOf(int technique, int model, int bodies, windowSize window, int none) {
     benchRow r{};
-    r.technique = technique;
-    r.model = model;
+    r.live.shadow_mode = technique;
+    r.live.model_mode = model;
     r.bodies = bodies;
     r.window = window;
     r.none = none;
@@ -65,19 +65,19 @@ std::vector<int> allTechniques() {
 } // namespace
 
 const char* rowName(const benchRow& row) {
-    if (row.compare == compare_off && row.technique == kTechniqueVolumes &&
-        row.volumeLab.source == kVolumesFromMesh)
+    if (row.live.compare_mode == compare_off && row.live.shadow_mode == kTechniqueVolumes &&
+        row.live.volume_lab.source == kVolumesFromMesh)
         return kOwnEdgesRowName;
-    return row.compare == compare_off ? shadow_mode_names[row.technique]
-                                      : compare_mode_names[row.compare];
+    return row.live.compare_mode == compare_off ? shadow_mode_names[row.live.shadow_mode]
+                                                : compare_mode_names[row.live.compare_mode];
 }
 
 // Ends the group that starts at none with "Shadow Volumes" from the own edges.
 static void addOwnEdgesRow(std::vector<benchRow>* rows, size_t none) {
     benchRow r = (*rows)[none];
-    r.technique = kTechniqueVolumes;
+    r.live.shadow_mode = kTechniqueVolumes;
     r.none = int(none);
-    r.volumeLab.source = kVolumesFromMesh;
+    r.live.volume_lab.source = kVolumesFromMesh;
     rows->push_back(r);
 }
 
@@ -87,8 +87,8 @@ std::vector<benchRow> standardRows(windowSize window) {
     addOwnEdgesRow(&rows, 0);
     for (int mode : {compare_side_by_side, compare_all_six}) {
         rows.push_back(rows.front());
-        rows.back().technique = kStartShadowMode;
-        rows.back().compare = mode;
+        rows.back().live.shadow_mode = kStartShadowMode;
+        rows.back().live.compare_mode = mode;
     }
     for (int m = 0; m < name_count(model_mode_names); m++)
         if (m != kModelSphere) {
@@ -103,8 +103,8 @@ std::vector<benchRow> standardRows(windowSize window) {
 void addMapRow(std::vector<benchRow>* rows, windowSize window, int none, int resolution,
                const shadowMapLab& lab) {
     benchRow r = rowOf(kTechniqueMaps, kModelSphere, drawWorld::kBodyCount, window, none);
-    r.resolution = resolution;
-    r.mapLab = lab;
+    r.live.shadowmap_res = resolution;
+    r.live.map_lab = lab;
     rows->push_back(r);
 }
 
@@ -172,17 +172,18 @@ void markUnbeaten(std::vector<benchRow>* rows) {
 }
 
 std::string sweepLabel(const benchRow& row) {
-    if (row.technique != kTechniqueMaps)
+    if (row.live.shadow_mode != kTechniqueMaps)
         return rowName(row);
     char text[96];
     std::snprintf(text, sizeof text, "%s %d / %s / bias %g", rowName(row), mapSizeOf(row),
-                  map_filter_names[row.mapLab.filter], double(row.mapLab.bias));
+                  map_filter_names[row.live.map_lab.filter], double(row.live.map_lab.bias));
     return text;
 }
 
 int mapSizeOf(const benchRow& row) {
-    return row.mapLab.mapSize != kMapSizeFromStrip ? row.mapLab.mapSize
-                                                   : shadowMapResolution(row.resolution);
+    return row.live.map_lab.mapSize != kMapSizeFromStrip
+               ? row.live.map_lab.mapSize
+               : shadowMapResolution(row.live.shadowmap_res);
 }
 
 std::vector<benchRow> scalingRows(const std::vector<int>& bodies,

@@ -16,14 +16,18 @@
 #include <vector>
 
 struct benchRow {
-    int technique, model, bodies;
+    // Every live setting the row's frames draw with, the others at their
+    // start values: the strip's technique ("Shadow Volumes" and "Side by
+    // side" for the compare rows, which set it against kStartAgainst),
+    // model, "Resolution:" and "Use Carmack depth-flip" box, the view's
+    // "Compare:" and the shadow lab's settings, and the animation the run
+    // asks for; applying a row is setting live_settings to it.
+    liveSettings live;
+    int bodies;
     windowSize window;
     int none;                    // index of the "None" row with the same model, bodies and window
     std::vector<double> blockMs; // milliseconds per frame, one per round
     double cutOffMs = 0;         // > 0: a frame took this long, and the row was dropped
-    // The view split into panes (compare_mode); technique is the strip's,
-    // and "Side by side" sets it against kStartAgainst.
-    int compare = compare_off;
     // What each pass (by framePass, summed over the panes) adds to a frame,
     // its GL time less the measured cost of its marks' flushes, one list
     // per round; the GL time of the whole frame with every pass timed; and
@@ -38,10 +42,6 @@ struct benchRow {
     // figure its label shows) per frame, by technique, one list per round;
     // empty elsewhere and where the driver has no timer queries.
     std::vector<std::vector<double>> blockPaneMs;
-    int resolution = kResolutionHigh; // the strip's "Resolution:" entry
-    shadowMapLab mapLab;              // the shadow lab's settings, at their start values
-    shadowVolumeLab volumeLab;        // the volumes' lab settings
-    int depthFlip = 0;                // the strip's "Use Carmack depth-flip" box
     // With --accuracy: the pixels of every pane, summed over the last frame
     // of each block.
     accuracyFigures accuracy;
@@ -105,7 +105,7 @@ struct rowFigures {
     // frame's time outside the passes, of a flush's cost and of the whole
     // frame's GL time; only with hasPasses.
     bool hasPasses = false;
-    std::vector<double> passMs; // by framePass
+    std::vector<double> passMs;  // by framePass
     std::vector<bool> passDrawn; // by framePass, as the row's
     // The swap and the program's own work: ms less every pass, so that the
     // parts add up to ms; never below 0. Where the passes add up to more than
@@ -113,7 +113,7 @@ struct rowFigures {
     // and overshootMs says by how much they do.
     double outsideMs = 0;
     double overshootMs = 0;
-    double flushMs = 0;         // one flush of the driver's batch
+    double flushMs = 0; // one flush of the driver's batch
     double glMs = 0;
     // The median over the rounds of each technique's pane, by technique;
     // only with hasPanes ("All six", its passes timed).

@@ -190,9 +190,10 @@ int main(int argc, char** argv) {
         if (probe_lines().empty()) {
             std::string why = "the probe's pixel lies in no pane of the 3D view";
             if (!settings.exploreSections.empty())
-                why += " (the docked Explore window takes the window's right " +
-                       std::to_string(strip_master.explore.dockedWidth(glutGet(GLUT_WINDOW_WIDTH))) +
-                       " pixels)";
+                why +=
+                    " (the docked Explore window takes the window's right " +
+                    std::to_string(strip_master.explore.dockedWidth(glutGet(GLUT_WINDOW_WIDTH))) +
+                    " pixels)";
             return fail(kTool, why, 1);
         }
         for (const std::string& line : probe_lines())

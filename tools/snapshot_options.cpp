@@ -8,6 +8,7 @@
 #include "scene/world.h"
 #include "sections/scenarios.h"
 #include "tools/explore_option.h"
+#include "tools/lab_options.h"
 #include "tools/option_reader.h"
 #include "ui/explore.h"
 
@@ -199,48 +200,6 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
     return "";
 }
 
-// A lab number held as a float, 0 to its largest: that float's decimal
-// (0.9, not its binary value just below), so that the largest is allowed.
-optionRead labFloat(float max, const char* unit, float* out) {
-    const double largest = std::stod(formatNumber(double(max)));
-    return [largest, unit, out](optionReader& in, const std::string& o, std::string* e) {
-        double b = 0;
-        if (!in.number(o, {0, largest}, unit, &b, e))
-            return false;
-        *out = float(b);
-        return true;
-    };
-}
-
-// One of a lab choice's keys (or names), stored as the value it stands for.
-optionRead labChoice(const labParameter& p, int* out) {
-    return [&p, out](optionReader& in, const std::string& o, std::string* e) {
-        int i = 0;
-        if (!in.choice(o, p.names ? p.names : p.keys, p.keys, &i, e))
-            return false;
-        *out = p.values ? p.values[i] : i;
-        return true;
-    };
-}
-
-// The usage text of a lab parameter's option, its placeholders filled in.
-std::string labOptionHelp(const labParameter& p) {
-    const liveSettings start;
-    const std::string startText = p.kind == labKind::choice
-                                      ? p.keys[std::max(labChoiceIndex(p, start), 0)]
-                                      : formatNumber(labValue(p, start));
-    const std::pair<const char*, std::string> fills[] = {
-        {"{max}", formatNumber(double(p.max))},
-        {"{start}", startText},
-        {"{keys}", p.keys ? listOf(p.keys) : ""},
-    };
-    std::string help = p.help;
-    for (const auto& [mark, text] : fills)
-        for (size_t at = help.find(mark); at != std::string::npos; at = help.find(mark))
-            help.replace(at, std::string(mark).size(), text);
-    return help;
-}
-
 // The shadow lab's options, under their heading: one for each number and
 // choice of the lab's table, in its order, then --overlay for its flags
 // (overlays collects the ones given, by index in labFlags()).
@@ -253,8 +212,8 @@ void appendLabOptions(viewSetup* v, std::vector<int>* overlays, std::vector<opti
             continue;
         const bool number = p.kind == labKind::number;
         const char* value = number ? (*p.unit ? "DEG" : "X") : p.values ? "N" : "KEY";
-        table->push_back({p.option, nullptr, value, labOptionHelp(p),
-                          number ? labFloat(p.max, p.unit, &(v->live.map_lab.*p.number))
+        table->push_back({p.option, nullptr, value, labHelp(p, p.help),
+                          number ? labFloat(p, &(v->live.map_lab.*p.number))
                                  : labChoice(p, p.choice ? &(v->live.map_lab.*p.choice)
                                                          : &(v->live.volume_lab.*p.volumeChoice)),
                           false, heading});

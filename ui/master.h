@@ -45,8 +45,8 @@ public:
     // The main window's size at the last layout (reshape), which every
     // frame reads instead of asking the window system.
     int width = 0, height = 0;
-    exploreWindow explore;       // docked or floating; the strip's button shows it
-    int viewModifiers = 0;       // GLUT_ACTIVE_* bits of the press or release last handed to the 3D view
+    exploreWindow explore; // docked or floating; the strip's button shows it
+    int viewModifiers = 0; // GLUT_ACTIVE_* bits of the press or release last handed to the 3D view
     // Called in every ImGui frame before the strip, to draw over the 3D view
     // behind every window; may be null.
     void (*overlay)() = nullptr;

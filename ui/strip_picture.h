@@ -1,13 +1,11 @@
 // The strip's own cached picture (beside a ball's, ball_picture.h, which it
-// may hold inside it; both keep theirs in a picture_texture.h): everything the strip window draws up to
-// its frame readout, which changes every frame (its timings), is the same
-// frame after frame while nobody touches the strip. At a mark placed in the
-// strip's draw list where that part ends, the part is compared, after
-// ImGui::Render, with the one held: every vertex, index and command (clip
-// rectangle, texture, offsets, counts, callback and its data) and the
-// display it is projected onto. While they match and the texture holds the
-// picture, the part's commands are replaced by one putBack of the picture
-// (picture_texture.h); otherwise the part is painted and, at the mark,
+// may hold inside it; both keep theirs in a picture_texture.h): everything the strip window draws
+// up to its frame readout, which changes every frame (its timings), is the same frame after frame
+// while nobody touches the strip. At a mark placed in the strip's draw list where that part ends,
+// the part is compared, after ImGui::Render, with the one held: every vertex, index and command
+// (clip rectangle, texture, offsets, counts, callback and its data) and the display it is projected
+// onto. While they match and the texture holds the picture, the part's commands are replaced by one
+// putBack of the picture (picture_texture.h); otherwise the part is painted and, at the mark,
 // copied in as the new picture. What follows the mark (the readout, the
 // "Explore" button, every other ImGui window) is drawn as it comes.
 //

@@ -10,7 +10,7 @@ using V3f = qel::Vector3dT<float>;
 
 // The ground as one square of two triangles, counter-clockwise from above.
 inline triangleList groundSquare(float half) {
-    return {-half, -half, 0, half, -half, 0, half, half, 0,
+    return {-half, -half, 0, half, -half, 0, half,  half, 0,
             -half, -half, 0, half, half,  0, -half, half, 0};
 }
 
@@ -43,4 +43,3 @@ inline qel::mat4 placement(float radius, const V3f& centre) {
     m[3] = qel::Vector4dT<float>(centre.x, centre.y, centre.z, 1);
     return m;
 }
-

@@ -30,7 +30,9 @@ struct downView {
         return v;
     }
     float depthAt(float z) const { return (top - z) / (top - bottom); }
-    float worldAt(int pixel) const { return (float(pixel) + 0.5f) / float(pixels) * 2 * half - half; }
+    float worldAt(int pixel) const {
+        return (float(pixel) + 0.5f) / float(pixels) * 2 * half - half;
+    }
 };
 
 class SphereShadow : public ::testing::TestWithParam<double> {};

@@ -135,8 +135,7 @@ TEST_F(ShaderSources, EveryProgramOfTheRunningProgramIsValidGLSL110) {
         setting{kTechniqueMaps, kCoordinates, kResolutionHigh, kModelSphere, kAnimationOff}, 1));
     // The shadow lab's lit passes, one program each, and the moment maps' blurs.
     const setting maps{kTechniqueMaps, 0, kResolutionHigh, kModelSphere, kAnimationOff};
-    for (int filter :
-         {kFilterPcf3, kFilterPcf5, kFilterPcss, kFilterVsm, kFilterEsm, kFilterMsm}) {
+    for (int filter : {kFilterPcf3, kFilterPcf5, kFilterPcss, kFilterVsm, kFilterEsm, kFilterMsm}) {
         map_lab.filter = filter;
         // PCSS at light size 0 draws with PCF 3 x 3's program.
         map_lab.lightSize = filter == kFilterPcss ? kMaxLightSize : 0;

@@ -62,8 +62,10 @@ TEST_F(SoftFilters, ALightSizeOfZeroLeavesEveryFilterAsWithoutIt) {
         int filter, sameAs;
         float size;
     } cases[] = {
-        {kFilterLinear, kFilterLinear, kMaxLightSize}, {kFilterNearest, kFilterNearest, 5},
-        {kFilterPcf3, kFilterPcf3, kMaxLightSize},     {kFilterPcf5, kFilterPcf5, 5},
+        {kFilterLinear, kFilterLinear, kMaxLightSize},
+        {kFilterNearest, kFilterNearest, 5},
+        {kFilterPcf3, kFilterPcf3, kMaxLightSize},
+        {kFilterPcf5, kFilterPcf5, 5},
         {kFilterPcss, kFilterPcf3, 0},
     };
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include "tools/bench_timing.h"
 #include "tools/snapshot_options.h"
 
+#include "live/lab_parameters.h"
 #include "live/settings.h"
 #include "scene/world.h"
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -117,18 +119,19 @@ TEST(BenchRows, EveryModelEndsItsGroupWithTheVolumesFromItsOwnEdges) {
     for (const benchRow& r : rows) {
         if (std::string(rowName(r)) != kOwnEdgesRowName)
             continue;
-        models.insert(r.model);
-        EXPECT_EQ(r.technique, kTechniqueVolumes);
-        EXPECT_EQ(r.compare, compare_off);
-        EXPECT_EQ(r.volumeLab.source, kVolumesFromMesh);
+        models.insert(r.live.model_mode);
+        EXPECT_EQ(r.live.shadow_mode, kTechniqueVolumes);
+        EXPECT_EQ(r.live.compare_mode, compare_off);
+        EXPECT_EQ(r.live.volume_lab.source, kVolumesFromMesh);
         // Against the group's "None", beside today's volumes of the same model.
-        EXPECT_EQ(rows[size_t(r.none)].technique, kTechniqueNone);
-        EXPECT_EQ(rows[size_t(r.none)].model, r.model);
+        EXPECT_EQ(rows[size_t(r.none)].live.shadow_mode, kTechniqueNone);
+        EXPECT_EQ(rows[size_t(r.none)].live.model_mode, r.live.model_mode);
         const bool besideToday = std::any_of(rows.begin(), rows.end(), [&](const benchRow& o) {
-            return o.model == r.model && o.technique == kTechniqueVolumes &&
-                   o.compare == compare_off && o.volumeLab.source == kVolumesFromSphere;
+            return o.live.model_mode == r.live.model_mode &&
+                   o.live.shadow_mode == kTechniqueVolumes && o.live.compare_mode == compare_off &&
+                   o.live.volume_lab.source == kVolumesFromSphere;
         });
-        EXPECT_TRUE(besideToday) << model_mode_names[r.model];
+        EXPECT_TRUE(besideToday) << model_mode_names[r.live.model_mode];
     }
     EXPECT_EQ(int(models.size()), name_count(model_mode_names));
 }
@@ -211,6 +214,62 @@ TEST(BenchOptions, EveryOptionOfTheUsageIsRead) {
     }));
 }
 
+// The shadow lab's options the benchmark shares with the lab take their
+// names, ranges, units and keys from the lab's table: its largest value is
+// read and the next above refused in its unit, each key stores the value
+// it stands for and another key is refused with the entry's list.
+TEST(BenchOptions, TheLabOptionsTakeTheirEntrysRangeAndKeys) {
+    const struct {
+        float shadowMapLab::*field;
+        float benchSettings::*read;
+        const char* needs; // the option that lets it count
+    } numbers[] = {{&shadowMapLab::lightSize, &benchSettings::lightSize, "--accuracy"},
+                   {&shadowMapLab::normalOffset, &benchSettings::normalOffset, "--quick"}};
+    for (const auto& c : numbers) {
+        const labParameter& p = labParameterOf(c.field);
+        SCOPED_TRACE(p.option);
+        const std::string largest = formatNumber(double(p.max));
+        benchSettings s;
+        ASSERT_EQ(parse({p.option, largest.c_str(), c.needs}, &s).what, parseOutcome::render);
+        EXPECT_EQ(s.*c.read, p.max);
+        const std::string above = formatNumber(double(p.max) + 0.5);
+        EXPECT_EQ(parse({p.option, above.c_str(), c.needs}, &s).message,
+                  std::string(p.option) + ": " + above + " is out of range (0 to " + largest +
+                      p.unit + ")");
+    }
+    // The value each key leaves in the settings, as the lab stores it.
+    const struct {
+        const labParameter& p;
+        const char* needs;
+        std::function<int(const benchSettings&)> stored;
+    } choices[] = {
+        {labParameterOf(&shadowMapLab::discTaps), "--map-lab",
+         [](const benchSettings& s) { return s.discTaps; }},
+        {labParameterOf(&shadowVolumeLab::source), "--quick",
+         [](const benchSettings& s) { return s.volumesFrom; }},
+        // "pass" and "fail" leave the choice to the depth-flip box.
+        {labParameterOf(&shadowVolumeLab::passes), "--quick",
+         [](const benchSettings& s) {
+             return s.passes.passes == kPassesFromTheBox
+                        ? (s.depthFlip ? kPassesDepthFail : kPassesDepthPass)
+                        : s.passes.passes;
+         }},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.p.option);
+        for (int i = 0; c.p.keys[i]; i++) {
+            benchSettings s;
+            ASSERT_EQ(parse({c.p.option, c.p.keys[i], c.needs}, &s).what, parseOutcome::render)
+                << c.p.keys[i];
+            EXPECT_EQ(c.stored(s), c.p.values ? c.p.values[i] : i) << c.p.keys[i];
+        }
+        benchSettings s;
+        EXPECT_EQ(parse({c.p.option, "none-such", c.needs}, &s).message,
+                  std::string(c.p.option) + ": unknown value 'none-such' (" + listOf(c.p.keys) +
+                      ")");
+    }
+}
+
 TEST(BenchRows, ScalingRowsCrossEveryCountWithEveryWindow) {
     const std::vector<int> bodies = {20, 80, 320};
     const std::vector<windowSize> sizes = {{900, 750}, {1800, 1500}};
@@ -219,12 +278,13 @@ TEST(BenchRows, ScalingRowsCrossEveryCountWithEveryWindow) {
     std::set<std::tuple<int, int, int, int>> seen;
     for (size_t i = 0; i < rows.size(); i++) {
         const benchRow& r = rows[i];
-        EXPECT_TRUE(seen.insert({r.technique, r.bodies, r.window.width, r.window.height}).second)
+        EXPECT_TRUE(
+            seen.insert({r.live.shadow_mode, r.bodies, r.window.width, r.window.height}).second)
             << "row " << i << " repeats a combination";
-        EXPECT_EQ(r.model, kModelSphere);
+        EXPECT_EQ(r.live.model_mode, kModelSphere);
         // Compared with the "None" row of its own count and window.
         const benchRow& none = rows[size_t(r.none)];
-        EXPECT_EQ(none.technique, kTechniqueNone);
+        EXPECT_EQ(none.live.shadow_mode, kTechniqueNone);
         EXPECT_EQ(none.bodies, r.bodies);
         EXPECT_EQ(none.window.width, r.window.width);
         EXPECT_EQ(none.window.height, r.window.height);
@@ -238,14 +298,14 @@ TEST(BenchRows, ScalingRowsCrossEveryCountWithEveryWindow) {
     for (const benchRow& r : standardRows({900, 750})) {
         EXPECT_EQ(r.bodies, drawWorld::kBodyCount);
         EXPECT_EQ(r.window.width, 900);
-        if (r.compare == compare_off)
+        if (r.live.compare_mode == compare_off)
             continue;
         // The split views of spheres, compared with the single "None" view.
         compared++;
-        EXPECT_EQ(r.model, kModelSphere);
-        EXPECT_EQ(r.technique, kStartShadowMode);
-        EXPECT_EQ(standardRows({900, 750})[size_t(r.none)].compare, compare_off);
-        EXPECT_STREQ(rowName(r), compare_mode_names[r.compare]);
+        EXPECT_EQ(r.live.model_mode, kModelSphere);
+        EXPECT_EQ(r.live.shadow_mode, kStartShadowMode);
+        EXPECT_EQ(standardRows({900, 750})[size_t(r.none)].live.compare_mode, compare_off);
+        EXPECT_STREQ(rowName(r), compare_mode_names[r.live.compare_mode]);
     }
     EXPECT_EQ(compared, 2) << "one row for \"Side by side\", one for \"All six\"";
 }
@@ -377,7 +437,7 @@ TEST(BenchCsv, EveryRowIsALineOfEveryColumnACutOffOneWithANote) {
     for (size_t i = 1; i < lines.size(); i++) {
         ASSERT_EQ(lines[i].size(), header.size()) << "line " << i;
         const benchRow& r = rows[i - 1];
-        EXPECT_EQ(lines[i][0], shadow_mode_names[r.technique]);
+        EXPECT_EQ(lines[i][0], shadow_mode_names[r.live.shadow_mode]);
         EXPECT_EQ(lines[i][2], std::to_string(r.bodies));
         EXPECT_EQ(lines[i].back(), r.bodies == 20 ? "\"a,b\"" : "c");
     }
@@ -407,22 +467,22 @@ TEST(BenchRows, TheMapLabRowsFollowTheStandardOnesAgainstTheirOwnNone) {
     appendMapLabRows(&rows, {900, 750});
     ASSERT_GT(rows.size(), standard.size());
     for (size_t i = 0; i < standard.size(); i++) {
-        EXPECT_EQ(rows[i].technique, standard[i].technique) << "row " << i;
-        EXPECT_TRUE(rows[i].mapLab.isDefault()) << "row " << i;
-        EXPECT_EQ(rows[i].resolution, kResolutionHigh) << "row " << i;
+        EXPECT_EQ(rows[i].live.shadow_mode, standard[i].live.shadow_mode) << "row " << i;
+        EXPECT_TRUE(rows[i].live.map_lab.isDefault()) << "row " << i;
+        EXPECT_EQ(rows[i].live.shadowmap_res, kResolutionHigh) << "row " << i;
     }
     const benchRow& none = rows[standard.size()];
-    EXPECT_EQ(none.technique, kTechniqueNone);
-    EXPECT_EQ(none.model, kModelSphere);
+    EXPECT_EQ(none.live.shadow_mode, kTechniqueNone);
+    EXPECT_EQ(none.live.model_mode, kModelSphere);
     // Every filter at the start size, and every other size with the start filter.
     std::set<std::pair<int, int>> seen;
     for (size_t i = standard.size() + 1; i < rows.size(); i++) {
         const benchRow& r = rows[i];
-        EXPECT_EQ(r.technique, kTechniqueMaps);
-        EXPECT_EQ(r.model, kModelSphere);
+        EXPECT_EQ(r.live.shadow_mode, kTechniqueMaps);
+        EXPECT_EQ(r.live.model_mode, kModelSphere);
         EXPECT_EQ(r.bodies, drawWorld::kBodyCount);
         EXPECT_EQ(size_t(r.none), standard.size());
-        EXPECT_TRUE(seen.insert({r.mapLab.filter, mapSizeOf(r)}).second) << "row " << i;
+        EXPECT_TRUE(seen.insert({r.live.map_lab.filter, mapSizeOf(r)}).second) << "row " << i;
     }
     const std::set<std::pair<int, int>> expected = {
         {kFilterLinear, 512},  {kFilterNearest, 512}, {kFilterPcf3, 512},  {kFilterPcf5, 512},
@@ -448,7 +508,7 @@ TEST(BenchCsv, AllSixHasEachPanesFigureInAColumnNamedByTheSnapshotToolsKey) {
     benchRow* six = nullptr;
     for (benchRow& r : rows) {
         r.blockMs = {4, 5, 6};
-        if (r.compare == compare_all_six)
+        if (r.live.compare_mode == compare_all_six)
             six = &r;
     }
     ASSERT_NE(six, nullptr);
@@ -488,7 +548,7 @@ TEST(BenchCsv, AllSixHasEachPanesFigureInAColumnNamedByTheSnapshotToolsKey) {
         for (size_t i = 0; i < rows.size(); i++)
             EXPECT_EQ(lines[i + 1][first + size_t(t)],
                       &rows[i] == six ? std::to_string(2 * (t + 1)) + ".000" : "")
-                << rowName(rows[i]) << ", " << model_mode_names[rows[i].model];
+                << rowName(rows[i]) << ", " << model_mode_names[rows[i].live.model_mode];
     }
 }
 
@@ -536,15 +596,16 @@ TEST(BenchRows, TheSweepCrossesEveryMapSettingAfterTheOtherTechniques) {
     const std::vector<benchRow> rows = sweepRows({900, 750});
     const int others = name_count(shadow_mode_names) - 1;
     ASSERT_EQ(rows.size(), size_t(others + 3 * name_count(map_filter_names) * 5));
-    EXPECT_EQ(rows[0].technique, kTechniqueNone);
+    EXPECT_EQ(rows[0].live.shadow_mode, kTechniqueNone);
     std::set<std::tuple<float, int, int>> seen;
     for (size_t i = 0; i < rows.size(); i++) {
         const benchRow& r = rows[i];
         EXPECT_EQ(r.none, 0) << "row " << i;
-        EXPECT_EQ(r.model, kModelSphere) << "row " << i;
-        EXPECT_EQ(r.technique == kTechniqueMaps, int(i) >= others) << "row " << i;
-        if (r.technique == kTechniqueMaps) {
-            EXPECT_TRUE(seen.insert({r.mapLab.bias, r.mapLab.filter, mapSizeOf(r)}).second)
+        EXPECT_EQ(r.live.model_mode, kModelSphere) << "row " << i;
+        EXPECT_EQ(r.live.shadow_mode == kTechniqueMaps, int(i) >= others) << "row " << i;
+        if (r.live.shadow_mode == kTechniqueMaps) {
+            EXPECT_TRUE(
+                seen.insert({r.live.map_lab.bias, r.live.map_lab.filter, mapSizeOf(r)}).second)
                 << "row " << i;
         }
     }
@@ -563,13 +624,12 @@ TEST(BenchRows, UnbeatenRowsAreThoseNoOtherBeatsInBoth) {
         double ms, wrong;
         bool cutOff, unbeaten;
     } cases[] = {
-        {2.0, 10.0, false, true},  // the cheapest
-        {3.0, 10.0, false, false}, // dearer, no better
-        {3.0, 2.0, false, true},   // dearer, but less wrong
-        {3.0, 2.0, false, true},   // its twin: neither beats the other
-        {4.0, 1.5, false, true},
-        {5.0, 1.5, false, false},  // as wrong as a cheaper one
-        {9.0, 0.5, true, false},   // cut off
+        {2.0, 10.0, false, true},                            // the cheapest
+        {3.0, 10.0, false, false},                           // dearer, no better
+        {3.0, 2.0, false, true},                             // dearer, but less wrong
+        {3.0, 2.0, false, true},                             // its twin: neither beats the other
+        {4.0, 1.5, false, true},   {5.0, 1.5, false, false}, // as wrong as a cheaper one
+        {9.0, 0.5, true, false},                             // cut off
     };
     std::vector<benchRow> rows;
     for (const auto& c : cases) {

@@ -178,15 +178,10 @@ TEST(SnapshotOptions, EveryLabOptionLandsInItsSetting) {
     const struct {
         const char* key;
         int filter;
-    } filters[] = {{"linear", kFilterLinear},
-                   {"nearest", kFilterNearest},
-                   {"pcf3", kFilterPcf3},
-                   {"pcss", kFilterPcss},
-                   {"vsm", kFilterVsm},
-                   {"esm", kFilterEsm},
-                   {"msm", kFilterMsm},
-                   {"Moment (4)", kFilterMsm},
-                   {"Hardware linear", kFilterLinear}};
+    } filters[] = {
+        {"linear", kFilterLinear}, {"nearest", kFilterNearest}, {"pcf3", kFilterPcf3},
+        {"pcss", kFilterPcss},     {"vsm", kFilterVsm},         {"esm", kFilterEsm},
+        {"msm", kFilterMsm},       {"Moment (4)", kFilterMsm},  {"Hardware linear", kFilterLinear}};
     for (const auto& f : filters) {
         snapshotSettings t;
         ASSERT_EQ(parse({"--technique", "maps", "--filter", f.key, "--output", "a.png"}, &t).what,
@@ -269,8 +264,9 @@ TEST(SnapshotOptions, ExploreSectionsByTheirTitlesInAnyCaseInTheWindowsOwnSpelli
     // Several, in the order given, and with a scenario, whose view it leaves alone.
     const std::string several = titles.back() + "," + titles.front();
     snapshotSettings s;
-    ASSERT_EQ(parse({"--scenario", "low-map", "--explore", several.c_str(), "-o", "a.png"}, &s).what,
-              parseOutcome::render);
+    ASSERT_EQ(
+        parse({"--scenario", "low-map", "--explore", several.c_str(), "-o", "a.png"}, &s).what,
+        parseOutcome::render);
     EXPECT_EQ(s.exploreSections, (std::vector<std::string>{titles.back(), titles.front()}));
     EXPECT_EQ(s.scenario, findScenario("low-map"));
     EXPECT_EQ(s.exploreWidth, 0) << "the program's first width";

@@ -131,7 +131,7 @@ int grey(const RGBA& c) {
 // than kTolerance from rgba, that rectangle's pixels (or a wider one's of the
 // same width, from the same bottom row) as RGBA rows bottom first.
 int differingInRectangle(const picture& shot, const std::vector<unsigned char>& rgba, int x, int y,
-                    int w, int h) {
+                         int w, int h) {
     int differing = 0;
     for (int row = 0; row < h; row++)
         for (int column = 0; column < w; column++) {
@@ -433,7 +433,7 @@ TEST_F(Snapshot, AScenariosPictureIsWhatChoosingItInTheProgramShows) {
         const int strip = stripHeight();
         const int labels = int(std::ceil(3 * stripFrameHeight()));
         EXPECT_LE(differingInRectangle(shot, viewportPixels(), 0, strip, kWidth,
-                                  kHeight - labels - strip),
+                                       kHeight - labels - strip),
                   kFilteredEdgePixels);
     }
     scenario_chosen = -1;
@@ -456,9 +456,9 @@ TEST_F(Snapshot, TheExploreWindowIsDockedBesideTheViewWithTheSectionsNamedOpen) 
     ASSERT_GT(dock, 0);
 
     // Where the panel stands, the picture is not the closed one's view.
-    EXPECT_GT(differingInRectangle(help, closed.area(view, strip, dock, above), view, strip, dock,
-                              above),
-              dock * above / 2);
+    EXPECT_GT(
+        differingInRectangle(help, closed.area(view, strip, dock, above), view, strip, dock, above),
+        dock * above / 2);
     // Left of it, the closed view of a window as narrow.
     resizeWindow(view, kHeight);
     renderFrame(2);
@@ -470,8 +470,9 @@ TEST_F(Snapshot, TheExploreWindowIsDockedBesideTheViewWithTheSectionsNamedOpen) 
     // The headers change in the first frame; the scroll bar, laid out from
     // the frame before's contents, follows in the third.
     renderFrame(3);
-    EXPECT_EQ(differingInRectangle(help, frameArea(view, strip, dock, above), view, strip, dock, above),
-              0);
+    EXPECT_EQ(
+        differingInRectangle(help, frameArea(view, strip, dock, above), view, strip, dock, above),
+        0);
     explore.open = false;
     renderFrame(1);
 }

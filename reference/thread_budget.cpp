@@ -43,10 +43,11 @@ int startableThreads(int extra) {
 int rayTracerThreads() {
     static const int threads = [] {
         const int wanted = int(std::max(1u, std::thread::hardware_concurrency()));
-        const int budget = 1 + startableThreads(wanted - 1);
-        // Never destroyed: the limit holds for every parallel loop to the end.
-        new tbb::global_control(tbb::global_control::max_allowed_parallelism, size_t(budget));
-        return budget;
+        return 1 + startableThreads(wanted - 1);
     }();
+    // Made once and held to the process's end, so that the limit holds for
+    // every parallel loop that runs.
+    static const tbb::global_control limit(tbb::global_control::max_allowed_parallelism,
+                                           size_t(threads));
     return threads;
 }

@@ -57,11 +57,16 @@ std::string labLine(const shadowMapLab& map, const shadowVolumeLab& volumes) {
 // space kept as high as the line is for any scenario at this width: a click
 // in the Scenarios list below changes the lab, and nothing above the list
 // may move under the pointer.
+// The scenarios' lines are made once: their views are fixed, and so is
+// which filters the driver draws.
 void labLineKeepingItsSpace() {
-    std::vector<std::string> instead;
-    for (int i = 0; i < kScenarioCount; i++)
-        instead.push_back(
-            labLine(kScenarios[i].view.live.map_lab, kScenarios[i].view.live.volume_lab));
+    static const std::vector<std::string> instead = [] {
+        std::vector<std::string> lines;
+        for (int i = 0; i < kScenarioCount; i++)
+            lines.push_back(
+                labLine(kScenarios[i].view.live.map_lab, kScenarios[i].view.live.volume_lab));
+        return lines;
+    }();
     wrappedKeepingSpace(labLine(map_lab, volume_lab), instead);
 }
 

@@ -17,7 +17,7 @@ constexpr int kCaptureViewport = 1024;
 // it doubles until the drawing fits.
 constexpr size_t kFeedbackStart = size_t(1) << 20;
 // The unit models reach at most 1.78 from their origin (modelReach); the
-// ground runs from -20 to 21.
+// start ground runs from kStartGroundLow to kStartGroundHigh (scene/world.h).
 constexpr float kModelSpan = 2.0f;
 constexpr float kGroundSpan = 25.0f;
 

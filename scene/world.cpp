@@ -189,12 +189,13 @@ void drawWorld::drawGround() const {
     glColor3f(kGroundReflectance, kGroundReflectance, kGroundReflectance);
     glNormal3f(0, 0, 1);
     glDisable(GL_TEXTURE_2D);
-    // One undivided quad from -20 to 21, counter-clockwise seen from above.
+    // One undivided quad, counter-clockwise seen from above.
+    const float low = float(groundLow), high = float(groundHigh);
     glBegin(GL_QUAD_STRIP);
-    glVertex3f(-20, -20, 0);
-    glVertex3f(21, -20, 0);
-    glVertex3f(-20, 21, 0);
-    glVertex3f(21, 21, 0);
+    glVertex3f(low, low, 0);
+    glVertex3f(high, low, 0);
+    glVertex3f(low, high, 0);
+    glVertex3f(high, high, 0);
     glEnd();
 }
 

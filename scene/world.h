@@ -25,6 +25,11 @@ constexpr double kFarDistance = 1000.0;
 // four and a half seconds and come to rest 3 to 9 units out.
 constexpr double kFallAreaHalfWidth = 1.5;
 
+// The start ground's square, x and y from kStartGroundLow to kStartGroundHigh:
+// 41 units across, reaching far past where any body comes to rest.
+constexpr double kStartGroundLow = -20.0;
+constexpr double kStartGroundHigh = 21.0;
+
 // The lighting program's terms: a colour shows kAmbientShare of itself
 // wherever it is, and kDiffuseShare more times N.L where the light reaches
 // it (the programs' GLSL spells the same numbers). The ground is this grey (each channel).
@@ -50,11 +55,13 @@ public:
     // The program's bodies: the first twenty of seed 1 (makeBodies).
     static constexpr int kBodyCount = 20;
 
-    qel::Vector3dT<float> lightDir; // toward the light, world coordinates; set every frame
-    qel::mat4 flatten;              // planar shadow onto z = groundHeight + 0.002
-    double groundHeight = 0;        // z of the ground plane
-    qel::mat4 modelMat;             // object-to-world, copied from the model ball each frame
-    oglReadback* readback;          // read-back buffer of the shadow maps, owned, never freed
+    qel::Vector3dT<float> lightDir;       // toward the light, world coordinates; set every frame
+    qel::mat4 flatten;                    // planar shadow onto z = groundHeight + 0.002
+    double groundHeight = 0;              // z of the ground plane
+    double groundLow = kStartGroundLow;   // the ground's square: x and y from groundLow
+    double groundHigh = kStartGroundHigh; // to groundHigh
+    qel::mat4 modelMat;                   // object-to-world, copied from the model ball each frame
+    oglReadback* readback;                // read-back buffer of the shadow maps, owned, never freed
     std::vector<drawObject> objects;
     // While true, an animation step after which every body has left the fall
     // area drops the bodies again (initObjects); false at start. The Explore

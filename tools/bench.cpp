@@ -169,10 +169,21 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
         return;
     }
     r->blockMs.push_back(t.ms);
-    if (!frame_timings.supported() || frames == 0)
+    if (frame_timings.supported() && frames > 0) {
+        const long timedFrom = warmup > 0 ? flushesAfter[size_t(warmup - 1)] : flushesBefore;
+        timePasses(r, warmup, t.ms, double(flushesAfter.back() - timedFrom) / frames);
+    }
+    if (!accuracy)
         return;
-    const long timedFrom = warmup > 0 ? flushesAfter[size_t(warmup - 1)] : flushesBefore;
-    timePasses(r, warmup, t.ms, double(flushesAfter.back() - timedFrom) / frames);
+    // The same frames with the figures off, right after, so that the
+    // measure's cost is a ratio of two blocks under the same load.
+    accuracy_show_errors = 0;
+    mainObject->objects = makeBodies(r->bodies);
+    const blockTiming off = timeBlock(
+        frame, [] { pumpEvents(); }, warmup, frames, kFrameLimitMs);
+    accuracy_show_errors = 1;
+    if (!off.cutOff)
+        r->blockOffMs.push_back(off.ms);
 }
 
 // A still single view under the soft light: how many frames, and how long,
@@ -374,8 +385,8 @@ bool scored(const benchRow& r) {
 void accuracyColumns(bool accuracy, std::string* head, std::string* rule) {
     if (!accuracy)
         return;
-    *head += " false % | missed % | wrong % |";
-    *rule += "--------:|---------:|--------:|";
+    *head += "  off ms | on / off | false % | missed % | wrong % |";
+    *rule += "--------:|---------:|--------:|---------:|--------:|";
 }
 
 // A pass's cell: "-" where the row never drew it, "< 0.01" where it drew
@@ -411,6 +422,10 @@ void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool pas
         std::printf(" %7.2f%s | %7.2f | %8.2f |", f.outsideMs, f.overshootMs > 0 ? "*" : " ",
                     f.flushMs, f.glMs);
     }
+    if (accuracy && f.hasOff)
+        std::printf(" %7.2f | %8.2f |", f.offMs, f.onOverOff);
+    else if (accuracy)
+        std::printf("       - |        - |");
     if (accuracy && !scored(r))
         std::printf("       - |        - |       - |");
     else if (accuracy)
@@ -486,6 +501,10 @@ void printLegend(const std::vector<benchRow>& rows, bool passes) {
     std::printf("\nms/frame: the median block; fps: 1000 over it; vs None: ms/frame over the "
                 "ms/frame of its \"None\" row (a ratio of the two medians, so it follows from "
                 "them); spread: the slowest block less the fastest, as a share of ms/frame.\n");
+    if (std::any_of(rows.begin(), rows.end(),
+                    [&](const benchRow& r) { return figuresOf(rows, r).hasOff; }))
+        std::printf("off ms: the median block of the same frames with the figures off, each timed "
+                    "right after the row's own block; on / off: ms/frame over it.\n");
     if (!passes)
         return;
     double overshoot = 0;

@@ -106,6 +106,13 @@ void appendAccuracyColumns(std::vector<csvColumn>* columns) {
         {"missed_percent", &accuracyFigures::missedPercent},
         {"wrong_percent", &accuracyFigures::wrongPercent},
         {"indistinct_percent", &accuracyFigures::indistinctPercent}};
+    // The same frames with the figures off, and the ratio of the two.
+    const std::pair<const char*, double rowFigures::*> off[] = {
+        {"off_ms", &rowFigures::offMs}, {"on_over_off", &rowFigures::onOverOff}};
+    for (const auto& k : off)
+        columns->push_back({k.first, [figure = k.second](row, figures f) {
+                                return f.hasOff ? number("%.2f", f.*figure) : std::string();
+                            }});
     for (const auto& k : kinds)
         columns->push_back({k.first, [figure = k.second](row r, figures f) {
                                 // Empty where no pixel was scored, as in the table.

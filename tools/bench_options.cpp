@@ -155,8 +155,10 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
          "size, in a second table against \"None\"",
          setsFlag(&s->mapLab)},
         {"--accuracy", nullptr, nullptr,
-         "every row timed with the error view on, then scored against the exact (ray-traced) "
-         "shadow at one fixed moment (its bodies 0.6 s into their fall on the fixed clock, so "
+         "every row timed with the error view on, each block followed by the same frames with "
+         "the figures off (its off ms and on / off columns), then scored against the exact "
+         "(ray-traced) shadow at one fixed moment (its bodies 0.6 s into their fall on the fixed "
+         "clock, so "
          "that every run prints the same figures): its false, missed, wrong and indistinct % "
          "columns",
          setsFlag(&s->accuracy)},

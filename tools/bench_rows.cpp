@@ -210,6 +210,11 @@ rowFigures figuresOf(const std::vector<benchRow>& rows, const benchRow& row) {
         f.hasRatio = true;
         f.ratio = f.ms / median(none.blockMs);
     }
+    if (!row.blockOffMs.empty()) {
+        f.hasOff = true;
+        f.offMs = median(row.blockOffMs);
+        f.onOverOff = f.ms / f.offMs;
+    }
     if (!row.blockPassMs.empty() && row.blockPassMs.size() == row.blockGlMs.size() &&
         row.blockFlushMs.size() == row.blockGlMs.size()) {
         f.hasPasses = true;

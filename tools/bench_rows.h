@@ -27,6 +27,9 @@ struct benchRow {
     windowSize window;
     int none;                    // index of the "None" row with the same model, bodies and window
     std::vector<double> blockMs; // milliseconds per frame, one per round
+    // With --accuracy: milliseconds per frame of the same frames with the
+    // figures off, one per round, timed right after the row's own block.
+    std::vector<double> blockOffMs;
     double cutOffMs = 0;         // > 0: a frame took this long, and the row was dropped
     // What each pass (by framePass, summed over the panes) adds to a frame,
     // its GL time less the measured cost of its marks' flushes, one list
@@ -101,6 +104,9 @@ struct rowFigures {
     bool hasRatio = false;
     double ratio = 0;  // ms over its "None" row's ms: a ratio of the two medians
     double spread = 0; // fastest to slowest block, as a fraction of ms
+    // With the figures off (blockOffMs): the median block, and ms over it.
+    bool hasOff = false;
+    double offMs = 0, onOverOff = 0;
     // The median over the rounds of each pass's share of the frame, of the
     // frame's time outside the passes, of a flush's cost and of the whole
     // frame's GL time; only with hasPasses.

@@ -321,6 +321,14 @@ TEST(BenchRows, FiguresAreMediansWithTheRatioOfTheMediansAndTheRestOfTheFrameLef
     ASSERT_TRUE(f.hasRatio);
     EXPECT_DOUBLE_EQ(f.ratio, 22.0 / 20) << "the two medians printed, one over the other";
     EXPECT_DOUBLE_EQ(f.spread, 85.0 / 22);
+    EXPECT_FALSE(f.hasOff) << "no block was timed with the figures off";
+    // With the figures off too: their median block, and ms over it.
+    rows[1].blockOffMs = {11, 50, 16};
+    const rowFigures on = figuresOf(rows, rows[1]);
+    ASSERT_TRUE(on.hasOff);
+    EXPECT_DOUBLE_EQ(on.offMs, 16);
+    EXPECT_DOUBLE_EQ(on.onOverOff, 22.0 / 16);
+    rows[1].blockOffMs.clear();
 
     // A cut-off row has no figures, and the rows compared with a cut-off
     // "None" no ratio.

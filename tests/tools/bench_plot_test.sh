@@ -114,7 +114,8 @@ grep -q "^| None " "$work/full.out" || fail "a CSV on a full device: no figures 
 # The accuracy figures of a window with no 3D view (lower than the strip)
 # score no pixel: dashes in the table, empty CSV fields and the line that
 # says why; a window with a view beside it has its figures, whose false and
-# missed shares add up to the wrong one (each rounded to 0.01).
+# missed shares add up to the wrong one (each rounded to 0.01); every row
+# has its time with the figures off and the ratio to it.
 "$bench" --quick --bodies 2 --size 120x100,200x300 --accuracy --csv "$work/acc.csv" \
     >"$work/acc.out" 2>"$work/acc.err" || fail "the accuracy run failed: $(tail -3 "$work/acc.err")"
 grep -q '^accuracy: no pixel was scored in the rows with "-"' "$work/acc.out" ||
@@ -127,6 +128,9 @@ $(cat "$work/acc.out")"
 awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
     { f = $col["false_percent"]; m = $col["missed_percent"]; w = $col["wrong_percent"]
       if ($4 == 120) { if (f m w != "") exit 1 }
-      else if (w == "" || (f + m - w) ^ 2 > 0.011 ^ 2) exit 1 }' "$work/acc.csv" ||
+      else if (w == "" || (f + m - w) ^ 2 > 0.011 ^ 2) exit 1
+      # Every row timed with the figures off too, on / off its ms over that.
+      off = $col["off_ms"]; ratio = $col["on_over_off"]
+      if (off <= 0 || (ratio - $col["ms_per_frame"] / off) ^ 2 > (0.006 + 0.006 * (1 + ratio) / off) ^ 2) exit 1 }' "$work/acc.csv" ||
     fail "the accuracy CSV: $(cat "$work/acc.csv")"
 echo "bench_plot: 3 passed, 0 failed"

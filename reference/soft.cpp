@@ -4,6 +4,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_reduce.h>
 
 #include <algorithm>
 #include <chrono>
@@ -114,10 +115,21 @@ void softReference::addSamples(const exactScene& scene, const key& view,
                                float lightSizeDegrees, int samples, int target) {
     const size_t n = truth.size();
     bool same = view == last && truth == lastTruth && origins.size() == lastOrigins.size();
-    for (size_t i = 0; same && i < n; i++)
-        same = (truth[i] != truth_lit && truth[i] != truth_shadow) ||
-               (origins[i].x == lastOrigins[i].x && origins[i].y == lastOrigins[i].y &&
-                origins[i].z == lastOrigins[i].z);
+    // Every still frame asks this of every pixel: on the threads, so that a
+    // converged view costs its frame next to nothing.
+    if (same)
+        same = tbb::parallel_reduce(
+            tbb::blocked_range<size_t>(0, n), true,
+            [&](const tbb::blocked_range<size_t>& r, bool alike) {
+                for (size_t i = r.begin(); alike && i < r.end(); i++)
+                    alike = (truth[i] != truth_lit && truth[i] != truth_shadow) ||
+                            (origins[i].x == lastOrigins[i].x && origins[i].y == lastOrigins[i].y &&
+                             origins[i].z == lastOrigins[i].z);
+                return alike;
+            },
+            [](bool a, bool b) { return a && b; });
+    // The disc and the call's points once, not per ray.
+    const lightDisc disc(towardLight, lightSizeDegrees);
     if (!same) {
         last = view;
         lastTruth = truth;
@@ -127,11 +139,25 @@ void softReference::addSamples(const exactScene& scene, const key& view,
         taken = 0;
         changes++;
     }
+    if (!same || towardLight.x != clearToward.x || towardLight.y != clearToward.y ||
+        towardLight.z != clearToward.z || lightSizeDegrees != clearSize) {
+        // The pixels whose every ray toward the disc leaves the scene, by
+        // the bodies' spheres and the ground: counted, not traced.
+        clearToward = towardLight;
+        clearSize = lightSizeDegrees;
+        clear.assign(n, 0);
+        const float halfAngle = std::atan(disc.radius);
+        if (origins.size() >= n)
+            tbb::parallel_for(
+                tbb::blocked_range<size_t>(0, n), [&](const tbb::blocked_range<size_t>& r) {
+                    for (size_t i = r.begin(); i < r.end(); i++)
+                        clear[i] = (truth[i] == truth_lit || truth[i] == truth_shadow) &&
+                                   scene.coneClear(origins[i], towardLight, halfAngle);
+                });
+    }
     const int first = taken, end = std::min(target, taken + samples);
     if (end <= first || origins.size() < n)
         return;
-    // The disc and the call's points once, not per ray.
-    const lightDisc disc(towardLight, lightSizeDegrees);
     std::vector<double> us, vs;
     for (int k = first; k < end; k++) {
         us.push_back(pointU(k));
@@ -143,6 +169,11 @@ void softReference::addSamples(const exactScene& scene, const key& view,
         for (size_t i = r.begin(); i < r.end(); i++) {
             if (truth[i] != truth_lit && truth[i] != truth_shadow)
                 continue;
+            if (clear[i]) {
+                unblocked[i] = std::uint16_t(unblocked[i] + count);
+                shares[i] = float(unblocked[i]) / float(end);
+                continue;
+            }
             const float su = pixelShift(i, 0), sv = pixelShift(i, 1);
             // The pixel's rays, a packet at a time: one origin, nearby directions.
             for (int k = 0; k < count; k += kRayPacket) {
@@ -165,16 +196,30 @@ void softReference::addFrameSamples(const exactScene& scene, const key& view,
                                     const std::vector<std::uint8_t>& truth,
                                     const std::vector<V3f>& origins, const V3f& towardLight,
                                     float lightSizeDegrees) {
-    const int before = taken;
+    const auto msSince = [](budgetClock::time_point start) {
+        return std::chrono::duration<double, std::milli>(budgetClock::now() - start).count();
+    };
+    int before = taken;
+    budgetClock::time_point start = budgetClock::now();
     addSamples(scene, view, truth, origins, towardLight, lightSizeDegrees, soft_samples_per_frame,
                soft_samples);
+    double callMs = msSince(start);
     // A view that started again this call moved, and may move again.
     const bool still = taken > before && before > 0;
     while (still && taken < soft_samples && frameSoftMs < soft_frame_budget_ms) {
-        const budgetClock::time_point start = budgetClock::now();
-        addSamples(scene, view, truth, origins, towardLight, lightSizeDegrees,
-                   soft_samples_per_frame, soft_samples);
-        frameSoftMs +=
-            std::chrono::duration<double, std::milli>(budgetClock::now() - start).count();
+        // As many samples as the rest of the budget holds at the last call's
+        // pace, in whole packets of rays, so that a few calls fill it.
+        const double msPerSample = callMs / double(taken - before);
+        const double fit = (soft_frame_budget_ms - frameSoftMs) / msPerSample;
+        const int left = soft_samples - taken;
+        const int samples = fit >= left ? left : int(fit) / kRayPacket * kRayPacket;
+        if (samples <= 0)
+            break;
+        before = taken;
+        start = budgetClock::now();
+        addSamples(scene, view, truth, origins, towardLight, lightSizeDegrees, samples,
+                   soft_samples);
+        callMs = msSince(start);
+        frameSoftMs += callMs;
     }
 }

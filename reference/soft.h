@@ -72,9 +72,10 @@ public:
                     int target);
     // The running program's call a frame: addSamples with
     // soft_samples_per_frame toward soft_samples, then, while the view is
-    // the last call's and the frame's budget of soft tracing lasts, more of
-    // the same. The visibility after n samples is the same however many
-    // calls they took.
+    // the last call's and the frame's budget of soft tracing lasts, as many
+    // more as the budget's rest holds at the last call's pace, in whole
+    // packets of rays. The visibility after n samples is the same however
+    // many calls they took.
     void addFrameSamples(const exactScene& scene, const key& view,
                          const std::vector<std::uint8_t>& truth,
                          const std::vector<qel::Vector3dT<float>>& origins,
@@ -93,6 +94,11 @@ private:
     std::vector<std::uint8_t> lastTruth;
     std::vector<qel::Vector3dT<float>> lastOrigins;
     std::vector<std::uint16_t> unblocked;
+    // By pixel, 1 where exactScene::coneClear finds every ray of the disc
+    // free, for the light's direction and size it was found with.
+    std::vector<std::uint8_t> clear;
+    qel::Vector3dT<float> clearToward{0, 0, 0};
+    float clearSize = -1;
     std::vector<float> shares;
     int taken = 0;
     unsigned long changes = 0;

@@ -95,6 +95,12 @@ constexpr float kCrossingStep = 1e-5f;
 // folded, a few dozen): a bound on the search, never reached by the scene.
 constexpr size_t kMaxCrossings = 1024;
 
+// coneClear's margins, far beyond the float rounding of a scene a few units
+// across: each body's sphere grows by this share of its radius and this much
+// more, and the light's cone by this many radians.
+constexpr float kBoundMargin = 1e-3f;
+constexpr double kConeMargin = 1e-3;
+
 } // namespace
 
 exactScene::exactScene()
@@ -165,6 +171,9 @@ void exactScene::setGround(const triangleList& list) {
     if (groundId != ~0u)
         rtcDetachGeometry(scene, groundId);
     ground = list;
+    groundTop = -std::numeric_limits<float>::infinity();
+    for (size_t i = 2; i < list.size(); i += 3)
+        groundTop = std::max(groundTop, list[i]);
     RTCGeometry g = triangles(list);
     groundId = rtcAttachGeometry(scene, g);
     rtcReleaseGeometry(g);
@@ -210,6 +219,50 @@ void exactScene::setBodies(int kind, const std::vector<qel::mat4>& objectToWorld
     bodyCount = int(count);
     bodies.assign(objectToWorld.begin(), objectToWorld.begin() + long(count));
     rtcCommitScene(scene);
+    bounds.clear();
+    if (count == 0)
+        return;
+    // Each body's sphere: around its placed model's box centre, out to its
+    // farthest placed corner, whatever the transform does to the model.
+    const triangleList& list = meshes[size_t(kind)].triangles;
+    const float far = std::numeric_limits<float>::max();
+    V3f low(far, far, far), high(-far, -far, -far);
+    for (size_t i = 0; i + 2 < list.size(); i += 3) {
+        const V3f p(list[i], list[i + 1], list[i + 2]);
+        low = V3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = V3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+    }
+    const V3f middle = (low + high) * 0.5f;
+    for (const qel::mat4& m : bodies) {
+        bound b{qel::transformPoint(middle, m), 0};
+        for (size_t i = 0; i + 2 < list.size(); i += 3) {
+            const V3f p = qel::transformPoint(V3f(list[i], list[i + 1], list[i + 2]), m) - b.centre;
+            b.radius = std::max(b.radius, qel::dot(p, p));
+        }
+        b.radius = std::sqrt(b.radius) * (1 + kBoundMargin) + kBoundMargin;
+        bounds.push_back(b);
+    }
+}
+
+bool exactScene::coneClear(const V3f& from, const V3f& axis, float halfAngle) const {
+    const double h = double(halfAngle) + kConeMargin;
+    const double sinH = std::sin(h), cosH = std::cos(h);
+    // Every ray of the cone climbs, from above the ground's highest point.
+    if (!(double(axis.z) > sinH) || !(from.z > groundTop))
+        return false;
+    for (const bound& b : bounds) {
+        const V3f v = b.centre - from;
+        const double d2 = double(qel::dot(v, v)), r = double(b.radius);
+        if (!(d2 > r * r))
+            return false;
+        // The sphere fills a cone of half-angle a around v, sin a = r / |v|:
+        // it is off the light's cone when v lies farther than h + a from the
+        // axis, cos(angle to the axis) < cos(h + a).
+        const double d = std::sqrt(d2), sinA = r / d, cosA = std::sqrt(1 - sinA * sinA);
+        if (double(qel::dot(axis, v)) / d >= cosH * cosA - sinH * sinA)
+            return false;
+    }
+    return true;
 }
 
 bool exactScene::nearest(const V3f& from, const V3f& direction, surface* hit) const {

@@ -9,6 +9,7 @@
 #include "scene/capture.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,14 @@ public:
     unsigned blockedRays(const qel::Vector3dT<float>* from, const qel::Vector3dT<float>* direction,
                          int n) const;
 
+    // Whether no ray from a point within halfAngle (radians, under a right
+    // angle) of the unit axis can hit anything: the cone goes wholly upward
+    // from above the ground, and every body's bounding sphere lies off it.
+    // Conservative, with a margin for rounding: true only where every such
+    // ray misses, false wherever one might hit.
+    bool coneClear(const qel::Vector3dT<float>& from, const qel::Vector3dT<float>& axis,
+                   float halfAngle) const;
+
     // The nearest surface along a ray: how far, what it belongs to (a body's
     // index in the order setBodies took them, or kHitGround) and its
     // triangle's normal in world coordinates (not unit, either side).
@@ -142,6 +151,14 @@ private:
     std::vector<RTCGeometryTy*> instances; // one per body slot, attached in order
     std::vector<unsigned> instanceIds;
     std::vector<qel::mat4> bodies; // their transforms, for the normals
+    // What coneClear tests against: the ground's highest point, and a sphere
+    // around each enabled body, made with its transform.
+    float groundTop = -std::numeric_limits<float>::infinity();
+    struct bound {
+        qel::Vector3dT<float> centre;
+        float radius;
+    };
+    std::vector<bound> bounds;
     int bodyKind = -1;
     int bodyCount = 0; // the instances enabled
 };

@@ -94,8 +94,9 @@ TEST_F(SoftAccuracy, TheRaysAddUpWhileNothingMovesAndStartAgainWhenTheLightTurns
 
 // Given the time, a still view takes more samples a frame than the first:
 // here all of them on its second frame, the first after a change taking the
-// first samples alone. Its figures are those of the same samples taken a
-// frame's first samples at a time, and of all of them taken at once.
+// first samples alone, or as many packets as a few milliseconds hold. Its
+// figures are those of the same samples taken a frame's first samples at a
+// time, and of all of them taken at once.
 TEST_F(SoftAccuracy, AStillViewTakesMoreSamplesAFrameToTheSameFigures) {
     struct run {
         const char* what;
@@ -106,6 +107,10 @@ TEST_F(SoftAccuracy, AStillViewTakesMoreSamplesAFrameToTheSameFigures) {
         {"a frame's first samples at a time", 0, kSoftSamplesPerFrame,
          kSoftSamples / kSoftSamplesPerFrame},
         {"all the time they need", 1e9, kSoftSamplesPerFrame, 2},
+        // Whatever packets a frame's few milliseconds hold, at most the
+        // first samples' frames.
+        {"a few milliseconds a frame", 4, kSoftSamplesPerFrame,
+         kSoftSamples / kSoftSamplesPerFrame},
         {"all at once", 0, kSoftSamples, 1},
     };
     std::vector<std::vector<accuracyFigures>> figures;
@@ -121,7 +126,12 @@ TEST_F(SoftAccuracy, AStillViewTakesMoreSamplesAFrameToTheSameFigures) {
         applyView(besideExact(kTechniqueMaps));
         renderFrame(1);
         EXPECT_EQ(pane_accuracy[0].softSamples, std::min(r.perFrame, kSoftSamples));
-        renderFrame(r.frames - 1);
+        auto gathering = [] {
+            return std::any_of(pane_accuracy.begin(), pane_accuracy.end(),
+                               [](const paneAccuracy& p) { return p.softSamples < kSoftSamples; });
+        };
+        for (int frame = 1; frame < r.frames && gathering(); frame++)
+            renderFrame(1);
         figures.emplace_back();
         for (const paneAccuracy& pane : pane_accuracy) {
             EXPECT_EQ(pane.softSamples, kSoftSamples);

@@ -1,8 +1,10 @@
 // The ray-traced reference without GL: the shadow of one finely tessellated
 // sphere on the ground, seen straight from above, against the ellipse that
 // light at that tilt casts; the start offset of the ray toward the light;
-// and the classing of pixels against the truth.
+// which cones toward the light nothing can block; and the classing of
+// pixels against the truth.
 #include "reference/accuracy.h"
+#include "reference/soft.h"
 #include "reference/tracer.h"
 #include "reference/test_scene.h"
 
@@ -119,6 +121,52 @@ TEST(ShadowRay, MovedBodiesMoveTheirShadows) {
     EXPECT_TRUE(scene.blocked(ground, up));
     scene.setBodies(0, {});
     EXPECT_FALSE(scene.blocked(ground, up));
+}
+
+// A cone toward the light that coneClear finds clear has no ray that hits
+// anything: from points on the ground and in the air around bodies of three
+// sizes (one squashed and turned), under lights of several tilts and sizes,
+// every one of many rays across the cone leaves the scene. Most points away
+// from the shadows are found clear, and none whose central ray is blocked;
+// a cone that reaches below the horizon never is.
+TEST(ConeClear, NoRayOfAClearConeHitsAnything) {
+    exactScene scene;
+    scene.setGround(groundSquare(20));
+    scene.setMesh(0, unitSphere());
+    qel::mat4 squashed = placement(0.6f, V3f(-1.5f, 1, 1.2f));
+    squashed[2][2] = 0.2f;
+    squashed[0][1] = 0.3f;
+    scene.setBodies(
+        0, {placement(0.1f, V3f(0, 0, 0.1f)), placement(0.5f, V3f(1.5f, -0.5f, 2)), squashed});
+    constexpr double kDegree = M_PI / 180;
+    constexpr int kRays = 256;
+    for (const double tilt : {20.0, 45.0, 70.0})
+        for (const float sizeDegrees : {0.5f, 3.0f, 10.0f}) {
+            SCOPED_TRACE(testing::Message() << "tilt " << tilt << ", size " << sizeDegrees);
+            const V3f toward = qel::normalize(
+                V3f(float(std::sin(tilt * kDegree)), 0.3f, float(std::cos(tilt * kDegree))));
+            const float halfAngle = float(sizeDegrees / 2 * kDegree);
+            int clear = 0, points = 0;
+            for (float x = -4; x <= 4; x += 0.25f)
+                for (float y = -3; y <= 3; y += 0.25f)
+                    for (const float z : {kShadowRayLift, 0.7f, 1.6f}) {
+                        const V3f from(x, y, z);
+                        points++;
+                        if (!scene.coneClear(from, toward, halfAngle))
+                            continue;
+                        clear++;
+                        ASSERT_FALSE(scene.blocked(from, toward)) << x << ", " << y << ", " << z;
+                        for (int k = 0; k < kRays; k++)
+                            ASSERT_FALSE(scene.blocked(
+                                from, lightDiscDirection(toward, sizeDegrees, k, 0.37f, 0.61f)))
+                                << x << ", " << y << ", " << z << ", ray " << k;
+                    }
+            EXPECT_GT(clear, points / 2);
+            EXPECT_LT(clear, points);
+        }
+    const V3f low = qel::normalize(V3f(1, 0, 0.02f));
+    EXPECT_FALSE(scene.coneClear(V3f(5, 5, 1), low, float(2 * kDegree)))
+        << "a cone that dips below the horizon";
 }
 
 // Every pairing of what the picture shows and what the rays found, one pixel

@@ -16,14 +16,17 @@ class oglReadback;
 
 // The perspective every frame starts from: the vertical field of view in
 // degrees and the near and far clipping distances, wide and deep enough for
-// the whole ground seen from anywhere above it.
+// the whole ground seen from anywhere above it (the large ground's farthest
+// corner lies within some 930 units of the farthest eye the tools take, 500
+// units out along each axis).
 constexpr double kFieldOfViewDegrees = 70.0;
 constexpr double kNearDistance = 0.1;
 constexpr double kFarDistance = 1000.0;
 
 // The middle of the ground, x and y from -kFallAreaHalfWidth to
-// kFallAreaHalfWidth: the twenty bodies start over it and fall and bounce on
-// it, and the shadow map covers it. On "Fast" they roll off it within about
+// kFallAreaHalfWidth: on the start ground the twenty bodies start over it and
+// fall and bounce on it (spread, each falls over a square of this size about
+// its own drop point), and the shadow map covers it. On "Fast" they roll off it within about
 // four and a half seconds and come to rest 3 to 9 units out.
 constexpr double kFallAreaHalfWidth = 1.5;
 

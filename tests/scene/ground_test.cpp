@@ -10,11 +10,14 @@
 #include "frame/reset.h"
 #include "frame/view_setup.h"
 #include "measures/accuracy.h"
+#include "measures/probe.h"
+#include "measures/probe_pick.h"
 #include "reference/exact.h"
 #include "scene/capture.h"
 #include "scene/world.h"
 #include "ui/master.h"
 
+#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +47,22 @@ viewSetup leaning(int technique) {
     v.live.shadow_mode = technique;
     v.live.light1Mat = lightRotation(30, 120);
     return v;
+}
+
+// One large sphere resting 30 units out on the large ground, in place of
+// the twenty, seen from above and in front of its shadow under the view's
+// light and technique.
+const V3f kFarBody(30, 4, 0.4f);
+void showFarBody(viewSetup v) {
+    v.live.ground_mode = kGroundLarge;
+    v.eye = V3f(kFarBody.x + 0.3f, kFarBody.y - 2.5f, 2.0f);
+    v.pitch = -40;
+    applyView(v);
+    drawObject o = mainObject->objects[0];
+    o.radius = kFarBody.z;
+    o.pos = qel::Vector3dT<double>(kFarBody);
+    o.vel = qel::Vector3dT<double>(0, 0, 0);
+    AppTest::place({o});
 }
 
 TEST_F(Ground, TheStartGroundDrawsAsIfTheLargeOneHadNeverBeenChosen) {
@@ -148,9 +167,6 @@ TEST_F(Ground, OnTheLargeGroundTheBodiesLandSpreadOverIt) {
 }
 
 TEST_F(Ground, EveryTechniqueShadowsABodyFarOutWhereTheExactShadowIs) {
-    // One large sphere resting 30 units out on the large ground, seen from
-    // above and in front of its shadow.
-    const V3f at(30, 4, 0.4f);
     const struct {
         const char* what;
         int technique;
@@ -174,16 +190,8 @@ TEST_F(Ground, EveryTechniqueShadowsABodyFarOutWhereTheExactShadowIs) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         viewSetup v = leaning(r.technique);
-        v.live.ground_mode = kGroundLarge;
         v.live.shadow_detail2 = r.depthFlip;
-        v.eye = V3f(at.x + 0.3f, at.y - 2.5f, 2.0f);
-        v.pitch = -40;
-        applyView(v);
-        drawObject o = mainObject->objects[0];
-        o.radius = at.z;
-        o.pos = qel::Vector3dT<double>(at);
-        o.vel = qel::Vector3dT<double>(0, 0, 0);
-        place({o});
+        showFarBody(v);
         accuracy_requested = true;
         renderFrame(2);
         const accuracyFigures f = measured();
@@ -193,6 +201,27 @@ TEST_F(Ground, EveryTechniqueShadowsABodyFarOutWhereTheExactShadowIs) {
         EXPECT_GE(f.missed / shadowed, r.minMissed);
         EXPECT_LE(f.falseShadow / shadowed, r.maxFalse);
     }
+}
+
+TEST_F(Ground, TheProbeFindsTheExactShadowOfABodyFarOut) {
+    showFarBody(leaning(kTechniqueVolumes));
+    renderFrame(2);
+    const V3f at = kFarBody;
+    // Where the line from the body's centre along the light meets the ground.
+    const V3f L = mainObject->lightDir;
+    const qel::Vector3dT<double> shadow(at.x - L.x * at.z / L.z, at.y - L.y * at.z / L.z, 0);
+    int x = 0, y = 0;
+    windowPixel(shadow, x, y);
+    probe_pick(x, glutGet(GLUT_WINDOW_HEIGHT) - 1 - y);
+    renderFrame(1);
+    const probeFacts* f = probe_facts();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->surface, probe_ground);
+    EXPECT_TRUE(f->shadowed) << "the exact shadow";
+    EXPECT_EQ(f->occluder, 0);
+    EXPECT_NEAR(f->point.x, shadow.x, 0.05);
+    EXPECT_NEAR(f->point.y, shadow.y, 0.05);
+    probe_clear();
 }
 
 TEST_F(Ground, TheReferenceGroundCoversTheWholeLargeGround) {

@@ -133,7 +133,8 @@ void drawWorld::drawView(shadowMethod& shadow) {
     // takes models to world coordinates, which the shaders rely on.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(kFieldOfViewDegrees, viewportAspect(), kNearDistance, kFarDistance);
+    viewNear = nearDistance(camera);
+    gluPerspective(kFieldOfViewDegrees, viewportAspect(), viewNear, kFarDistance);
     oglCameraApply();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -194,16 +195,28 @@ void drawWorld::drawScene() const {
         glEnable(GL_BLEND);
 }
 
-// kNearDistance along the view, and across it tan(fov / 2) of that up and
-// aspect times as much to the side.
-double nearCornerDistance(double aspect) {
+// The near distance along the view, and across it tan(fov / 2) of that up
+// and aspect times as much to the side.
+double nearCornerDistance(double aspect, double nearDistance) {
     const double halfHeight = std::tan(kFieldOfViewDegrees * 0.5 * qel::kPi / 180.0);
     const double halfWidth = halfHeight * aspect;
-    return kNearDistance * std::sqrt(1.0 + halfHeight * halfHeight + halfWidth * halfWidth);
+    return nearDistance * std::sqrt(1.0 + halfHeight * halfHeight + halfWidth * halfWidth);
+}
+
+double drawWorld::nearDistance(const qel::Vector3dT<float>& eye) const {
+    double nearest = std::fabs(double(eye.z) - groundHeight);
+    const double reach = modelReach(model_mode);
+    for (const drawObject& o : objects) {
+        const qel::Vector4dT<float> centre = qel::Vector3dT<float>(o.pos) * modelMat;
+        const qel::Vector3dT<double> apart(centre.x - eye.x, centre.y - eye.y, centre.z - eye.z);
+        nearest =
+            std::min(nearest, std::sqrt(qel::dot(apart, apart)) - std::fabs(o.radius) * reach);
+    }
+    return std::max(kNearDistance, nearest / kNearRatio);
 }
 
 bool drawWorld::eyeClearOfBodies(const qel::Vector3dT<float>& eye, double aspect) const {
-    const double nearReach = nearCornerDistance(aspect);
+    const double nearReach = nearCornerDistance(aspect, nearDistance(eye));
     const double reach = modelReach(model_mode);
     for (const drawObject& o : objects) {
         const qel::Vector4dT<float> centre = qel::Vector3dT<float>(o.pos) * modelMat;

@@ -15,13 +15,24 @@ class shadowMethod;
 class oglReadback;
 
 // The perspective every frame starts from: the vertical field of view in
-// degrees and the near and far clipping distances, wide and deep enough for
+// degrees and the near (drawWorld::nearDistance) and far clipping distances,
+// wide and deep enough for
 // the whole ground seen from anywhere above it (the large ground's farthest
 // corner lies within some 930 units of the farthest eye the tools take, 500
 // units out along each axis).
 constexpr double kFieldOfViewDegrees = 70.0;
 constexpr double kNearDistance = 0.1;
 constexpr double kFarDistance = 1000.0;
+// An eye farther than kNearDistance * kNearRatio from everything the world
+// draws moves its near plane out to that distance over kNearRatio: a 24-bit
+// depth buffer then steps by about distance * kNearRatio / 2^24 where the
+// nearest surface lies, a hundredth of a unit at 1000 units, and at the 60
+// units from which a view straight down takes in the large ground it
+// resolves the planar shadows' lift of 0.002 above the ground, which the
+// near plane at kNearDistance loses beyond some 55 units. Within 16 units
+// of a body or the ground, every view the start ground is seen in, the near
+// plane stays at kNearDistance.
+constexpr double kNearRatio = 160.0;
 
 // The middle of the ground, x and y from -kFallAreaHalfWidth to
 // kFallAreaHalfWidth: on the start ground the twenty bodies start over it and
@@ -43,8 +54,8 @@ constexpr double kRollReach = 7.5;
 // sees ground some 70 units away in every direction, over a thousand times
 // the area of the shadow map's fixed 3 x 3 box; and its farthest corner,
 // seen from above its middle, stays within about 100 units, where a 24-bit
-// depth buffer with the near plane at kNearDistance still steps by less
-// than the planar shadows' lift at the grazing angles it is seen at, and
+// depth buffer with the near plane at nearDistance still steps by less than
+// the planar shadows' lift, and
 // where the ray tracer's floats resolve a thousandth of a body's radius.
 constexpr double kLargeGroundHalfWidth = 50.0;
 
@@ -94,9 +105,10 @@ double elapsedSeconds();
 double viewportAspect();
 
 // How far the corners of the near clipping plane's rectangle lie from the
-// eye in a viewport of the given aspect (width over height): a ball of that
-// radius about the eye holds the whole rectangle.
-double nearCornerDistance(double aspect);
+// eye in a viewport of the given aspect (width over height), the plane that
+// far from the eye: a ball of that radius about the eye holds the whole
+// rectangle.
+double nearCornerDistance(double aspect, double nearDistance);
 
 class drawWorld {
 public:
@@ -108,6 +120,9 @@ public:
     double groundHeight = 0;              // z of the ground plane
     double groundLow = kStartGroundLow;   // the ground's square: x and y from groundLow
     double groundHigh = kStartGroundHigh; // to groundHigh
+    // The near clipping distance of the view being drawn (nearDistance of
+    // the camera's eye); drawView sets it.
+    double viewNear = kNearDistance;
     // The half-width of the square about the ground's middle the bodies were
     // last dropped over: the fall area, unless they were spread.
     double spread = kFallAreaHalfWidth;
@@ -155,8 +170,12 @@ public:
     // GL face (GL_BACK, or GL_FRONT in a mirroring view) that turns away
     // from the viewer. Culling and its face are put back afterwards.
     void drawObjectsCulled(unsigned int awayFace) const;
+    // The near clipping distance of a view from eye: kNearDistance, or
+    // the distance to the nearest of the ground's plane and the balls that
+    // hold the bodies' models over kNearRatio where that is more.
+    double nearDistance(const qel::Vector3dT<float>& eye) const;
     // Whether, seen from eye through a perspective of kFieldOfViewDegrees and
-    // kNearDistance in a viewport of the given aspect (width over height),
+    // nearDistance in a viewport of the given aspect (width over height),
     // no body reaches the eye or the near clipping plane's rectangle: each
     // body's ball of radius * modelReach about its centre (placed by modelMat,
     // a rotation) lies wholly farther from the eye than that rectangle's corners.

@@ -14,6 +14,7 @@
 #include "measures/probe_pick.h"
 #include "reference/exact.h"
 #include "scene/capture.h"
+#include "scene/object.h"
 #include "scene/world.h"
 #include "ui/master.h"
 
@@ -200,6 +201,70 @@ TEST_F(Ground, EveryTechniqueShadowsABodyFarOutWhereTheExactShadowIs) {
         EXPECT_LE(f.missed / shadowed, r.maxMissed);
         EXPECT_GE(f.missed / shadowed, r.minMissed);
         EXPECT_LE(f.falseShadow / shadowed, r.maxFalse);
+    }
+}
+
+// From high above, where a near plane at kNearDistance lets the depth buffer
+// step past the planar shadows' lift, the near plane moves out with the
+// distance to the nearest surface and they keep their whole shadow.
+TEST_F(Ground, SeenFromHighAboveThePlanarShadowsStayWhole) {
+    const struct {
+        int technique;
+        float height;
+    } rows[] = {
+        {kTechniqueProjected, 60},        {kTechniqueProjected, 120},
+        {kTechniqueProjectedStencil, 60}, {kTechniqueProjectedStencil, 120},
+        {kTechniqueVolumes, 120},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(shadow_mode_names[r.technique]) + " from " +
+                     std::to_string(r.height));
+        viewSetup v = leaning(r.technique);
+        v.live.ground_mode = kGroundLarge;
+        v.eye = V3f(kFarBody.x, kFarBody.y, r.height);
+        v.pitch = -89;
+        applyView(v);
+        // A body ten times the program's largest, so that its shadow still
+        // covers some dozens of pixels from this high.
+        drawObject o = mainObject->objects[0];
+        o.radius = 2;
+        o.pos = qel::Vector3dT<double>(kFarBody.x, kFarBody.y, o.radius);
+        o.vel = qel::Vector3dT<double>(0, 0, 0);
+        place({o});
+        accuracy_requested = true;
+        renderFrame(2);
+        EXPECT_GT(mainObject->viewNear, kNearDistance);
+        const accuracyFigures f = measured();
+        ASSERT_GT(f.trulyShadowed, 50);
+        EXPECT_LE(double(f.missed), 0.05 * double(f.trulyShadowed));
+    }
+}
+
+// The near plane stays at kNearDistance within kNearDistance * kNearRatio of
+// the ground or a body, and lies farther at that share of the distance to
+// the nearest of them beyond it.
+TEST_F(Ground, TheNearPlaneMovesOutOnlyFarFromEverything) {
+    drawObject o = mainObject->objects[0];
+    o.radius = 0.2;
+    o.pos = qel::Vector3dT<double>(0, 0, 0.2);
+    place({o});
+    const double reach = o.radius * modelReach(model_mode);
+    const double threshold = kNearDistance * kNearRatio;
+    const struct {
+        const char* what;
+        V3f eye;
+        double expected;
+    } cases[] = {
+        {"the start-up eye", kStartEye, kNearDistance},
+        {"just within reach of the ground", V3f(50, 50, float(threshold) - 0.5f), kNearDistance},
+        {"high above the ground, far from the body", V3f(50, 50, 80), 80 / kNearRatio},
+        {"below the ground", V3f(50, 50, -40), 40 / kNearRatio},
+        {"straight over the body, nearer it than the ground", V3f(0, 0, 60),
+         (60 - 0.2 - reach) / kNearRatio},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(mainObject->nearDistance(c.eye), c.expected, 1e-6);
     }
 }
 

@@ -1,11 +1,13 @@
 // The Explore window's "Accuracy" section: "Show errors", the legend of the
 // error picture (hard or soft), and each pane's figures from the measure of
-// measures/accuracy.h with what the reference cost.
+// measures/accuracy.h, with its flicker while the view moves
+// (measures/flicker.h), and what the reference cost.
 #include "sections/accuracy_section.h"
 
 #include "frame/compare.h"
 #include "frame/techniques.h"
 #include "measures/accuracy.h"
+#include "measures/flicker.h"
 #include "measures/timings.h"
 #include "ogl/framebuffer.h"
 #include "reference/exact.h"
@@ -76,14 +78,33 @@ const figureColumn kSoftColumns[] = {
     {"n/a", "%.2f", &accuracyFigures::indistinctPercent},
 };
 
+// The last column, beside the others: the pane's flicker while the camera
+// or the light moves.
+const char* const kFlickerHead = "flicker";
+// What the flicker figure reads, and where it reads more or less than the
+// eye sees.
+const char* const kFlickerLine =
+    "flicker: % of the pixels facing the light whose shadowed reading changed since the frame "
+    "before while the exact shadow's did not; \"-\" while neither the camera nor the light "
+    "moves.";
+const char* const kFlickerTooltip =
+    "Each screen pixel is compared with itself in the frame before. While the camera moves "
+    "it sees another point of the scene each frame: a change the exact shadow makes there "
+    "too is the scene's and not counted, but a wrong edge that holds still on the ground is "
+    "counted where the camera sweeps it over pixels whose exact reading stays, so a moving "
+    "camera charges still stair steps too, the more the faster it moves. A pixel the "
+    "technique cannot be read at (n/a) in either frame is never counted. While bodies fall "
+    "and nothing else moves there is no figure.";
+
 template <size_t N> void figuresTable(const figureColumn (&columns)[N]) {
-    if (!ImGui::BeginTable("##accuracy", int(N) + 1,
+    if (!ImGui::BeginTable("##accuracy", int(N) + 2,
                            ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit))
         return;
     // The pane's name takes what the figures leave, wrapped to it.
     ImGui::TableSetupColumn("Pane", ImGuiTableColumnFlags_WidthStretch);
     for (const figureColumn& c : columns)
         ImGui::TableSetupColumn(c.head);
+    ImGui::TableSetupColumn(kFlickerHead);
     ImGui::TableHeadersRow();
     for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++) {
         const accuracyFigures& f = pane_accuracy[i].figures;
@@ -104,8 +125,21 @@ template <size_t N> void figuresTable(const figureColumn (&columns)[N]) {
                 ImGui::TextDisabled("-");
             }
         }
+        const bool moving = scored && i < pane_flicker.size() && pane_flicker[i].moving;
+        if (moving) {
+            figureCell("%.2f", pane_flicker[i].counts.percent());
+        } else {
+            ImGui::TableNextColumn();
+            ImGui::TextDisabled("-");
+        }
     }
     ImGui::EndTable();
+    // The line's tooltip covers every line it flows to.
+    ImGui::BeginGroup();
+    flowText(kFlickerLine);
+    ImGui::EndGroup();
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s", kFlickerTooltip);
 }
 
 void sectionText() {

@@ -2,6 +2,7 @@
 // repeated option named in one line, every option of the usage read), the rows a scaling run
 // crosses and the shadow lab's rows, the figures made from their blocks, the CSV they are written
 // as (with the panes of "All six"), and the cut-off of a row whose frame is over the limit.
+#include "frame/moves.h"
 #include "frame/techniques.h"
 #include "tools/bench_csv.h"
 #include "tools/bench_options.h"
@@ -111,6 +112,21 @@ TEST(BenchOptions, ListsLandInOrder) {
     const parseOutcome refused = parse({"--volumes-from", "cube"}, &bad);
     EXPECT_EQ(refused.what, parseOutcome::error);
     EXPECT_EQ(refused.message, "--volumes-from: unknown value 'cube' (sphere, mesh)");
+    benchSettings stability;
+    ASSERT_EQ(parse({"--stability", "--quick"}, &stability).what, parseOutcome::render);
+    EXPECT_TRUE(stability.stability);
+    EXPECT_EQ(stability.move, 0);
+    EXPECT_FALSE(standard.stability);
+    for (int m = 0; m < kScriptedMoveCount; m++) {
+        benchSettings moved;
+        ASSERT_EQ(parse({"--stability", "--move", kScriptedMoves[m].name}, &moved).what,
+                  parseOutcome::render);
+        EXPECT_EQ(moved.move, m);
+    }
+    benchSettings soft;
+    ASSERT_EQ(parse({"--stability", "--light-size", "2", "--samples", "8"}, &soft).what,
+              parseOutcome::render);
+    EXPECT_EQ(soft.lightSize, 2.0f);
 }
 
 TEST(BenchRows, EveryModelEndsItsGroupWithTheVolumesFromItsOwnEdges) {
@@ -169,9 +185,9 @@ TEST(BenchOptions, BadListsAreNamedInOneLine) {
         {{"--size", "320x240", "--size", "400x300"}, "--size is given twice; it takes one value"},
         {{"--csv", "a.csv", "--csv", "b.csv"}, "--csv is given twice; it takes one value"},
         {{"--quick", "--quick"}, "--quick is given twice"}, // a switch takes no value
-        {{"--light-size", "3"}, "--light-size needs --accuracy, --sweep or --map-lab"},
+        {{"--light-size", "3"}, "--light-size needs --accuracy, --sweep, --stability or --map-lab"},
         {{"--quick", "--light-size", "3", "--bodies", "20"},
-         "--light-size needs --accuracy, --sweep or --map-lab"},
+         "--light-size needs --accuracy, --sweep, --stability or --map-lab"},
         {{"--accuracy", "--accuracy"}, "--accuracy is given twice"},
         {{"--size"}, "--size needs a value"},
         {{"--pcf-disc", "16"},
@@ -197,6 +213,15 @@ TEST(BenchOptions, BadListsAreNamedInOneLine) {
          "--sweep has rows of its own: not with --bodies, --size or --map-lab"},
         {{"--bodies", "20", "--sweep"},
          "--sweep has rows of its own: not with --bodies, --size or --map-lab"},
+        {{"--stability", "--sweep"},
+         "--sweep scores its rows in one still view: not with --stability"},
+        {{"--move", "fly"}, "--move names the move of --stability: not without it"},
+        {{"--stability", "--move", "orbit"},
+         "--move: no move is named \"orbit\" (slide, fly, turn or light)"},
+        {{"--stability", "--move"}, "--move needs a value"},
+        {{"--stability", "--move", "fly", "--move", "turn"},
+         "--move is given twice; it takes one value"},
+        {{"--stability", "--stability"}, "--stability is given twice"},
     };
     for (const badCase& c : cases) {
         benchSettings s;

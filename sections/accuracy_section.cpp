@@ -5,6 +5,8 @@
 #include "sections/accuracy_section.h"
 
 #include "frame/compare.h"
+#include "frame/move_player.h"
+#include "frame/moves.h"
 #include "frame/techniques.h"
 #include "measures/accuracy.h"
 #include "measures/flicker.h"
@@ -142,6 +144,31 @@ template <size_t N> void figuresTable(const figureColumn (&columns)[N]) {
         ImGui::SetTooltip("%s", kFlickerTooltip);
 }
 
+bool moveName(void*, int index, const char** name) {
+    *name = kScriptedMoves[index].name;
+    return true;
+}
+
+// A scripted move played from the current view for the benchmark's
+// length, so that the flicker figure reads a move that repeats exactly.
+void movePlayer() {
+    static int chosen = 0;
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted("Move:");
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(ImGui::GetFontSize() * 6);
+    ImGui::Combo("##move", &chosen, moveName, nullptr, kScriptedMoveCount);
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s", kScriptedMoves[chosen].what);
+    ImGui::SameLine();
+    if (move_playing() >= 0) {
+        if (ImGui::Button("Stop"))
+            stop_move();
+    } else if (ImGui::Button("Play")) {
+        play_move(chosen, current_move_start(), kMovePathSteps);
+    }
+}
+
 void sectionText() {
     accuracy_section_shown = true;
     const std::string& unavailable = exactUnavailable();
@@ -199,6 +226,7 @@ void sectionText() {
     else
         figuresTable(kHardColumns);
     ImGui::PopTextWrapPos();
+    movePlayer();
     for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++)
         if (pane_accuracy[i].notScored)
             ImGui::TextDisabled("%s: not scored, %s: the picture is that view's, not the "

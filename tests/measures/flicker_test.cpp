@@ -5,16 +5,23 @@
 // twice gives the same figures.
 #include "support/app_fixture.h"
 
+#include "support/section_text.h"
+
+#include "frame/move_player.h"
 #include "frame/moves.h"
 #include "frame/techniques.h"
 #include "frame/view_setup.h"
 #include "measures/accuracy.h"
 #include "measures/flicker.h"
 #include "reference/accuracy.h"
+#include "ui/master.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -182,6 +189,57 @@ TEST_F(Flicker, AMoveDrawnTwiceGivesTheSameFigures) {
         EXPECT_EQ(wrongA.missed, wrongB.missed);
         EXPECT_GT(a.flickering, 0);
     }
+}
+
+std::string accuracySectionText() {
+    const exploreWindow::section* s = sectionTitled(strip_master.explore, "Accuracy");
+    EXPECT_NE(s, nullptr);
+    return s ? textOf(*s) : std::string();
+}
+
+// The pane's row in the section's text: its name, then its figures.
+std::string rowOf(const std::string& text, const char* pane) {
+    const size_t at = text.find(pane, text.find("facing the light, every pane"));
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+}
+
+// A move played in the program: each frame draws its next step, the
+// section's row shows the pair's flicker beside the wrong %, and the row
+// shows none once the move is over; a held key ends a move at once.
+TEST_F(Flicker, APlayedMoveShowsItsFlickerInTheSection) {
+    const viewSetup still = startOf(kTechniqueMaps, 2);
+    applyView(still);
+    renderFrame(2);
+    const std::string stillRow = rowOf(accuracySectionText(), "Shadow Maps");
+    ASSERT_FALSE(stillRow.empty());
+    const int slide = scriptedMoveNamed("slide");
+    const viewSetup from = current_move_start();
+    EXPECT_NEAR(from.yaw, still.yaw, 1e-4);
+    EXPECT_NEAR(from.pitch, still.pitch, 1e-4);
+    const int steps = 4;
+    play_move(slide, from, steps);
+    for (int step = 0; step <= steps; step++) {
+        renderFrame(1);
+        EXPECT_LT(qel::length(camera - moveView(slide, from, step).eye), 1e-6f) << step;
+    }
+    ASSERT_TRUE(pane_flicker[0].moving);
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%.2f", pane_flicker[0].counts.percent());
+    const std::string movingRow = rowOf(accuracySectionText(), "Shadow Maps");
+    EXPECT_NE(movingRow.find(figure), std::string::npos) << movingRow;
+    // The figures but the flicker stay; the flicker's cell is "-" when still.
+    EXPECT_EQ(std::count(stillRow.begin(), stillRow.end(), '-'), 1) << stillRow;
+    EXPECT_EQ(std::count(movingRow.begin(), movingRow.end(), '-'), 0) << movingRow;
+    renderFrame(2);
+    EXPECT_EQ(move_playing(), -1);
+    EXPECT_FALSE(pane_flicker[0].moving);
+    EXPECT_LT(qel::length(camera - moveView(slide, from, steps).eye), 1e-6f);
+
+    play_move(slide, from, steps);
+    camera_keyboard('x', 0, 0);
+    renderFrame(1);
+    camera_keyboardUp('x', 0, 0);
+    EXPECT_EQ(move_playing(), -1);
 }
 
 // The counting alone, with no GL: each pair of classes a pixel can have.

@@ -94,7 +94,8 @@ const char* const kFlickerTooltip =
     "it sees another point of the scene each frame: a change the exact shadow makes there "
     "too is the scene's and not counted, but a wrong edge that holds still on the ground is "
     "counted where the camera sweeps it over pixels whose exact reading stays, so a moving "
-    "camera charges still stair steps too, the more the faster it moves. A pixel the "
+    "camera charges still stair steps too, the more the faster it moves, and an edge a "
+    "fraction of a pixel off the exact one reads about as much flicker as wrong. A pixel the "
     "technique cannot be read at (n/a) in either frame is never counted. While bodies fall "
     "and nothing else moves there is no figure.";
 

@@ -5,6 +5,7 @@
 #include "shadows/lab.h"
 #include "tools/explore_option.h"
 #include "tools/lab_options.h"
+#include "tools/move_option.h"
 
 #include <algorithm>
 #include <sstream>
@@ -214,15 +215,7 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
         {"--move", nullptr, "NAME",
          std::string("the move of --stability: ") + scriptedMoveNames() + " (default " +
              kScriptedMoves[0].name + ")",
-         [s](optionReader& in, const std::string& o, std::string* e) {
-             std::string name;
-             if (!in.value(o, &name, e))
-                 return false;
-             s->move = scriptedMoveNamed(name.c_str());
-             if (s->move < 0)
-                 *e = o + ": no move is named \"" + name + "\" (" + scriptedMoveNames() + ")";
-             return s->move >= 0;
-         }},
+         readMove(&s->move)},
         {"--explore", nullptr, "SECTIONS",
          "every row with the Explore window docked, the 3D view left of it, these sections "
          "open and the others closed (titles, comma-separated, any case; \"none\": every one "

@@ -9,6 +9,7 @@
 #include "sections/scenarios.h"
 #include "tools/explore_option.h"
 #include "tools/lab_options.h"
+#include "tools/move_option.h"
 #include "tools/option_reader.h"
 #include "ui/explore.h"
 
@@ -311,15 +312,7 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
              scriptedMoveNames() +
              "; each frame the move's next step, the last one the picture, so that with "
              "--accuracy each pane's flicker between the last two is printed too",
-         [s](optionReader& in, const std::string& o, std::string* e) {
-             std::string name;
-             if (!in.value(o, &name, e))
-                 return false;
-             s->move = scriptedMoveNamed(name.c_str());
-             if (s->move < 0)
-                 *e = o + ": no move is named \"" + name + "\" (" + scriptedMoveNames() + ")";
-             return s->move >= 0;
-         }},
+         readMove(&s->move)},
         {"--move-step", nullptr, "N",
          "the move's step of " + formatNumber(kMoveStepSeconds) +
              " s the picture is drawn at, 1 to " + std::to_string(kMaxSteps) + " (default " +

@@ -29,6 +29,7 @@ int& compare_against = live_settings.compare_against;
 int& compare_against_resolution = live_settings.compare_against_resolution;
 shadowMapLab& map_lab = live_settings.map_lab;
 shadowVolumeLab& volume_lab = live_settings.volume_lab;
+std::vector<labVariant>& lab_variants = live_settings.lab_variants;
 int win_h = 0;
 
 const char* shadowmap_res_names[] = {"High", "Med", "Low", nullptr};

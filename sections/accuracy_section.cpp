@@ -117,7 +117,7 @@ template <size_t N> void figuresTable(const figureColumn (&columns)[N]) {
         ImGui::PushTextWrapPos(0.0f);
         // A pane not scored is greyed, its figures left out (the reason below).
         ImGui::BeginDisabled(!scored);
-        flowText(pane_technique_name(frame_panes[i].technique));
+        flowText(paneName(frame_panes, i, shadowmap_res).c_str());
         ImGui::EndDisabled();
         ImGui::PopTextWrapPos();
         for (const figureColumn& c : columns) {
@@ -232,7 +232,7 @@ void sectionText() {
         if (pane_accuracy[i].notScored)
             ImGui::TextDisabled("%s: not scored, %s: the picture is that view's, not the "
                                 "technique's shadow.",
-                                pane_technique_name(frame_panes[i].technique),
+                                paneName(frame_panes, i, shadowmap_res).c_str(),
                                 pane_accuracy[i].notScored);
     // The measure's GL time, timed as a pass of its own, where timed.
     const passAverages& timed = frame_timings.shown();

@@ -20,7 +20,7 @@
 namespace {
 
 // Short names of the compare modes, in the order of compare_mode_names.
-const char* const kCompareKeys[] = {"off", "side", "all", nullptr};
+const char* const kCompareKeys[] = {"off", "side", "all", "variants", nullptr};
 
 // The shadow lab's flags, the overlays --overlay takes, in the lab's table's
 // order.
@@ -91,7 +91,7 @@ bool inAPane(const viewSetup& view, int technique) {
     for (const viewPane& pane :
          layoutPanes(view.live.compare_mode, view.live.shadow_mode, view.live.compare_against, 0, 0,
                      kStartWindowWidth, kStartWindowHeight, view.live.shadowmap_res,
-                     view.live.compare_against_resolution))
+                     view.live.compare_against_resolution, view.live.lab_variants))
         if (pane.technique == technique)
             return true;
     return false;

@@ -101,6 +101,15 @@ TEST(SnapshotOptions, EveryOptionLandsInItsField) {
         parse({"--compare", "side", "--against-resolution", "Med", "-o", "a.png"}, &against).what,
         parseOutcome::render);
     EXPECT_EQ(against.view.live.compare_against_resolution, kResolutionMed);
+    // The lab variants by key or by the list's own name: the lab the options
+    // set beside its start values.
+    for (const char* variants : {"variants", "Lab variants"}) {
+        snapshotSettings v;
+        ASSERT_EQ(parse({"--compare", variants, "--technique", "maps", "-o", "a.png"}, &v).what,
+                  parseOutcome::render);
+        EXPECT_EQ(v.view.live.compare_mode, compare_lab_variants);
+        EXPECT_TRUE(v.view.live.lab_variants.empty()) << "the default pair";
+    }
     // The exact shadow beside a technique, by key or by the list's own name,
     // with the accuracy printed and the error picture.
     for (const char* exact : {"exact", "Exact (ray traced)"}) {
@@ -349,7 +358,7 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--probe", "1.5,2", "--output", "a.png"},
          "--probe: '1.5,2' is not X,Y (two whole numbers)"},
         {{"--compare", "four", "--output", "a.png"},
-         "--compare: unknown value 'four' (off, side, all)"},
+         "--compare: unknown value 'four' (off, side, all, variants)"},
         {{"--compare", "side", "--against", "best", "--output", "a.png"},
          "--against: unknown value 'best' (none, decal, projected, projected-stencil, volumes, "
          "maps, exact)"},

@@ -80,15 +80,16 @@ const figureColumn kSoftColumns[] = {
     {"n/a", "%.2f", &accuracyFigures::indistinctPercent},
 };
 
-// The last column, beside the others: the pane's flicker while the camera
-// or the light moves.
-const char* const kFlickerHead = "flicker";
-// What the flicker figure reads, and where it reads more or less than the
-// eye sees.
+// What the flicker figures read, under them while the camera or the light
+// moves, and in their place while neither does; the tooltip says where they
+// read more or less than the eye sees.
 const char* const kFlickerLine =
     "flicker: % of the pixels facing the light whose shadowed reading changed since the frame "
-    "before while the exact shadow's did not; \"-\" while neither the camera nor the light "
-    "moves.";
+    "before while the exact shadow's did not.";
+const char* const kNoFlickerLine =
+    "Flicker: none while neither the camera nor the light moves (the share of the pixels "
+    "facing the light whose shadowed reading changes from one frame to the next while the "
+    "exact shadow's does not).";
 const char* const kFlickerTooltip =
     "Each screen pixel is compared with itself in the frame before. While the camera moves "
     "it sees another point of the scene each frame: a change the exact shadow makes there "
@@ -99,15 +100,33 @@ const char* const kFlickerTooltip =
     "technique cannot be read at (n/a) in either frame is never counted. While bodies fall "
     "and nothing else moves there is no figure.";
 
+// Under the figures, a line a pane: its flicker while the camera or the
+// light moves. The table has no room for one more column beside the panes'
+// names at the panel's start width.
+void flickerLines() {
+    // The tooltip covers every line.
+    ImGui::BeginGroup();
+    bool moving = false;
+    for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++)
+        if (!pane_accuracy[i].notScored && i < pane_flicker.size() && pane_flicker[i].moving) {
+            flowTextF("%s: flicker %.2f %%", paneName(frame_panes, i, shadowmap_res).c_str(),
+                      pane_flicker[i].counts.percent());
+            moving = true;
+        }
+    flowText(moving ? kFlickerLine : kNoFlickerLine);
+    ImGui::EndGroup();
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s", kFlickerTooltip);
+}
+
 template <size_t N> void figuresTable(const figureColumn (&columns)[N]) {
-    if (!ImGui::BeginTable("##accuracy", int(N) + 2,
+    if (!ImGui::BeginTable("##accuracy", int(N) + 1,
                            ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit))
         return;
     // The pane's name takes what the figures leave, wrapped to it.
     ImGui::TableSetupColumn("Pane", ImGuiTableColumnFlags_WidthStretch);
     for (const figureColumn& c : columns)
         ImGui::TableSetupColumn(c.head);
-    ImGui::TableSetupColumn(kFlickerHead);
     ImGui::TableHeadersRow();
     for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++) {
         const accuracyFigures& f = pane_accuracy[i].figures;
@@ -128,21 +147,9 @@ template <size_t N> void figuresTable(const figureColumn (&columns)[N]) {
                 ImGui::TextDisabled("-");
             }
         }
-        const bool moving = scored && i < pane_flicker.size() && pane_flicker[i].moving;
-        if (moving) {
-            figureCell("%.2f", pane_flicker[i].counts.percent());
-        } else {
-            ImGui::TableNextColumn();
-            ImGui::TextDisabled("-");
-        }
     }
     ImGui::EndTable();
-    // The line's tooltip covers every line it flows to.
-    ImGui::BeginGroup();
-    flowText(kFlickerLine);
-    ImGui::EndGroup();
-    if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", kFlickerTooltip);
+    flickerLines();
 }
 
 bool moveName(void*, int index, const char** name) {
@@ -150,8 +157,12 @@ bool moveName(void*, int index, const char** name) {
     return true;
 }
 
-// A scripted move played from the current view for the benchmark's
-// length, so that the flicker figure reads a move that repeats exactly.
+// How long "Play" plays a move: five seconds of its clock, long enough to
+// read the figures as they change.
+constexpr int kPlayedSteps = 5 * kMovePathSteps;
+
+// A scripted move played from the current view, so that the flicker figure
+// reads a move that repeats exactly.
 void movePlayer() {
     static int chosen = 0;
     ImGui::AlignTextToFramePadding();
@@ -166,7 +177,7 @@ void movePlayer() {
         if (ImGui::Button("Stop"))
             stop_move();
     } else if (ImGui::Button("Play")) {
-        play_move(chosen, current_move_start(), kMovePathSteps);
+        play_move(chosen, current_move_start(), kPlayedSteps);
     }
 }
 

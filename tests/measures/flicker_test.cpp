@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -197,21 +196,18 @@ std::string accuracySectionText() {
     return s ? textOf(*s) : std::string();
 }
 
-// The pane's row in the section's text: its name, then its figures.
-std::string rowOf(const std::string& text, const char* pane) {
-    const size_t at = text.find(pane, text.find("facing the light, every pane"));
-    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
-}
-
 // A move played in the program: each frame draws its next step, the
-// section's row shows the pair's flicker beside the wrong %, and the row
-// shows none once the move is over; a held key ends a move at once.
+// section shows the pair's flicker under the figures, and says there is
+// none once the move is over; a held key ends a move at once.
 TEST_F(Flicker, APlayedMoveShowsItsFlickerInTheSection) {
     const viewSetup still = startOf(kTechniqueMaps, 2);
     applyView(still);
     renderFrame(2);
-    const std::string stillRow = rowOf(accuracySectionText(), "Shadow Maps");
-    ASSERT_FALSE(stillRow.empty());
+    const std::string stillText = accuracySectionText();
+    EXPECT_NE(stillText.find("Flicker: none while neither the camera nor the light moves"),
+              std::string::npos)
+        << stillText;
+    EXPECT_EQ(stillText.find(": flicker "), std::string::npos) << stillText;
     const int slide = scriptedMoveNamed("slide");
     const viewSetup from = current_move_start();
     EXPECT_NEAR(from.yaw, still.yaw, 1e-4);
@@ -223,13 +219,12 @@ TEST_F(Flicker, APlayedMoveShowsItsFlickerInTheSection) {
         EXPECT_LT(qel::length(camera - moveView(slide, from, step).eye), 1e-6f) << step;
     }
     ASSERT_TRUE(pane_flicker[0].moving);
-    char figure[32];
-    std::snprintf(figure, sizeof figure, "%.2f", pane_flicker[0].counts.percent());
-    const std::string movingRow = rowOf(accuracySectionText(), "Shadow Maps");
-    EXPECT_NE(movingRow.find(figure), std::string::npos) << movingRow;
-    // The figures but the flicker stay; the flicker's cell is "-" when still.
-    EXPECT_EQ(std::count(stillRow.begin(), stillRow.end(), '-'), 1) << stillRow;
-    EXPECT_EQ(std::count(movingRow.begin(), movingRow.end(), '-'), 0) << movingRow;
+    char line[64];
+    std::snprintf(line, sizeof line, "Shadow Maps: flicker %.2f %%\n",
+                  pane_flicker[0].counts.percent());
+    const std::string movingText = accuracySectionText();
+    EXPECT_NE(movingText.find(line), std::string::npos) << movingText;
+    EXPECT_EQ(movingText.find("Flicker: none"), std::string::npos) << movingText;
     renderFrame(2);
     EXPECT_EQ(move_playing(), -1);
     EXPECT_FALSE(pane_flicker[0].moving);

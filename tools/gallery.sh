@@ -119,6 +119,9 @@ shot explore-shadow-map --technique maps --filter pcss "${soft[@]}" --explore "s
     --explore-width 420 "${scene[@]}" "${ground[@]}"
 shot explore-accuracy --compare all --show-errors --explore accuracy --explore-width 520 \
     "${scene[@]}"
+# The same along the "slide" move: the panes' flicker under the figures.
+shot explore-flicker --compare all --explore accuracy --explore-width 520 --move slide \
+    "${scene[@]}"
 shot explore-probe --technique maps --bias 0 "${scene[@]}" "${near[@]}" --explore probe \
     --explore-width 420 --probe 236,520 >"$images/explore-probe.txt"
 # The Explore window's scenarios, each as a click on it shows it.

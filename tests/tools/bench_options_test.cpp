@@ -1,7 +1,8 @@
 // The frame benchmark without GL: its options (every bad list, number or
 // repeated option named in one line, every option of the usage read), the rows a scaling run
 // crosses and the shadow lab's rows, the figures made from their blocks, the CSV they are written
-// as (with the panes of "All six"), and the cut-off of a row whose frame is over the limit.
+// as (with the panes of "All six" and the flicker along a move), and the cut-off of a row whose
+// frame is over the limit.
 #include "frame/moves.h"
 #include "frame/techniques.h"
 #include "tools/bench_csv.h"
@@ -673,3 +674,29 @@ TEST(BenchRows, UnbeatenRowsAreThoseNoOtherBeatsInBoth) {
 }
 
 } // namespace
+
+// Along a move, the flicker follows the accuracy's columns: the pairs'
+// flickering share of the pixels facing the light, empty where no pixel was
+// scored and for a row cut off.
+TEST(BenchCsv, TheFlickerColumnIsTheShareOfThePairsPixels) {
+    std::vector<benchRow> rows = standardRows({900, 750});
+    ASSERT_GE(rows.size(), 3u);
+    for (benchRow& r : rows)
+        r.blockMs = {4, 5, 6};
+    rows[0].accuracy.facing = 2000;
+    rows[0].flicker.facing = 8000;
+    rows[0].flicker.flickering = 25; // 0.3125 %
+    rows[1].cutOffMs = 1500;
+    rows[1].accuracy.facing = 2000;
+    rows[1].flicker = rows[0].flicker;
+    // rows[2] scored no pixel.
+    std::vector<csvColumn> columns = benchCsvColumns();
+    appendAccuracyColumns(&columns);
+    appendFlickerColumn(&columns);
+    const std::vector<std::vector<std::string>> lines = csvCells(benchCsv(rows, columns));
+    ASSERT_EQ(lines.size(), rows.size() + 1);
+    EXPECT_EQ(lines[0].back(), "flicker_percent");
+    EXPECT_EQ(lines[1].back(), "0.31");
+    EXPECT_EQ(lines[2].back(), "");
+    EXPECT_EQ(lines[3].back(), "");
+}

@@ -13,13 +13,18 @@ struct playing {
     int move = -1;
     viewSetup start;
     int step = 0, steps = 0;
+    viewSetup placed; // the last step's, once one was drawn
 };
 playing player;
+
+bool same(const qel::Vector3dT<float>& a, const qel::Vector3dT<float>& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 } // namespace
 
 void play_move(int move, const viewSetup& start, int steps) {
-    player = playing{move, start, 0, steps};
+    player = playing{move, start, 0, steps, start};
 }
 
 void stop_move() {
@@ -44,11 +49,14 @@ viewSetup current_move_start() {
 void advance_move() {
     if (player.move < 0)
         return;
-    if (key_down_count > 0 || mouse_down_count > 0 || player.step > player.steps) {
+    // Something else put the camera or the light since the last step.
+    const bool moved = player.step > 0 && (!same(camera, player.placed.eye) ||
+                                           light1Mat != player.placed.live.light1Mat);
+    if (key_down_count > 0 || mouse_down_count > 0 || moved || player.step > player.steps) {
         stop_move();
         return;
     }
-    const viewSetup v = moveView(player.move, player.start, player.step++);
-    oglCameraPlace(v.eye, viewFrame(v.yaw, v.pitch));
-    light1Mat = v.live.light1Mat;
+    player.placed = moveView(player.move, player.start, player.step++);
+    oglCameraPlace(player.placed.eye, viewFrame(player.placed.yaw, player.placed.pitch));
+    light1Mat = player.placed.live.light1Mat;
 }

@@ -37,7 +37,10 @@ protected:
         AppTest::SetUp();
         accuracy_requested = true;
     }
-    void TearDown() override { accuracy_requested = false; }
+    void TearDown() override {
+        accuracy_requested = false;
+        stop_move();
+    }
 };
 
 viewSetup startOf(int technique, int resolution = 0) {
@@ -235,6 +238,22 @@ TEST_F(Flicker, APlayedMoveShowsItsFlickerInTheSection) {
     renderFrame(1);
     camera_keyboardUp('x', 0, 0);
     EXPECT_EQ(move_playing(), -1);
+    // A view set-up, a scenario's click, puts its own camera in place, and
+    // the light ball its light: the move leaves them there.
+    play_move(slide, from, steps);
+    renderFrame(2);
+    applyView(still);
+    renderFrame(1);
+    EXPECT_EQ(move_playing(), -1);
+    EXPECT_LT(qel::length(camera - still.eye), 1e-6f);
+    const int light = scriptedMoveNamed("light");
+    play_move(light, from, steps);
+    renderFrame(2);
+    const qel::mat4 turned = lightRotation(20, 90);
+    light1Mat = turned;
+    renderFrame(1);
+    EXPECT_EQ(move_playing(), -1);
+    EXPECT_EQ(light1Mat, turned);
 }
 
 // The counting alone, with no GL: each pair of classes a pixel can have.

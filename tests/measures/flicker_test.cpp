@@ -31,15 +31,17 @@ constexpr int kSteps = 20;
 // some still falling, as the benchmark scores them.
 constexpr int kFallSteps = 60;
 
+// Every frame measured, and no move left playing by a case before.
 class Flicker : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        stop_move();
         accuracy_requested = true;
     }
     void TearDown() override {
-        accuracy_requested = false;
         stop_move();
+        accuracy_requested = false;
     }
 };
 

@@ -4,6 +4,7 @@
 #include "frame/moves.h"
 #include "shadows/lab.h"
 #include "tools/explore_option.h"
+#include "tools/ground_options.h"
 #include "tools/lab_options.h"
 #include "tools/move_option.h"
 
@@ -227,6 +228,8 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
              s->explore = true;
              return text == kNoSections || exploreSections(o, text, &s->exploreSections, e);
          }},
+        groundOption(&s->ground),
+        spreadOption(&s->spread),
         {"--csv", nullptr, "FILE", "also write the table as CSV",
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.fileName(o, &s->csv, e);
@@ -270,6 +273,8 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
     else if (given.has(lightSize.option) && !(s->accuracy || s->sweep || s->mapLab || s->stability))
         result.message =
             std::string(lightSize.option) + " needs --accuracy, --sweep, --stability or --map-lab";
+    else
+        result.message = spreadMisfit(given, s->ground, s->spread);
     if (!result.message.empty()) {
         result.what = parseOutcome::error;
         return result;
@@ -291,7 +296,8 @@ std::string benchUsage(const char* tool) {
         << "       [--stability [--move NAME]] [--still] [--sweep] [" << lightSize.option
         << " DEG [--samples N]]\n"
         << "       [" << normalOffset.option << " TEXELS] [" << discTaps.option
-        << " TAPS] [--explore SECTIONS] [--csv FILE]\n"
+        << " TAPS] [--explore SECTIONS] [--ground KEY]\n"
+        << "       [--spread N] [--csv FILE]\n"
         << "Times the program's frames (main_display + glFinish) in its own window\n"
         << "for each shadow technique with spheres, then for each other model kind under\n"
         << "\"None\", \"Shadow Volumes\" and \"Shadow Maps\", and prints milliseconds per\n"

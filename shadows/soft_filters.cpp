@@ -70,26 +70,40 @@ const char* const kBlurVertex = "varying vec2 uv;\n"
 // The blur's fragment source: the mean of 2 radius + 1 taps a step apart,
 // each the mean moments of the four depths gatherUV about it (fromDepth:
 // the four depth texels under a texel of a moment map of half the size, or
-// one texel four times over one of the same size) or moments already.
-std::string blurSource(int filter, bool fromDepth) {
+// one texel four times over one of the same size) or moments already. The
+// radius is the program's own constant, so that the compiler lays the taps
+// out without a loop. Moments already made are linear in the texels, so
+// two neighbouring taps of the box are one linear read halfway between
+// their centres, weighed twice: radius + 1 reads instead of 2 radius + 1.
+std::string blurSource(int filter, bool fromDepth, int radius) {
     std::string s = "/* Fragment program-- a box blur of the moment map along one axis */\n"
                     "varying vec2 uv;\n"
                     "uniform sampler2D source;\n"
                     "uniform vec2 stepUV;\n"
-                    "uniform vec2 gatherUV;\n"
-                    "uniform int radius;\n";
+                    "uniform vec2 gatherUV;\n";
     s += momentsFunction(filter);
+    if (fromDepth)
+        s += "vec4 tap(vec2 p) {\n"
+             "\treturn 0.25*(moments(texture2D(source,p-gatherUV).x)"
+             "+moments(texture2D(source,p+gatherUV).x)"
+             "+moments(texture2D(source,p+vec2(gatherUV.x,-gatherUV.y)).x)"
+             "+moments(texture2D(source,p+vec2(-gatherUV.x,gatherUV.y)).x));\n"
+             "}\n";
+    else
+        s += "vec4 tap(vec2 p) { return texture2D(source,p); }\n";
     s += "void main(void) {\n"
-         "\tvec4 sum=vec4(0.0);\n"
-         "\tfor (int i=-radius;i<=radius;i++) {\n"
-         "\t\tvec2 p=uv+float(i)*stepUV;\n";
-    s += fromDepth ? "\t\tsum+=0.25*(moments(texture2D(source,p-gatherUV).x)"
-                     "+moments(texture2D(source,p+gatherUV).x)"
-                     "+moments(texture2D(source,p+vec2(gatherUV.x,-gatherUV.y)).x)"
-                     "+moments(texture2D(source,p+vec2(-gatherUV.x,gatherUV.y)).x));\n"
-                   : "\t\tsum+=texture2D(source,p);\n";
-    s += "\t}\n"
-         "\tgl_FragColor=sum/float(2*radius+1);\n"
+         "\tvec4 sum=tap(uv);\n";
+    // Each side's taps at 1 .. radius steps from the centre: one by one
+    // from depth; in pairs (i, i + 1) read at i + 0.5 from moments, an odd
+    // last one alone.
+    for (int i = 1; i <= radius; i += fromDepth ? 1 : 2) {
+        const bool pair = !fromDepth && i + 1 <= radius;
+        const std::string at = pair ? std::to_string(i) + ".5" : std::to_string(i) + ".0";
+        s += std::string("\tsum+=") + (pair ? "2.0*" : "") + "(tap(uv+" + at + "*stepUV)+tap(uv-" +
+             at + "*stepUV));\n";
+    }
+    s += "\tgl_FragColor=sum/" + std::to_string(2 * radius + 1) +
+         ".0;\n"
          "}\n";
     return s;
 }
@@ -102,7 +116,7 @@ std::string pcssSource() {
     s += "uniform float penumbraScale;\n"
          "uniform float minRadius;\n"
          "float pcss(vec2 p, float z) {\n"
-         "\tvec2 g=receiverSlope();\n"
+         "\tvec3 g=receiverSlope();\n"
          "\tvec2 turn=discTurn();\n"
          "\t// blockers anywhere from the box's top to the point\n"
          "\tfloat search=max(0.5*penumbraScale*z,minRadius);\n"
@@ -111,7 +125,7 @@ std::string pcssSource() {
          "\t\tvec2 o=turned(disc[i],turn)*search;\n"
          "\t\tvec2 c=texelCentre(p+o);\n"
          "\t\tfloat d=texture2D(shadowMap,c).x;\n"
-         "\t\tif (d<z+dot(g,c-p)) { sum+=d; n+=1.0; }\n"
+         "\t\tif (d<planeAt(p,c,z,g)) { sum+=d; n+=1.0; }\n"
          "\t}\n"
          "\t// no blocker anywhere the penumbra could reach: lit; blockers at\n"
          "\t// every tap of the search, wider than the filter: shadowed\n"
@@ -195,11 +209,10 @@ GLint momentFormat(int filter) {
     return filter == kFilterVsm ? GL_RG32F : filter == kFilterEsm ? GL_R32F : GL_RGBA32F;
 }
 
-// Makes t a float target of size texels square in format, read with
-// sampling: the blur up reads the blur across at texel centres only, which
-// GL_NEAREST reads for a fraction of GL_LINEAR's cost with the same value;
-// the lit pass reads the blur up between them.
-void remake(momentTarget& t, int size, GLint format, GLint sampling) {
+// Makes t a float target of size texels square in format, read linearly:
+// the blur up reads the blur across halfway between texel centres, and the
+// lit pass reads the blur up anywhere.
+void remake(momentTarget& t, int size, GLint format) {
     if (t.texture) {
         glDeleteFramebuffers(1, &t.frame);
         glDeleteTextures(1, &t.texture);
@@ -211,8 +224,8 @@ void remake(momentTarget& t, int size, GLint format, GLint sampling) {
     glGenTextures(1, &t.texture);
     glBindTexture(GL_TEXTURE_2D, t.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, format, size, size, 0, GL_RGBA, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampling);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampling);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
@@ -237,8 +250,8 @@ momentPair& pairOf(int size, GLint format) {
             pair = &p;
     }
     if (pair->up.size != size || pair->up.format != format) {
-        remake(pair->across, size, format, GL_NEAREST);
-        remake(pair->up, size, format, GL_LINEAR);
+        remake(pair->across, size, format);
+        remake(pair->up, size, format);
     }
     pair->lastUse = ++pairUses;
     return *pair;
@@ -248,12 +261,11 @@ momentPair& pairOf(int size, GLint format) {
 // target's texels, gathering a moment map's texel from the four depth
 // texels under it when shrunk.
 void blurPass(const oglProgramObject& program, GLuint source, const momentTarget& target, int dx,
-              int dy, int radius, bool shrunk) {
+              int dy, bool shrunk) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.frame);
     glViewport(0, 0, target.size, target.size);
     glUseProgramObjectARB(program.handle);
     glUniform1iARB(glGetUniformLocationARB(program.handle, "source"), 0);
-    glUniform1iARB(glGetUniformLocationARB(program.handle, "radius"), radius);
     glUniform2fARB(glGetUniformLocationARB(program.handle, "stepUV"), float(dx) / target.size,
                    float(dy) / target.size);
     // A quarter of a moment texel: the centres of the four depth texels under it.
@@ -272,17 +284,18 @@ void blurPass(const oglProgramObject& program, GLuint source, const momentTarget
     glEnd();
 }
 
-// The two blur programs of a moment filter, made on first use and kept.
+// The two blur programs of a moment filter and a radius, made on first use and kept.
 struct blurPrograms {
     oglProgramObject* fromDepth = nullptr;
     oglProgramObject* fromMoments = nullptr;
 };
-blurPrograms& blurProgramsOf(int filter) {
-    static blurPrograms programs[kFilterMsm + 1];
-    blurPrograms& p = programs[filter];
+blurPrograms& blurProgramsOf(int filter, int radius) {
+    static blurPrograms programs[kFilterMsm + 1][kMaxMomentBlur + 1];
+    blurPrograms& p = programs[filter][radius];
     if (!p.fromDepth) {
-        p.fromDepth = oglProgramFromStrings(kBlurVertex, blurSource(filter, true).c_str());
-        p.fromMoments = oglProgramFromStrings(kBlurVertex, blurSource(filter, false).c_str());
+        p.fromDepth = oglProgramFromStrings(kBlurVertex, blurSource(filter, true, radius).c_str());
+        p.fromMoments =
+            oglProgramFromStrings(kBlurVertex, blurSource(filter, false, radius).c_str());
     }
     return p;
 }
@@ -397,11 +410,11 @@ void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
     lastDrawn = &pair;
     const momentTarget& across = pair.across;
     const momentTarget& up = pair.up;
-    const blurPrograms& programs = blurProgramsOf(lab.filter);
     const int radius = momentBlurRadius(lab.lightSize, view);
     // The same reach in texels of half the size, rounded: a box of 2 r + 1
     // half-size texels covers 4 r + 2 of the map's against its 2 R + 1.
     const int blurRadius = shrunk ? (2 * radius + 1) / 4 : radius;
+    const blurPrograms& programs = blurProgramsOf(lab.filter, blurRadius);
 
     const oglFramebufferBindings saved = oglFramebuffer::current();
     GLhandleARB program = glGetHandleARB(GL_PROGRAM_OBJECT_ARB);
@@ -419,8 +432,8 @@ void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    blurPass(*programs.fromDepth, depthTexture, across, 1, 0, blurRadius, shrunk);
-    blurPass(*programs.fromMoments, across.texture, up, 0, 1, blurRadius, false);
+    blurPass(*programs.fromDepth, depthTexture, across, 1, 0, shrunk);
+    blurPass(*programs.fromMoments, across.texture, up, 0, 1, false);
     glPopAttrib();
     glUseProgramObjectARB(program);
     oglFramebuffer::bind(saved);

@@ -52,11 +52,12 @@ float normalShift(const shadowMapLab& lab, const shadowMapParameters& view);
 // across, hanging and after 150 steps: "PCF disc" (radius 2.5 texels) needs
 // its radius and half a texel; PCSS, whose narrowest filter is 1.5 texels,
 // 2 (1.5 left 8 pixels of acne); Moment (4), whose blurred bound darkens a
-// point a little below the mean depth of its half-size texels, 5 (4 left 37).
+// point a little below the mean depth of its shrunk texels, 6 (5 left 4
+// where a 3-degree light's moment map is a quarter of the map's size).
 // VSM's and ESM's bounds show no acne without one.
 constexpr float kPcfDiscOwnOffset = 3.0f;
 constexpr float kPcssOwnOffset = 2.0f;
-constexpr float kMomentOwnOffset = 5.0f;
+constexpr float kMomentOwnOffset = 6.0f;
 // filter's own normal offset in texels: one of the above, 0 for the others. No GL.
 float filterNormalOffset(int filter);
 // Sets the filters, wrap mode and comparison of the bound map for lab.

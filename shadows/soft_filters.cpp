@@ -13,6 +13,8 @@
 #include <GL/glew.h>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -39,18 +41,51 @@ long pairUses = 0;
 // The pair the last moment map was drawn into, for the lit pass after it.
 const momentPair* lastDrawn = nullptr;
 
-// The moments a depth d (0..1) gives each moment filter, as GLSL: VSM's
-// (d, d^2), ESM's exp(c (d - 1)), which stays within 0..1, and the four
-// powers of Moment (4).
+// The mean moments four depths d (0..1) give each moment filter, as GLSL,
+// all four worked at once: VSM's (d, d^2), ESM's exp(c (d - 1)), which
+// stays within 0..1, and the four powers of Moment (4).
 std::string momentsFunction(int filter) {
-    std::string s = "vec4 moments(float d) {\n";
+    std::string s = "vec4 moments(vec4 d) {\n"
+                    "\tconst vec4 mean=vec4(0.25);\n";
     if (filter == kFilterVsm)
-        s += "\treturn vec4(d, d*d, 0.0, 1.0);\n";
+        s += "\treturn vec4(dot(d,mean), dot(d*d,mean), 0.0, 1.0);\n";
     else if (filter == kFilterEsm)
-        s += "\treturn vec4(exp(" + std::to_string(kEsmExponent) + "*(d-1.0)), 0.0, 0.0, 1.0);\n";
+        s += "\treturn vec4(dot(exp(" + std::to_string(kEsmExponent) +
+             "*(d-1.0)),mean), 0.0, 0.0, 1.0);\n";
     else
-        s += "\tfloat d2=d*d;\n\treturn vec4(d, d2, d2*d, d2*d2);\n";
+        s += "\tvec4 d2=d*d;\n"
+             "\treturn vec4(dot(d,mean), dot(d2,mean), dot(d2*d,mean), dot(d2*d2,mean));\n";
     return s + "}\n";
+}
+
+// Whether the blur's first pass reads each 2 x 2 block of depths in one
+// read (GL_ARB_texture_gather) rather than four.
+bool gathers() {
+    static const bool gather = GLEW_ARB_texture_gather || GLEW_VERSION_4_0;
+    return gather;
+}
+
+// The GLSL of tap(p), the mean moments of the block x block depth texels
+// under the moment texel whose centre is p, a depth texel depthTexel wide:
+// quad(p) reads the 2 x 2 whose shared corner is p, gathered or one by one.
+std::string depthTapSource(int block, bool gathered) {
+    if (block == 1)
+        return "vec4 tap(vec2 p) { return moments(vec4(texture2D(source,p).x)); }\n";
+    std::string s = gathered ? "vec4 quad(vec2 p) { return moments(textureGather(source,p)); }\n"
+                             : "vec4 quad(vec2 p) {\n"
+                               "\tvec2 h=0.5*depthTexel;\n"
+                               "\treturn moments(vec4(texture2D(source,p-h).x,"
+                               "texture2D(source,p+h).x,"
+                               "texture2D(source,p+vec2(h.x,-h.y)).x,"
+                               "texture2D(source,p+vec2(-h.x,h.y)).x));\n"
+                               "}\n";
+    if (block == 2)
+        return s + "vec4 tap(vec2 p) { return quad(p); }\n";
+    return s +
+           "vec4 tap(vec2 p) {\n"
+           "\tvec2 t=depthTexel;\n"
+           "\treturn 0.25*(quad(p-t)+quad(p+t)+quad(p+vec2(t.x,-t.y))+quad(p+vec2(-t.x,t.y)));\n"
+           "}\n";
 }
 
 // The moments of depth 1 (the ground's, nothing above it): the border of
@@ -68,29 +103,23 @@ const char* const kBlurVertex = "varying vec2 uv;\n"
                                 "}\n";
 
 // The blur's fragment source: the mean of 2 radius + 1 taps a step apart,
-// each the mean moments of the four depths gatherUV about it (fromDepth:
-// the four depth texels under a texel of a moment map of half the size, or
-// one texel four times over one of the same size) or moments already. The
-// radius is the program's own constant, so that the compiler lays the taps
-// out without a loop. Moments already made are linear in the texels, so
-// two neighbouring taps of the box are one linear read halfway between
-// their centres, weighed twice: radius + 1 reads instead of 2 radius + 1.
-std::string blurSource(int filter, bool fromDepth, int radius) {
-    std::string s = "/* Fragment program-- a box blur of the moment map along one axis */\n"
-                    "varying vec2 uv;\n"
-                    "uniform sampler2D source;\n"
-                    "uniform vec2 stepUV;\n"
-                    "uniform vec2 gatherUV;\n";
+// each the mean moments of the block x block depth texels under a moment
+// texel (fromDepth: depthTapSource) or moments already. The radius is the
+// program's own constant, so that the compiler lays the taps out without a
+// loop. Moments already made are linear in the texels, so two neighbouring
+// taps of the box are one linear read halfway between their centres,
+// weighed twice: radius + 1 reads instead of 2 radius + 1.
+std::string blurSource(int filter, bool fromDepth, int block, bool gathered, int radius) {
+    gathered = gathered && fromDepth && block > 1;
+    std::string s = gathered ? "#version 130\n#extension GL_ARB_texture_gather : require\n" : "";
+    s += "/* Fragment program-- a box blur of the moment map along one axis */\n"
+         "varying vec2 uv;\n"
+         "uniform sampler2D source;\n"
+         "uniform vec2 stepUV;\n"
+         "uniform vec2 depthTexel;\n";
     s += momentsFunction(filter);
-    if (fromDepth)
-        s += "vec4 tap(vec2 p) {\n"
-             "\treturn 0.25*(moments(texture2D(source,p-gatherUV).x)"
-             "+moments(texture2D(source,p+gatherUV).x)"
-             "+moments(texture2D(source,p+vec2(gatherUV.x,-gatherUV.y)).x)"
-             "+moments(texture2D(source,p+vec2(-gatherUV.x,gatherUV.y)).x));\n"
-             "}\n";
-    else
-        s += "vec4 tap(vec2 p) { return texture2D(source,p); }\n";
+    s += fromDepth ? depthTapSource(block, gathered)
+                   : "vec4 tap(vec2 p) { return texture2D(source,p); }\n";
     s += "void main(void) {\n"
          "\tvec4 sum=tap(uv);\n";
     // Each side's taps at 1 .. radius steps from the centre: one by one
@@ -257,20 +286,18 @@ momentPair& pairOf(int size, GLint format) {
     return *pair;
 }
 
-// One blur pass of the source texture into target along (dx, dy) of
-// target's texels, gathering a moment map's texel from the four depth
-// texels under it when shrunk.
-void blurPass(const oglProgramObject& program, GLuint source, const momentTarget& target, int dx,
-              int dy, bool shrunk) {
+// One blur pass of the source texture, sourceSize texels square, into
+// target along (dx, dy) of target's texels.
+void blurPass(const oglProgramObject& program, GLuint source, int sourceSize,
+              const momentTarget& target, int dx, int dy) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.frame);
     glViewport(0, 0, target.size, target.size);
     glUseProgramObjectARB(program.handle);
     glUniform1iARB(glGetUniformLocationARB(program.handle, "source"), 0);
     glUniform2fARB(glGetUniformLocationARB(program.handle, "stepUV"), float(dx) / target.size,
                    float(dy) / target.size);
-    // A quarter of a moment texel: the centres of the four depth texels under it.
-    const float gather = shrunk ? 0.25f / float(target.size) : 0.0f;
-    glUniform2fARB(glGetUniformLocationARB(program.handle, "gatherUV"), gather, gather);
+    const float texel = 1.0f / float(sourceSize);
+    glUniform2fARB(glGetUniformLocationARB(program.handle, "depthTexel"), texel, texel);
     glBindTexture(GL_TEXTURE_2D, source);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
@@ -284,18 +311,20 @@ void blurPass(const oglProgramObject& program, GLuint source, const momentTarget
     glEnd();
 }
 
-// The two blur programs of a moment filter and a radius, made on first use and kept.
+// The two blur programs of a moment filter, a shrink and a radius, made on
+// first use and kept.
 struct blurPrograms {
     oglProgramObject* fromDepth = nullptr;
     oglProgramObject* fromMoments = nullptr;
 };
-blurPrograms& blurProgramsOf(int filter, int radius) {
-    static blurPrograms programs[kFilterMsm + 1][kMaxMomentBlur + 1];
-    blurPrograms& p = programs[filter][radius];
+blurPrograms& blurProgramsOf(int filter, int shrink, int radius) {
+    static std::map<std::tuple<int, int, int>, blurPrograms> programs;
+    blurPrograms& p = programs[{filter, shrink, radius}];
     if (!p.fromDepth) {
-        p.fromDepth = oglProgramFromStrings(kBlurVertex, blurSource(filter, true, radius).c_str());
-        p.fromMoments =
-            oglProgramFromStrings(kBlurVertex, blurSource(filter, false, radius).c_str());
+        p.fromDepth = oglProgramFromStrings(
+            kBlurVertex, blurSource(filter, true, shrink, gathers(), radius).c_str());
+        p.fromMoments = oglProgramFromStrings(
+            kBlurVertex, blurSource(filter, false, shrink, gathers(), radius).c_str());
     }
     return p;
 }
@@ -363,14 +392,28 @@ float penumbraPerDepth(float lightSizeDegrees, const shadowMapParameters& view) 
     return float(alongLight * spread / (2 * view.extent.x));
 }
 
-int momentMapSize(const shadowMapParameters& view) {
-    return view.xres >= kMomentShrinkFrom ? view.xres / 2 : view.xres;
-}
-
 int momentBlurRadius(float lightSizeDegrees, const shadowMapParameters& view) {
     const double texels =
         penumbraPerDepth(lightSizeDegrees, view) * kMomentBlurDepth * view.xres * 0.5;
     return std::min(kMaxMomentBlur, kMinMomentBlur + int(std::lround(texels)));
+}
+
+int momentShrink(float lightSizeDegrees, const shadowMapParameters& view) {
+    if (view.xres < kMomentShrinkFrom)
+        return 1;
+    return momentBlurRadius(lightSizeDegrees, view) >= kWideMomentBlur ? 4 : 2;
+}
+
+int momentMapSize(float lightSizeDegrees, const shadowMapParameters& view) {
+    return view.xres / momentShrink(lightSizeDegrees, view);
+}
+
+int shrunkBlurRadius(float lightSizeDegrees, const shadowMapParameters& view) {
+    // A box of 2 r + 1 texels of the moment map covers as many of the map's
+    // as the box of 2 R + 1 would, to the nearest moment texel.
+    const double box =
+        (2 * momentBlurRadius(lightSizeDegrees, view) + 1.0) / momentShrink(lightSizeDegrees, view);
+    return int(std::lround((box - 1) / 2));
 }
 
 oglProgramObject* softLitProgram(const shadowMapLab& lab, const char* litVertex) {
@@ -404,17 +447,12 @@ void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
                    const shadowMapParameters& view) {
     if (!momentMapInUse(lab))
         return;
-    const int size = momentMapSize(view);
-    const bool shrunk = size != view.xres;
-    momentPair& pair = pairOf(size, momentFormat(lab.filter));
+    momentPair& pair = pairOf(momentMapSize(lab.lightSize, view), momentFormat(lab.filter));
     lastDrawn = &pair;
     const momentTarget& across = pair.across;
     const momentTarget& up = pair.up;
-    const int radius = momentBlurRadius(lab.lightSize, view);
-    // The same reach in texels of half the size, rounded: a box of 2 r + 1
-    // half-size texels covers 4 r + 2 of the map's against its 2 R + 1.
-    const int blurRadius = shrunk ? (2 * radius + 1) / 4 : radius;
-    const blurPrograms& programs = blurProgramsOf(lab.filter, blurRadius);
+    const blurPrograms& programs = blurProgramsOf(lab.filter, momentShrink(lab.lightSize, view),
+                                                  shrunkBlurRadius(lab.lightSize, view));
 
     const oglFramebufferBindings saved = oglFramebuffer::current();
     GLhandleARB program = glGetHandleARB(GL_PROGRAM_OBJECT_ARB);
@@ -432,8 +470,8 @@ void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    blurPass(*programs.fromDepth, depthTexture, across, 1, 0, shrunk);
-    blurPass(*programs.fromMoments, across.texture, up, 0, 1, false);
+    blurPass(*programs.fromDepth, depthTexture, view.xres, across, 1, 0);
+    blurPass(*programs.fromMoments, across.texture, across.size, up, 0, 1);
     glPopAttrib();
     glUseProgramObjectARB(program);
     oglFramebuffer::bind(saved);

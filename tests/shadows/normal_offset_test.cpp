@@ -128,8 +128,9 @@ TEST_F(NormalOffset, TheAdvisedSettingCuresTheAcneOfLitBodies) {
         }
 }
 
-// The disc and soft filters at their start settings under a light 3 degrees
-// across, the bodies hanging and fallen, leave no acne on a lit body where
+// The disc and soft filters at their start settings, under a point-like
+// light and one 3 degrees across, the bodies hanging and fallen, leave no
+// acne on a lit body where
 // the hard map at the start bias leaves thousands of pixels: VSM's and ESM's
 // blurred bounds by themselves, the disc filters and Moment (4) with their
 // receiver-plane bias and their own normal offsets (map_variants.h).
@@ -142,15 +143,19 @@ TEST_F(NormalOffset, TheSoftFiltersShowNoAcneWhereTheHardMapDoes) {
         map_lab = shadowMapLab();
         renderFrame();
         EXPECT_GT(acneOnLitBodies(), 1000) << "the hard map's acne at the start bias";
-        for (int filter : {kFilterPcfDisc, kFilterPcss, kFilterVsm, kFilterEsm, kFilterMsm}) {
-            SCOPED_TRACE(std::string(map_filter_names[filter]) + " after " + std::to_string(steps) +
-                         " steps");
-            map_lab = shadowMapLab();
-            map_lab.filter = filter;
-            map_lab.lightSize = 3;
-            renderFrame();
-            EXPECT_EQ(acneOnLitBodies(), 0);
-        }
+        for (int filter : {kFilterPcfDisc, kFilterPcss, kFilterVsm, kFilterEsm, kFilterMsm})
+            for (float lightSize : {0.0f, 3.0f}) {
+                // PCSS at light size 0 is PCF 3 x 3, a hard filter, with its acne.
+                if (filter == kFilterPcss && lightSize == 0)
+                    continue;
+                SCOPED_TRACE(std::string(map_filter_names[filter]) + " after " +
+                             std::to_string(steps) + " steps, light " + std::to_string(lightSize));
+                map_lab = shadowMapLab();
+                map_lab.filter = filter;
+                map_lab.lightSize = lightSize;
+                renderFrame();
+                EXPECT_EQ(acneOnLitBodies(), 0);
+            }
     }
 }
 

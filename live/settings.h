@@ -21,6 +21,9 @@ extern int win_h; // main window height at the last reshape; 0 before
 extern const char* shadowmap_res_names[];
 extern const char* model_mode_names[];
 extern const char* model_anim_names[];
+// The "Ground:" list (the Reset section), and the tools' keys for it.
+extern const char* ground_mode_names[];
+extern const char* ground_mode_keys[];
 
 // The entries of a null-terminated name table: the number of values its list
 // box can store.
@@ -41,6 +44,11 @@ enum techniqueIndex : int {
 enum resolutionIndex : int { kResolutionHigh, kResolutionMed, kResolutionLow };
 enum modelIndex : int { kModelSphere, kModelTeapot, kModelTorus, kModelPlane };
 enum animationIndex : int { kAnimationOff, kAnimationFast, kAnimationSlow };
+enum groundIndex : int { kGroundStart, kGroundLarge, kGroundKinds };
+
+// ground_spread's start: the bodies are spread as far as the chosen ground's
+// own placement (the start ground's is the fall area, where they start today).
+constexpr double kSpreadOfGround = 0;
 
 // The technique shown at start-up.
 constexpr int kStartShadowMode = kTechniqueVolumes;
@@ -98,13 +106,17 @@ struct liveSettings {
     // The panes of "Lab variants", from the left; none: the lab as set
     // beside its start values (kDefaultLabVariants of frame/compare.h).
     std::vector<labVariant> lab_variants;
+    int ground_mode = kGroundStart; // index into ground_mode_names, the Reset section's "Ground:"
+    // kSpreadOfGround, or the half-width of the square about the ground's
+    // middle the bodies are dropped over (at least the fall area's).
+    double ground_spread = kSpreadOfGround;
 
     // Every setting above, for comparing them all at once.
     auto tie() const {
         return std::tie(shadow_mode, shadow_detail1, shadow_detail2, shadow_detail3, shadowmap_res,
                         model_mode, model_anim, gui_modelMat, light1Mat, compare_mode,
                         compare_against, compare_against_resolution, map_lab, volume_lab,
-                        lab_variants);
+                        lab_variants, ground_mode, ground_spread);
     }
     bool operator==(const liveSettings& other) const { return tie() == other.tie(); }
     bool operator!=(const liveSettings& other) const { return !(*this == other); }
@@ -127,6 +139,8 @@ extern int& compare_against_resolution;
 extern shadowMapLab& map_lab;
 extern shadowVolumeLab& volume_lab;
 extern std::vector<labVariant>& lab_variants;
+extern int& ground_mode;
+extern double& ground_spread;
 
 // Relabels the strip's three "Detail" check boxes (check_detail1..3 of
 // detail_boxes.h), in that order, unless a switchesOff lives; a label that is

@@ -38,8 +38,8 @@ struct momentPair {
 };
 momentPair pairs[kKeptShadowMaps];
 long pairUses = 0;
-// The pair the last moment map was drawn into, for the lit pass after it.
-const momentPair* lastDrawn = nullptr;
+// The texture of the last moment map drawn, for the lit pass after it; 0 before the first.
+GLuint lastMoments = 0;
 
 // The mean moments four depths d (0..1) give each moment filter, as GLSL,
 // all four worked at once: VSM's (d, d^2), ESM's exp(c (d - 1)), which
@@ -448,11 +448,15 @@ void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
     if (!momentMapInUse(lab))
         return;
     momentPair& pair = pairOf(momentMapSize(lab.lightSize, view), momentFormat(lab.filter));
-    lastDrawn = &pair;
     const momentTarget& across = pair.across;
     const momentTarget& up = pair.up;
-    const blurPrograms& programs = blurProgramsOf(lab.filter, momentShrink(lab.lightSize, view),
-                                                  shrunkBlurRadius(lab.lightSize, view));
+    const int radius = shrunkBlurRadius(lab.lightSize, view);
+    const blurPrograms& programs =
+        blurProgramsOf(lab.filter, momentShrink(lab.lightSize, view), radius);
+    // A box of one texel up would copy the moments across as they are: the
+    // lit pass reads those instead.
+    const bool blursUp = radius > 0;
+    lastMoments = blursUp ? up.texture : across.texture;
 
     const oglFramebufferBindings saved = oglFramebuffer::current();
     GLhandleARB program = glGetHandleARB(GL_PROGRAM_OBJECT_ARB);
@@ -471,16 +475,17 @@ void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     blurPass(*programs.fromDepth, depthTexture, view.xres, across, 1, 0);
-    blurPass(*programs.fromMoments, across.texture, across.size, up, 0, 1);
+    if (blursUp)
+        blurPass(*programs.fromMoments, across.texture, across.size, up, 0, 1);
     glPopAttrib();
     glUseProgramObjectARB(program);
     oglFramebuffer::bind(saved);
 }
 
 unsigned int litMapTexture(const shadowMapLab& lab, unsigned int depthTexture) {
-    if (!momentMapInUse(lab) || !lastDrawn)
+    if (!momentMapInUse(lab) || !lastMoments)
         return depthTexture;
-    return lastDrawn->up.texture;
+    return lastMoments;
 }
 
 void momentMapSampling(const shadowMapLab& lab) {

@@ -9,6 +9,7 @@
 #include "tools/bench_options.h"
 
 #include "live/settings.h"
+#include "measures/flicker.h"
 #include "reference/accuracy.h"
 #include "shadows/lab.h"
 
@@ -45,6 +46,8 @@ struct benchRow {
     // With --accuracy: the pixels of every pane, summed over the last frame
     // of each block.
     accuracyFigures accuracy;
+    // With --stability: every pane's flicker over the move's frame pairs.
+    flickerCounts flicker;
     // In a sweep: no other row beats it in both cost and accuracy (markUnbeaten).
     bool unbeaten = false;
 };

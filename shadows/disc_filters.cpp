@@ -35,20 +35,24 @@ std::string discSamplingSource(int count) {
            "\treturn vec2(cos(a),sin(a));\n"
            "}\n"
            "vec2 turned(vec2 t, vec2 r) { return vec2(t.x*r.x-t.y*r.y,t.x*r.y+t.y*r.x); }\n"
-           "vec2 receiverSlope() {\n"
+           "vec3 receiverSlope() {\n"
            "\tvec3 dx=dFdx(shadowCoords.xyz), dy=dFdy(shadowCoords.xyz);\n"
            "\tfloat det=dx.x*dy.y-dx.y*dy.x;\n"
-           "\tif (abs(det)<1e-14) return vec2(0.0);\n"
+           "\tif (abs(det)<1e-14) return vec3(0.0);\n"
            "\tvec2 g=vec2(dy.y*dx.z-dx.y*dy.z,dx.x*dy.z-dy.x*dx.z)/det;\n"
            "\tfloat len=length(g);\n"
            "\treturn len>" +
-           glslFloat(kMaxReceiverSlope) + " ? g*(" + glslFloat(kMaxReceiverSlope) +
-           "/len) : g;\n"
+           glslFloat(kMaxReceiverSlope) + " ? vec3(g*(" + glslFloat(kMaxReceiverSlope) +
+           "/len),len-" + glslFloat(kMaxReceiverSlope) +
+           ") : vec3(g,0.0);\n"
            "}\n"
            "vec2 texelCentre(vec2 q) { return (floor(q*mapSize)+0.5)/mapSize; }\n"
-           "float litAt(vec2 p, vec2 o, float z, vec2 g) {\n"
+           "float planeAt(vec2 p, vec2 c, float z, vec3 g) {\n"
+           "\treturn z+dot(g.xy,c-p)-g.z*length(c-p);\n"
+           "}\n"
+           "float litAt(vec2 p, vec2 o, float z, vec3 g) {\n"
            "\tvec2 c=texelCentre(p+o);\n"
-           "\treturn z+dot(g,c-p)<=texture2D(shadowMap,c).x ? 1.0 : 0.0;\n"
+           "\treturn planeAt(p,c,z,g)<=texture2D(shadowMap,c).x ? 1.0 : 0.0;\n"
            "}\n";
 }
 
@@ -61,7 +65,7 @@ std::string pcfDiscFragmentSource(int count) {
          "void main(void) {\n"
          "\tvec2 p=shadowCoords.xy;\n"
          "\tfloat z=clamp(shadowCoords.z,0.0,1.0);\n"
-         "\tvec2 g=receiverSlope();\n"
+         "\tvec3 g=receiverSlope();\n"
          "\tvec2 turn=discTurn();\n"
          "\tfloat lit=0.0;\n"
          "\tfor (int i=0;i<taps;i++)\n"

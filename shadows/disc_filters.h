@@ -19,11 +19,14 @@ struct shadowMapLab;
 // map coordinates) has at the centre of the texel read, which cures the
 // acne of a flat receiver at any filter width. A tilted plane seen edge on
 // has unbounded slope; past this one (depth per unit of the map's
-// coordinates, a facet about 86 degrees off the map's plane) the slope is
-// cut back, so that a tap never looks under a blocker through a facet the
-// light grazes, where N.L darkens the surface anyway. Measured: 4 (76
-// degrees) left a third more acne near the bodies' terminators and a higher
-// error against the soft reference than 16 does.
+// coordinates, a facet about 86 degrees off the map's plane) the plane's
+// slope is cut back, so that a tap never looks under a blocker through a
+// facet the light grazes, where N.L darkens the surface anyway; what was cut
+// off only ever lifts the compared depth toward the light (the excess times
+// the tap's distance), so that the steepest facets near the bodies'
+// terminators do not shadow themselves either. Measured: 4 (76 degrees) left
+// a third more acne near the terminators and a higher error against the
+// soft reference than 16 does; lifting by the excess halved the acne left.
 constexpr float kMaxReceiverSlope = 16.0f;
 
 // "PCF disc"'s radius in texels: the same square PCF 5 x 5 covers (taps two
@@ -36,9 +39,10 @@ constexpr float kPcfDiscRadius = 2.5f;
 // count read from a uniform the software rasteriser runs them half as fast),
 // and the functions discTurn() (the pixel's turn, by
 // interleaved gradient noise of its window position: the same every frame
-// while nothing moves), turned(tap, turn), receiverSlope() and
-// litAt(p, offset, z, slope), 1 where the map at p + offset lies beyond
-// the receiver's plane there.
+// while nothing moves), turned(tap, turn), receiverSlope() (the plane's
+// slope, cut back, and the excess cut off), planeAt(p, centre, z, slope)
+// (the depth compared at a texel centre) and litAt(p, offset, z, slope), 1
+// where the map at p + offset lies beyond the receiver's plane there.
 std::string discSamplingSource(int count);
 // The fragment source of "PCF disc" with count taps.
 std::string pcfDiscFragmentSource(int count);

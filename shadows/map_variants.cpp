@@ -128,9 +128,25 @@ void labLitUniforms(const shadowMapLab& lab, const oglProgramObject& program,
     softLitUniforms(lab, program, view);
 }
 
+float filterNormalOffset(int filter) {
+    switch (filter) {
+    case kFilterPcfDisc:
+        return kPcfDiscOwnOffset;
+    case kFilterPcss:
+        return kPcssOwnOffset;
+    case kFilterMsm:
+        return kMomentOwnOffset;
+    default:
+        return 0;
+    }
+}
+
 float normalShift(const shadowMapLab& lab, const shadowMapParameters& view) {
     // A texel's width across the map's square.
-    return lab.normalOffset * 2 * view.extent.x / float(view.xres);
+    // The depth view shows the comparison as the lab's settings make it.
+    const float own = lab.showDepth ? 0 : filterNormalOffset(filterDrawn(filterRun(lab)));
+    const float offset = lab.normalOffset + own;
+    return offset * 2 * view.extent.x / float(view.xres);
 }
 
 void labMapSampling(const shadowMapLab& lab) {

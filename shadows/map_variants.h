@@ -38,7 +38,28 @@ void labLitUniforms(const shadowMapLab& lab, const oglProgramObject& program,
 // scene units: how far a point that the light grazes is moved along its
 // normal before the lookup (kOffsetLitVertex moves a point by this times the
 // sine of the angle between its normal and the light). No GL.
+// Includes the filter's own offset (filterNormalOffset) beside the lab's.
 float normalShift(const shadowMapLab& lab, const shadowMapParameters& view);
+
+// The wide filters' own normal offsets, in texels of the map, added to the
+// lab's. A filter that reads the map a few texels around the point reads,
+// on a body's side that the light grazes, the body's own nearer surface
+// there: near each body's terminator the faceted sphere lies above the
+// receiver's plane at the taps, and the plane's slope is cut back past
+// kMaxReceiverSlope (disc_filters.h). Moved off its surface by about the
+// filter's reach the point clears it, as the lab's normal offset clears the
+// hard map's acne. Measured with the start bias under a light 3 degrees
+// across, hanging and after 150 steps: "PCF disc" (radius 2.5 texels) needs
+// its radius and half a texel; PCSS, whose narrowest filter is 1.5 texels,
+// 2 (1.5 left 8 pixels of acne); Moment (4), whose blurred bound darkens a
+// point a little below the mean depth of its shrunk texels, 6 (5 left 4
+// where a 3-degree light's moment map is a quarter of the map's size).
+// VSM's and ESM's bounds show no acne without one.
+constexpr float kPcfDiscOwnOffset = 3.0f;
+constexpr float kPcssOwnOffset = 2.0f;
+constexpr float kMomentOwnOffset = 6.0f;
+// filter's own normal offset in texels: one of the above, 0 for the others. No GL.
+float filterNormalOffset(int filter);
 // Sets the filters, wrap mode and comparison of the bound map for lab.
 void labMapSampling(const shadowMapLab& lab);
 // Turns on the depth pass's polygon offset when lab asks for one; the caller

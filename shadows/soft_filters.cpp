@@ -13,6 +13,8 @@
 #include <GL/glew.h>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -36,21 +38,54 @@ struct momentPair {
 };
 momentPair pairs[kKeptShadowMaps];
 long pairUses = 0;
-// The pair the last moment map was drawn into, for the lit pass after it.
-const momentPair* lastDrawn = nullptr;
+// The texture of the last moment map drawn, for the lit pass after it; 0 before the first.
+GLuint lastMoments = 0;
 
-// The moments a depth d (0..1) gives each moment filter, as GLSL: VSM's
-// (d, d^2), ESM's exp(c (d - 1)), which stays within 0..1, and the four
-// powers of Moment (4).
+// The mean moments four depths d (0..1) give each moment filter, as GLSL,
+// all four worked at once: VSM's (d, d^2), ESM's exp(c (d - 1)), which
+// stays within 0..1, and the four powers of Moment (4).
 std::string momentsFunction(int filter) {
-    std::string s = "vec4 moments(float d) {\n";
+    std::string s = "vec4 moments(vec4 d) {\n"
+                    "\tconst vec4 mean=vec4(0.25);\n";
     if (filter == kFilterVsm)
-        s += "\treturn vec4(d, d*d, 0.0, 1.0);\n";
+        s += "\treturn vec4(dot(d,mean), dot(d*d,mean), 0.0, 1.0);\n";
     else if (filter == kFilterEsm)
-        s += "\treturn vec4(exp(" + std::to_string(kEsmExponent) + "*(d-1.0)), 0.0, 0.0, 1.0);\n";
+        s += "\treturn vec4(dot(exp(" + std::to_string(kEsmExponent) +
+             "*(d-1.0)),mean), 0.0, 0.0, 1.0);\n";
     else
-        s += "\tfloat d2=d*d;\n\treturn vec4(d, d2, d2*d, d2*d2);\n";
+        s += "\tvec4 d2=d*d;\n"
+             "\treturn vec4(dot(d,mean), dot(d2,mean), dot(d2*d,mean), dot(d2*d2,mean));\n";
     return s + "}\n";
+}
+
+// Whether the blur's first pass reads each 2 x 2 block of depths in one
+// read (GL_ARB_texture_gather) rather than four.
+bool gathers() {
+    static const bool gather = GLEW_ARB_texture_gather || GLEW_VERSION_4_0;
+    return gather;
+}
+
+// The GLSL of tap(p), the mean moments of the block x block depth texels
+// under the moment texel whose centre is p, a depth texel depthTexel wide:
+// quad(p) reads the 2 x 2 whose shared corner is p, gathered or one by one.
+std::string depthTapSource(int block, bool gathered) {
+    if (block == 1)
+        return "vec4 tap(vec2 p) { return moments(vec4(texture2D(source,p).x)); }\n";
+    std::string s = gathered ? "vec4 quad(vec2 p) { return moments(textureGather(source,p)); }\n"
+                             : "vec4 quad(vec2 p) {\n"
+                               "\tvec2 h=0.5*depthTexel;\n"
+                               "\treturn moments(vec4(texture2D(source,p-h).x,"
+                               "texture2D(source,p+h).x,"
+                               "texture2D(source,p+vec2(h.x,-h.y)).x,"
+                               "texture2D(source,p+vec2(-h.x,h.y)).x));\n"
+                               "}\n";
+    if (block == 2)
+        return s + "vec4 tap(vec2 p) { return quad(p); }\n";
+    return s +
+           "vec4 tap(vec2 p) {\n"
+           "\tvec2 t=depthTexel;\n"
+           "\treturn 0.25*(quad(p-t)+quad(p+t)+quad(p+vec2(t.x,-t.y))+quad(p+vec2(-t.x,t.y)));\n"
+           "}\n";
 }
 
 // The moments of depth 1 (the ground's, nothing above it): the border of
@@ -68,28 +103,36 @@ const char* const kBlurVertex = "varying vec2 uv;\n"
                                 "}\n";
 
 // The blur's fragment source: the mean of 2 radius + 1 taps a step apart,
-// each the mean moments of the four depths gatherUV about it (fromDepth:
-// the four depth texels under a texel of a moment map of half the size, or
-// one texel four times over one of the same size) or moments already.
-std::string blurSource(int filter, bool fromDepth) {
-    std::string s = "/* Fragment program-- a box blur of the moment map along one axis */\n"
-                    "varying vec2 uv;\n"
-                    "uniform sampler2D source;\n"
-                    "uniform vec2 stepUV;\n"
-                    "uniform vec2 gatherUV;\n"
-                    "uniform int radius;\n";
+// each the mean moments of the block x block depth texels under a moment
+// texel (fromDepth: depthTapSource) or moments already. The radius is the
+// program's own constant, so that the compiler lays the taps out without a
+// loop. Moments already made are linear in the texels, so two neighbouring
+// taps of the box are one linear read halfway between their centres,
+// weighed twice: radius + 1 reads instead of 2 radius + 1.
+std::string blurSource(int filter, bool fromDepth, int block, bool gathered, int radius) {
+    gathered = gathered && fromDepth && block > 1;
+    std::string s = gathered ? "#version 130\n#extension GL_ARB_texture_gather : require\n" : "";
+    s += "/* Fragment program-- a box blur of the moment map along one axis */\n"
+         "varying vec2 uv;\n"
+         "uniform sampler2D source;\n"
+         "uniform vec2 stepUV;\n"
+         "uniform vec2 depthTexel;\n";
     s += momentsFunction(filter);
+    s += fromDepth ? depthTapSource(block, gathered)
+                   : "vec4 tap(vec2 p) { return texture2D(source,p); }\n";
     s += "void main(void) {\n"
-         "\tvec4 sum=vec4(0.0);\n"
-         "\tfor (int i=-radius;i<=radius;i++) {\n"
-         "\t\tvec2 p=uv+float(i)*stepUV;\n";
-    s += fromDepth ? "\t\tsum+=0.25*(moments(texture2D(source,p-gatherUV).x)"
-                     "+moments(texture2D(source,p+gatherUV).x)"
-                     "+moments(texture2D(source,p+vec2(gatherUV.x,-gatherUV.y)).x)"
-                     "+moments(texture2D(source,p+vec2(-gatherUV.x,gatherUV.y)).x));\n"
-                   : "\t\tsum+=texture2D(source,p);\n";
-    s += "\t}\n"
-         "\tgl_FragColor=sum/float(2*radius+1);\n"
+         "\tvec4 sum=tap(uv);\n";
+    // Each side's taps at 1 .. radius steps from the centre: one by one
+    // from depth; in pairs (i, i + 1) read at i + 0.5 from moments, an odd
+    // last one alone.
+    for (int i = 1; i <= radius; i += fromDepth ? 1 : 2) {
+        const bool pair = !fromDepth && i + 1 <= radius;
+        const std::string at = pair ? std::to_string(i) + ".5" : std::to_string(i) + ".0";
+        s += std::string("\tsum+=") + (pair ? "2.0*" : "") + "(tap(uv+" + at + "*stepUV)+tap(uv-" +
+             at + "*stepUV));\n";
+    }
+    s += "\tgl_FragColor=sum/" + std::to_string(2 * radius + 1) +
+         ".0;\n"
          "}\n";
     return s;
 }
@@ -102,7 +145,7 @@ std::string pcssSource() {
     s += "uniform float penumbraScale;\n"
          "uniform float minRadius;\n"
          "float pcss(vec2 p, float z) {\n"
-         "\tvec2 g=receiverSlope();\n"
+         "\tvec3 g=receiverSlope();\n"
          "\tvec2 turn=discTurn();\n"
          "\t// blockers anywhere from the box's top to the point\n"
          "\tfloat search=max(0.5*penumbraScale*z,minRadius);\n"
@@ -111,7 +154,7 @@ std::string pcssSource() {
          "\t\tvec2 o=turned(disc[i],turn)*search;\n"
          "\t\tvec2 c=texelCentre(p+o);\n"
          "\t\tfloat d=texture2D(shadowMap,c).x;\n"
-         "\t\tif (d<z+dot(g,c-p)) { sum+=d; n+=1.0; }\n"
+         "\t\tif (d<planeAt(p,c,z,g)) { sum+=d; n+=1.0; }\n"
          "\t}\n"
          "\t// no blocker anywhere the penumbra could reach: lit; blockers at\n"
          "\t// every tap of the search, wider than the filter: shadowed\n"
@@ -195,11 +238,10 @@ GLint momentFormat(int filter) {
     return filter == kFilterVsm ? GL_RG32F : filter == kFilterEsm ? GL_R32F : GL_RGBA32F;
 }
 
-// Makes t a float target of size texels square in format, read with
-// sampling: the blur up reads the blur across at texel centres only, which
-// GL_NEAREST reads for a fraction of GL_LINEAR's cost with the same value;
-// the lit pass reads the blur up between them.
-void remake(momentTarget& t, int size, GLint format, GLint sampling) {
+// Makes t a float target of size texels square in format, read linearly:
+// the blur up reads the blur across halfway between texel centres, and the
+// lit pass reads the blur up anywhere.
+void remake(momentTarget& t, int size, GLint format) {
     if (t.texture) {
         glDeleteFramebuffers(1, &t.frame);
         glDeleteTextures(1, &t.texture);
@@ -211,8 +253,8 @@ void remake(momentTarget& t, int size, GLint format, GLint sampling) {
     glGenTextures(1, &t.texture);
     glBindTexture(GL_TEXTURE_2D, t.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, format, size, size, 0, GL_RGBA, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampling);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampling);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));
@@ -237,28 +279,25 @@ momentPair& pairOf(int size, GLint format) {
             pair = &p;
     }
     if (pair->up.size != size || pair->up.format != format) {
-        remake(pair->across, size, format, GL_NEAREST);
-        remake(pair->up, size, format, GL_LINEAR);
+        remake(pair->across, size, format);
+        remake(pair->up, size, format);
     }
     pair->lastUse = ++pairUses;
     return *pair;
 }
 
-// One blur pass of the source texture into target along (dx, dy) of
-// target's texels, gathering a moment map's texel from the four depth
-// texels under it when shrunk.
-void blurPass(const oglProgramObject& program, GLuint source, const momentTarget& target, int dx,
-              int dy, int radius, bool shrunk) {
+// One blur pass of the source texture, sourceSize texels square, into
+// target along (dx, dy) of target's texels.
+void blurPass(const oglProgramObject& program, GLuint source, int sourceSize,
+              const momentTarget& target, int dx, int dy) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.frame);
     glViewport(0, 0, target.size, target.size);
     glUseProgramObjectARB(program.handle);
     glUniform1iARB(glGetUniformLocationARB(program.handle, "source"), 0);
-    glUniform1iARB(glGetUniformLocationARB(program.handle, "radius"), radius);
     glUniform2fARB(glGetUniformLocationARB(program.handle, "stepUV"), float(dx) / target.size,
                    float(dy) / target.size);
-    // A quarter of a moment texel: the centres of the four depth texels under it.
-    const float gather = shrunk ? 0.25f / float(target.size) : 0.0f;
-    glUniform2fARB(glGetUniformLocationARB(program.handle, "gatherUV"), gather, gather);
+    const float texel = 1.0f / float(sourceSize);
+    glUniform2fARB(glGetUniformLocationARB(program.handle, "depthTexel"), texel, texel);
     glBindTexture(GL_TEXTURE_2D, source);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
@@ -272,17 +311,20 @@ void blurPass(const oglProgramObject& program, GLuint source, const momentTarget
     glEnd();
 }
 
-// The two blur programs of a moment filter, made on first use and kept.
+// The two blur programs of a moment filter, a shrink and a radius, made on
+// first use and kept.
 struct blurPrograms {
     oglProgramObject* fromDepth = nullptr;
     oglProgramObject* fromMoments = nullptr;
 };
-blurPrograms& blurProgramsOf(int filter) {
-    static blurPrograms programs[kFilterMsm + 1];
-    blurPrograms& p = programs[filter];
+blurPrograms& blurProgramsOf(int filter, int shrink, int radius) {
+    static std::map<std::tuple<int, int, int>, blurPrograms> programs;
+    blurPrograms& p = programs[{filter, shrink, radius}];
     if (!p.fromDepth) {
-        p.fromDepth = oglProgramFromStrings(kBlurVertex, blurSource(filter, true).c_str());
-        p.fromMoments = oglProgramFromStrings(kBlurVertex, blurSource(filter, false).c_str());
+        p.fromDepth = oglProgramFromStrings(
+            kBlurVertex, blurSource(filter, true, shrink, gathers(), radius).c_str());
+        p.fromMoments = oglProgramFromStrings(
+            kBlurVertex, blurSource(filter, false, shrink, gathers(), radius).c_str());
     }
     return p;
 }
@@ -350,14 +392,28 @@ float penumbraPerDepth(float lightSizeDegrees, const shadowMapParameters& view) 
     return float(alongLight * spread / (2 * view.extent.x));
 }
 
-int momentMapSize(const shadowMapParameters& view) {
-    return view.xres >= kMomentShrinkFrom ? view.xres / 2 : view.xres;
-}
-
 int momentBlurRadius(float lightSizeDegrees, const shadowMapParameters& view) {
     const double texels =
         penumbraPerDepth(lightSizeDegrees, view) * kMomentBlurDepth * view.xres * 0.5;
     return std::min(kMaxMomentBlur, kMinMomentBlur + int(std::lround(texels)));
+}
+
+int momentShrink(float lightSizeDegrees, const shadowMapParameters& view) {
+    if (view.xres < kMomentShrinkFrom)
+        return 1;
+    return momentBlurRadius(lightSizeDegrees, view) >= kWideMomentBlur ? 4 : 2;
+}
+
+int momentMapSize(float lightSizeDegrees, const shadowMapParameters& view) {
+    return view.xres / momentShrink(lightSizeDegrees, view);
+}
+
+int shrunkBlurRadius(float lightSizeDegrees, const shadowMapParameters& view) {
+    // A box of 2 r + 1 texels of the moment map covers as many of the map's
+    // as the box of 2 R + 1 would, to the nearest moment texel.
+    const double box =
+        (2 * momentBlurRadius(lightSizeDegrees, view) + 1.0) / momentShrink(lightSizeDegrees, view);
+    return int(std::lround((box - 1) / 2));
 }
 
 oglProgramObject* softLitProgram(const shadowMapLab& lab, const char* litVertex) {
@@ -391,17 +447,16 @@ void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
                    const shadowMapParameters& view) {
     if (!momentMapInUse(lab))
         return;
-    const int size = momentMapSize(view);
-    const bool shrunk = size != view.xres;
-    momentPair& pair = pairOf(size, momentFormat(lab.filter));
-    lastDrawn = &pair;
+    momentPair& pair = pairOf(momentMapSize(lab.lightSize, view), momentFormat(lab.filter));
     const momentTarget& across = pair.across;
     const momentTarget& up = pair.up;
-    const blurPrograms& programs = blurProgramsOf(lab.filter);
-    const int radius = momentBlurRadius(lab.lightSize, view);
-    // The same reach in texels of half the size, rounded: a box of 2 r + 1
-    // half-size texels covers 4 r + 2 of the map's against its 2 R + 1.
-    const int blurRadius = shrunk ? (2 * radius + 1) / 4 : radius;
+    const int radius = shrunkBlurRadius(lab.lightSize, view);
+    const blurPrograms& programs =
+        blurProgramsOf(lab.filter, momentShrink(lab.lightSize, view), radius);
+    // A box of one texel up would copy the moments across as they are: the
+    // lit pass reads those instead.
+    const bool blursUp = radius > 0;
+    lastMoments = blursUp ? up.texture : across.texture;
 
     const oglFramebufferBindings saved = oglFramebuffer::current();
     GLhandleARB program = glGetHandleARB(GL_PROGRAM_OBJECT_ARB);
@@ -419,17 +474,18 @@ void makeMomentMap(const shadowMapLab& lab, unsigned int depthTexture,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    blurPass(*programs.fromDepth, depthTexture, across, 1, 0, blurRadius, shrunk);
-    blurPass(*programs.fromMoments, across.texture, up, 0, 1, blurRadius, false);
+    blurPass(*programs.fromDepth, depthTexture, view.xres, across, 1, 0);
+    if (blursUp)
+        blurPass(*programs.fromMoments, across.texture, across.size, up, 0, 1);
     glPopAttrib();
     glUseProgramObjectARB(program);
     oglFramebuffer::bind(saved);
 }
 
 unsigned int litMapTexture(const shadowMapLab& lab, unsigned int depthTexture) {
-    if (!momentMapInUse(lab) || !lastDrawn)
+    if (!momentMapInUse(lab) || !lastMoments)
         return depthTexture;
-    return lastDrawn->up.texture;
+    return lastMoments;
 }
 
 void momentMapSampling(const shadowMapLab& lab) {

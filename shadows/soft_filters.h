@@ -90,11 +90,25 @@ float penumbraPerDepth(float lightSizeDegrees, const shadowMapParameters& view);
 // quarter of the pixels; the blur smooths away what the lost half of the
 // resolution held, and a map below this size has too few texels to spare.
 constexpr int kMomentShrinkFrom = 64;
-// The size of view's moment map, in texels square. No GL.
-int momentMapSize(const shadowMapParameters& view);
+// A blur of this radius in the map's texels and more runs at a quarter of
+// the map's size, each moment texel the mean of 4 x 4 depths: its box is
+// then 11 of the map's texels wide or more, about three moment texels, and
+// the lit pass's linear read of the blurred moments between their centres
+// stays as smooth as the box itself, for a sixteenth of the map's pixels in
+// the blur instead of a quarter (a light 3 degrees across blurs 8 texels
+// each way at 512).
+constexpr int kWideMomentBlur = 5;
+// How many of view's texels each way make one texel of the moment map for
+// a light of that size: 1, 2 or 4. No GL.
+int momentShrink(float lightSizeDegrees, const shadowMapParameters& view);
+// The size of view's moment map for a light of that size, in texels square. No GL.
+int momentMapSize(float lightSizeDegrees, const shadowMapParameters& view);
+// The blur's radius in texels of that moment map: the box as wide as
+// momentBlurRadius's in the map's texels, to the nearest moment texel. No GL.
+int shrunkBlurRadius(float lightSizeDegrees, const shadowMapParameters& view);
 // The moment maps' blur radius in texels of the map for the lab's light
-// size and a map of view's size (the blur of a half-size moment map takes
-// the nearest reach in its own texels). No GL.
+// size and a map of view's size (the blur of a shrunk moment map takes the
+// nearest reach in its own texels, shrunkBlurRadius). No GL.
 int momentBlurRadius(float lightSizeDegrees, const shadowMapParameters& view);
 
 // The lit pass's program for PCSS above light size 0 (at 0 PCSS draws as PCF

@@ -261,7 +261,7 @@ TEST_F(PaneCosts, ThePaneLabelsReadTheTechniquesOwnCostWithTheMeasureOnOrOff) {
 
 // At the largest light size the blur runs its widest box (kMaxMomentBlur
 // texels each side) instead of the narrowest, so its pass gains the time of
-// the extra taps, while the depth pass before it draws the same map and
+// the extra taps and of its pass up, while the depth pass before it draws the same map and
 // gains nothing but noise. The two light sizes take turns, a median over
 // the turns each.
 TEST_F(PaneCosts, TheBlursTimeGrowsWithItsRadiusAndTheDepthPasssDoesNot) {
@@ -271,9 +271,11 @@ TEST_F(PaneCosts, TheBlursTimeGrowsWithItsRadiusAndTheDepthPasssDoesNot) {
     shadow_mode = kTechniqueMaps;
     map_lab.filter = kFilterVsm;
     frame_timings.forced = true;
-    // The share of the narrow blur's time the wide one adds at the least (it
-    // reads 17 taps a texel instead of 3; here it adds about 90 %), and how
-    // many times the depth pass's change the blur's gain is at the least.
+    // The share of the narrow blur's time the wide one adds at the least
+    // (across, it reads 5 taps of 4 x 4 depths a texel of a quarter-size
+    // moment map, then 3 reads up, where the narrow one reads one 2 x 2
+    // block a texel of a half-size map and draws no pass up), and how many
+    // times the depth pass's change the blur's gain is at the least.
     constexpr double kLeastGainShare = 0.3;
     constexpr double kGainOverShadowWork = 3;
     constexpr int kTurns = 9;

@@ -2,7 +2,9 @@
 // have built every GLSL program (every technique and debug view), the GL's
 // own shader objects are enumerated, their sources read back, and each
 // program's vertex and fragment source handed to glslangValidator (Debian's
-// glslang-tools) as GLSL 1.10, compiled and linked together. Eight programs,
+// glslang-tools) as GLSL 1.10, compiled and linked together (a program whose
+// fragment source names a later version, the moment blur's first pass that
+// gathers four depths a read, as that version). Eight programs,
 // sixteen shaders: the shared lighting program, the projected shadows' black,
 // the shadow-map coordinate view, the shadow map's depth and lit passes, and
 // the shadow lab's lit passes (PCF 3 x 3 and 5 x 5, the depth comparison).
@@ -98,8 +100,13 @@ public:
     std::ofstream(vert) << vertex;
     std::ofstream(frag) << fragment;
     std::string output;
-    const int status = run("'" + validator + "' --glsl-version 110 -l '" + vert.string() + "' '" +
-                               frag.string() + "'",
+    // "#version N" opening the fragment source: N, else 110.
+    const std::string versionLine = "#version ";
+    const std::string version = fragment.rfind(versionLine, 0) == 0
+                                    ? fragment.substr(versionLine.size(), 3)
+                                    : std::string("110");
+    const int status = run("'" + validator + "' --glsl-version " + version + " -l '" +
+                               vert.string() + "' '" + frag.string() + "'",
                            output);
     if (status == 0)
         return ::testing::AssertionSuccess();

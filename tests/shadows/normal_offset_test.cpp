@@ -2,7 +2,7 @@
 // bias at the values the lab advises it leaves no acne on the lit side of any start body at "High"
 // or "Low" (the bodies hanging, fallen 150 steps, and under a light tilted 45 degrees), while the
 // shadow missed in the whole view stays within a few tenths of a point of what the map misses with
-// no bias at all.
+// no bias at all; and the wide filters, at their start settings, show no acne either.
 #include "measures/accuracy.h"
 #include "live/lab_settings.h"
 #include "shadows/lab.h"
@@ -128,13 +128,13 @@ TEST_F(NormalOffset, TheAdvisedSettingCuresTheAcneOfLitBodies) {
         }
 }
 
-// The disc and soft filters at their start settings under a light 3 degrees
-// across, the bodies hanging and fallen: VSM's and ESM's blurred bounds
-// leave no acne on a lit body; the disc filters' receiver-plane bias and
-// Moment (4)'s bound leave less than the hard map at the start bias does
-// (measured: a quarter for the disc filters, near the bodies' terminators;
-// about half to three quarters for Moment (4), at their silhouettes).
-TEST_F(NormalOffset, TheSoftFiltersShowLessAcneThanTheHardMap) {
+// The disc and soft filters at their start settings, under a point-like
+// light and one 3 degrees across, the bodies hanging and fallen, leave no
+// acne on a lit body where
+// the hard map at the start bias leaves thousands of pixels: VSM's and ESM's
+// blurred bounds by themselves, the disc filters and Moment (4) with their
+// receiver-plane bias and their own normal offsets (map_variants.h).
+TEST_F(NormalOffset, TheSoftFiltersShowNoAcneWhereTheHardMapDoes) {
     for (int steps : {0, 150}) {
         mainObject->initObjects();
         for (int i = 0; i < steps; i++)
@@ -142,22 +142,20 @@ TEST_F(NormalOffset, TheSoftFiltersShowLessAcneThanTheHardMap) {
                 o.animate(mainObject->groundHeight, 0.01);
         map_lab = shadowMapLab();
         renderFrame();
-        const long hard = acneOnLitBodies();
-        for (int filter : {kFilterPcfDisc, kFilterPcss, kFilterVsm, kFilterEsm, kFilterMsm}) {
-            SCOPED_TRACE(std::string(map_filter_names[filter]) + " after " + std::to_string(steps) +
-                         " steps");
-            map_lab = shadowMapLab();
-            map_lab.filter = filter;
-            map_lab.lightSize = 3;
-            renderFrame();
-            const long acne = acneOnLitBodies();
-            if (filter == kFilterVsm || filter == kFilterEsm)
-                EXPECT_EQ(acne, 0);
-            else if (filter == kFilterMsm)
-                EXPECT_LT(acne, hard);
-            else
-                EXPECT_LT(acne, hard / 3);
-        }
+        EXPECT_GT(acneOnLitBodies(), 1000) << "the hard map's acne at the start bias";
+        for (int filter : {kFilterPcfDisc, kFilterPcss, kFilterVsm, kFilterEsm, kFilterMsm})
+            for (float lightSize : {0.0f, 3.0f}) {
+                // PCSS at light size 0 is PCF 3 x 3, a hard filter, with its acne.
+                if (filter == kFilterPcss && lightSize == 0)
+                    continue;
+                SCOPED_TRACE(std::string(map_filter_names[filter]) + " after " +
+                             std::to_string(steps) + " steps, light " + std::to_string(lightSize));
+                map_lab = shadowMapLab();
+                map_lab.filter = filter;
+                map_lab.lightSize = lightSize;
+                renderFrame();
+                EXPECT_EQ(acneOnLitBodies(), 0);
+            }
     }
 }
 

@@ -154,7 +154,8 @@ const char* debugViewShown(const viewPane& p) {
         for (int i = 0; i < 3; i++)
             if (switches[i] && (kTechniques[p.technique].debugViews & bits[i]))
                 return "a debug view is on";
-    const bool mapView = p.technique == kTechniqueMaps && (map_lab.showBox || map_lab.showDepth);
+    const bool mapView = p.technique == kTechniqueMaps &&
+                         (map_lab.showBox || map_lab.showDepth || map_lab.showCascades);
     const bool volumeView =
         p.technique == kTechniqueVolumes && (volume_lab.showLoops || volume_lab.showPrisms);
     const bool overdraw =

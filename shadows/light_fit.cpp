@@ -14,6 +14,12 @@ namespace {
 // units: rounding of the crossings, far below a texel of any map.
 constexpr double kOnFace = 1e-7;
 
+// The ground's square as a receiver is a slab this thick about its plane:
+// a box of no height would have faces of no area, whose sides point nowhere.
+// A point on the slab's top lands this far times the light's slope off its
+// place on the ground, far below a texel of any map.
+constexpr double kGroundSlab = 1e-4;
+
 // Each step of the stable far depth's ladder is this many times the last: a
 // slice at most 9 % deeper than it need be, while the camera may move about
 // a twelfth of its distance to the farthest receiver before the slices change.
@@ -111,8 +117,9 @@ hexahedron boxOf(const fitVector& low, const fitVector& high) {
 // The boxes that hold a receiver: the ground's square (flat) and each ball's box.
 std::vector<hexahedron> receiverBoxes(const fitScene& scene) {
     std::vector<hexahedron> boxes;
-    boxes.push_back(boxOf(fitVector(scene.groundLow, scene.groundLow, scene.groundZ),
-                          fitVector(scene.groundHigh, scene.groundHigh, scene.groundZ)));
+    boxes.push_back(
+        boxOf(fitVector(scene.groundLow, scene.groundLow, scene.groundZ - kGroundSlab / 2),
+              fitVector(scene.groundHigh, scene.groundHigh, scene.groundZ + kGroundSlab / 2)));
     for (const fitBall& ball : scene.balls) {
         const fitVector r(ball.radius, ball.radius, ball.radius);
         boxes.push_back(boxOf(ball.centre - r, ball.centre + r));

@@ -183,6 +183,8 @@ int main(int argc, char** argv) {
                 std::printf("%s: not scored, %s\n", name.c_str(), pane_accuracy[i].notScored);
             else
                 std::printf("%s\n", accuracyLine(name.c_str(), pane_accuracy[i].figures).c_str());
+            if (pane_accuracy[i].texels.pixels > 0)
+                std::printf("%s\n", texelRatioLine(name, pane_accuracy[i].texels).c_str());
         }
     }
 

@@ -239,24 +239,25 @@ void appendLabOptions(viewSetup* v, std::vector<int>* overlays, std::vector<opti
                           false, heading});
         heading = nullptr;
     }
-    table->push_back({"--overlay", nullptr, "KEY",
-                      listOf(overlayKeys()) +
-                          "; repeat for several (box and depth with Shadow Maps, loops and prisms "
-                          "with Shadow Volumes, overdraw with either stencil technique)",
-                      [v, overlays](optionReader& in, const std::string& o, std::string* e) {
-                          int i = 0;
-                          if (!in.choice(o, overlayKeys(), nullptr, &i, e))
-                              return false;
-                          for (int given : *overlays)
-                              if (given == i) {
-                                  *e = o + " " + overlayKeys()[i] + " is given twice";
-                                  return false;
-                              }
-                          overlays->push_back(i);
-                          setLabValue(*labFlags()[size_t(i)], &v->live, 1);
-                          return true;
-                      },
-                      true});
+    table->push_back(
+        {"--overlay", nullptr, "KEY",
+         listOf(overlayKeys()) +
+             "; repeat for several (box, depth and cascades with Shadow Maps, loops and prisms "
+             "with Shadow Volumes, overdraw with either stencil technique)",
+         [v, overlays](optionReader& in, const std::string& o, std::string* e) {
+             int i = 0;
+             if (!in.choice(o, overlayKeys(), nullptr, &i, e))
+                 return false;
+             for (int given : *overlays)
+                 if (given == i) {
+                     *e = o + " " + overlayKeys()[i] + " is given twice";
+                     return false;
+                 }
+             overlays->push_back(i);
+             setLabValue(*labFlags()[size_t(i)], &v->live, 1);
+             return true;
+         },
+         true});
 }
 
 // The tool's options: what each reads into s, and its usage. overlays

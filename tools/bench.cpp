@@ -230,15 +230,20 @@ viewSetup sweepView(const benchRow& r) {
 }
 
 // The figures against the exact shadow of one frame drawn now, the soft
-// reference converged in it, summed over the frame's panes.
-accuracyFigures measureFrame() {
+// reference converged in it, summed over the frame's panes; and the texel
+// ratio of its first shadow-map pane.
+accuracyFigures measureFrame(texelRatio* texels) {
     accuracy_requested = true;
     const int perFrame = soft_samples_per_frame;
     soft_samples_per_frame = soft_samples;
     frame();
     accuracyFigures figures;
-    for (const paneAccuracy& p : pane_accuracy)
+    *texels = texelRatio();
+    for (const paneAccuracy& p : pane_accuracy) {
         figures.add(p.figures);
+        if (texels->pixels == 0)
+            *texels = p.texels;
+    }
     soft_samples_per_frame = perFrame;
     accuracy_requested = false;
     return figures;
@@ -249,7 +254,7 @@ accuracyFigures measureFrame() {
 void measureRows(std::vector<benchRow>* rows) {
     for (benchRow& r : *rows) {
         applyView(sweepView(r));
-        r.accuracy = measureFrame();
+        r.accuracy = measureFrame(&r.texels);
     }
 }
 
@@ -263,7 +268,7 @@ void scoreRow(benchRow* r) {
     applyView(stillView(*r));
     mainObject->objects = makeBodies(r->bodies);
     advanceBodies(kScoredSteps);
-    r->accuracy = measureFrame();
+    r->accuracy = measureFrame(&r->texels);
 }
 
 // The sweep's table: each row's cost and its figures, the rows no other
@@ -374,8 +379,8 @@ bool scored(const benchRow& r) {
 void accuracyColumns(bool accuracy, std::string* head, std::string* rule) {
     if (!accuracy)
         return;
-    *head += " false % | missed % | wrong % |";
-    *rule += "--------:|---------:|--------:|";
+    *head += " false % | missed % | wrong % | texel max | texel 95 % |";
+    *rule += "--------:|---------:|--------:|----------:|-----------:|";
 }
 
 // A pass's cell: "-" where the row never drew it, "< 0.01" where it drew
@@ -416,6 +421,10 @@ void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool pas
     else if (accuracy)
         std::printf(" %7.2f | %8.2f | %7.2f |", r.accuracy.falsePercent(),
                     r.accuracy.missedPercent(), r.accuracy.wrongPercent());
+    if (accuracy && r.texels.pixels > 0)
+        std::printf(" %9.1f | %10.1f |", r.texels.largest, r.texels.percentile);
+    else if (accuracy)
+        std::printf("         - |          - |");
     std::printf("\n");
 }
 
@@ -607,6 +616,10 @@ int main(int argc, char** argv) {
         r.live.map_lab.lightSize = run.lightSize;
         r.live.map_lab.normalOffset = run.normalOffset;
         r.live.map_lab.discTaps = run.discTaps;
+        r.live.map_lab.covers = run.mapCovers;
+        r.live.map_lab.cascades = run.cascades;
+        r.live.map_lab.splitBlend = run.splitBlend;
+        r.live.map_lab.stable = run.stable;
         r.live.model_anim = run.still ? kAnimationOff : kAnimationFast;
         // The switches are the strip's, shared by every pane: only a row
         // of the volumes alone takes the counting asked for.

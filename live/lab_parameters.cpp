@@ -20,7 +20,8 @@ const char* map_covers_names[] = {"The middle of the ground", "What the camera s
 const char* map_covers_keys[] = {"middle", "view", "cascades", nullptr};
 const char* lab_cascades_keys[] = {"2", "3", "4", nullptr};
 static_assert(std::size(lab_cascades_keys) == std::size(kLabCascades) + 1, "one key per count");
-const char* map_stable_keys[] = {"off", "on", nullptr};
+const char* map_stable_keys[] = {"on", "off", nullptr};
+const int map_stable_values[] = {kStableOn, kStableOff};
 const char* volume_source_names[] = {"Bounding sphere", "The model's own edges", nullptr};
 const char* volume_source_keys[] = {"sphere", "mesh", nullptr};
 const char* stencil_pass_names[] = {"Depth-pass", "Depth-fail", "Per body", nullptr};
@@ -157,7 +158,7 @@ constexpr labParameter kTable[] = {
                       "{start}); with --map-covers cascades"),
                kCoversCascades),
     fromCovers(choice("Stable texels", "--stable", kMapsPanes, &shadowMapLab::stable, nullptr,
-                      map_stable_keys, nullptr, "stable texels %s",
+                      map_stable_keys, map_stable_values, "stable texels %s",
                       "fitted boxes keep their size and move in whole texels: {keys} (default "
                       "{start}); with --map-covers view or cascades"),
                kCoversView),

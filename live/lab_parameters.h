@@ -27,9 +27,10 @@ extern const char* lab_disc_taps_keys[];
 extern const char* map_covers_names[];
 extern const char* map_covers_keys[];
 // The cascade counts as the tools' option takes them, in the order of
-// kLabCascades; and "off" and "on" for a mapStable.
+// kLabCascades; and "on" and "off" with the mapStable each stands for.
 extern const char* lab_cascades_keys[];
 extern const char* map_stable_keys[];
+extern const int map_stable_values[];
 extern const char* volume_source_names[];
 extern const char* volume_source_keys[];
 extern const char* stencil_pass_names[];

@@ -92,9 +92,11 @@ enum mapCovers : int {
 
 // The cascades the lab offers. Two already give the near ground its own
 // map; past four each further slice costs a depth pass for ground that
-// three or four slices cover at about a texel a pixel in this scene.
+// three or four slices cover at about a texel a pixel in this scene. Three
+// at start: the ground under the camera, the middle distance and the far
+// ground, each its own.
 constexpr int kMinCascades = 2;
-constexpr int kStartCascades = 4;
+constexpr int kStartCascades = 3;
 constexpr int kMaxCascades = 4;
 constexpr int kLabCascades[] = {kMinCascades, 3, kMaxCascades};
 

@@ -12,8 +12,8 @@
 // Maps kept at once: the two panes of "Side by side" may draw at two sizes
 // ("Against resolution:"), and each keeps its own map, so that neither is
 // remade every frame; every other view draws at one size. With cascades each
-// pane keeps one map for each slice.
-constexpr int kKeptShadowMaps = 2 * kMaxCascades;
+// size keeps one map for each slice.
+constexpr int kKeptShadowMaps = 2;
 
 // The box the shadow map covers: half-widths in x and y and the height above
 // the ground, the bodies' whole fall area and their hanging height.

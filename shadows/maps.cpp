@@ -233,28 +233,41 @@ void shadowMaps::draw(const drawWorld& world) {
 }
 
 shadowMaps::~shadowMaps() {
-    for (keptShadowMap& map : kept)
-        release(map);
+    for (keptSize& row : kept)
+        for (keptShadowMap& map : row)
+            release(map);
 }
 
 keptShadowMap& shadowMaps::mapOfSize(int size, int slice) {
-    keptShadowMap* slot = &kept[0];
-    for (keptShadowMap& map : kept) {
-        if (map.size == size && map.slice == slice)
-            return map;
-        if (map.lastUsed < slot->lastUsed)
-            slot = &map;
+    // A size's row was last used when the latest of its slices was.
+    auto used = [](const keptSize& row) {
+        unsigned long last = 0;
+        for (const keptShadowMap& map : row)
+            last = std::max(last, map.lastUsed);
+        return last;
+    };
+    keptSize* row = &kept[0];
+    for (keptSize& r : kept) {
+        if (r[0].size == size) {
+            row = &r;
+            break;
+        }
+        if (used(r) < used(*row))
+            row = &r;
     }
-    // Freed here, outside any attribute push: a texture deleted while a
-    // pushed binding names it would be made again, empty, by the pop.
-    if (shadowTex == slot->texture)
-        shadowTex = nullptr;
-    release(*slot);
-    slot->size = size;
-    slot->slice = slice;
-    if (oglFramebuffer::available())
-        slot->frame = new oglFramebuffer(size, size);
-    return *slot;
+    if ((*row)[0].size != size)
+        for (keptShadowMap& map : *row) {
+            // Freed here, outside any attribute push: a texture deleted while
+            // a pushed binding names it would be made again, empty, by the pop.
+            if (shadowTex == map.texture)
+                shadowTex = nullptr;
+            release(map);
+            map.size = size;
+        }
+    keptShadowMap& map = (*row)[slice];
+    if (!map.frame && oglFramebuffer::available())
+        map.frame = new oglFramebuffer(size, size);
+    return map;
 }
 
 void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters& view, int slice) {

@@ -22,7 +22,6 @@ class shadowMapParameters;
 // frame buffers, the off-screen frame buffer whose depth is that texture.
 struct keptShadowMap {
     int size = 0;                    // texels square; 0 while the slot is empty
-    int slice = 0;                   // the cascade it holds, nearest 0
     oglTexture* texture = nullptr;   // made by the first depth pass at that size
     oglFramebuffer* frame = nullptr; // null without frame-buffer objects
     unsigned long lastUsed = 0;      // the object's use count at its last depth pass
@@ -74,12 +73,15 @@ public:
     virtual void drawWithShadows(const drawWorld& world, const shadowMapParameters& view);
 
 private:
-    keptShadowMap kept[kKeptShadowMaps];
+    // One row for each size kept, a map for each slice of the view's depth.
+    using keptSize = keptShadowMap[kMaxCascades];
+    keptSize kept[kKeptShadowMaps];
     keptShadowMap* current = nullptr; // the map of the last depth pass
     unsigned long uses = 0;           // depth passes so far, for lastUsed
 
-    // The kept map of size texels for the slice, its slot emptied and given
-    // that size and slice when none is kept; its texture is made by the depth pass.
+    // The kept map of size texels for the slice: the row of that size, or
+    // the row used least recently emptied and given that size; its texture
+    // is made by the depth pass.
     keptShadowMap& mapOfSize(int size, int slice);
     // The scene lit from view's map, through the lab's program.
     void litScene(const drawWorld& world, const shadowMapParameters& view);

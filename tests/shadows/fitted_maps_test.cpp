@@ -170,6 +170,7 @@ TEST_F(FittedMaps, ShowCascadesTintsEachSliceAndTheSplitsShowNoSeam) {
     viewSetup v = restingBodies(kCoversCascades);
     v.pitch = -25; // the view reaches far over the ground
     v.eye = {0.3f, -6.0f, 2.0f};
+    v.live.map_lab.cascades = kMaxCascades;
     v.live.map_lab.showCascades = true;
     applyView(v);
     renderFrame();

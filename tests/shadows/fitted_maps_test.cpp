@@ -4,12 +4,13 @@
 // cascades give every resting body its shadow against the exact one; the
 // cascades' splits show no seam; stable texels hold the shadow's edges on
 // the ground while the camera pans, which they do not without; "Show
-// cascades" tints each slice; and the texel-to-pixel ratio matches the map's
-// texel and the pixel's footprint on the ground seen straight from above.
+// cascades" tints each slice; every filter reads its slices' maps; and the texel-to-pixel ratio
+// matches the map's texel and the pixel's footprint on the ground seen straight from above.
 #include "frame/frame.h"
 #include "frame/techniques.h"
 #include "frame/view_setup.h"
 #include "live/camera.h"
+#include "live/lab_parameters.h"
 #include "measures/accuracy.h"
 #include "shadows/lab.h"
 #include "ogl/texture.h"
@@ -143,6 +144,25 @@ TEST_F(FittedMaps, FittedBoxesAndCascadesGiveTheRestingBodiesTheirShadows) {
                 << "the shadow of the body at " << b.pos.x << ", " << b.pos.y;
         }
         EXPECT_TRUE(!c.everyShadow || seen > 4) << seen << " shadows seen";
+    }
+}
+
+TEST_F(FittedMaps, EveryFilterDrawsItsShadowsFromEachCascade) {
+    // Each filter's lookup reads its slice's map, its kernel in that map's
+    // texels: every one finds the resting bodies' shadows that the middle's
+    // box loses, and adds no false shadow at the splits.
+    for (int filter = 0; map_filter_names[filter]; filter++) {
+        SCOPED_TRACE(map_filter_names[filter]);
+        viewSetup middle = restingBodies(kCoversMiddle);
+        middle.live.map_lab.filter = filter;
+        const double lost = measured(middle).missedPercent();
+        viewSetup v = restingBodies(kCoversCascades);
+        v.live.map_lab.filter = filter;
+        v.live.map_lab.cascades = kMaxCascades;
+        v.live.map_lab.stable = kStableOff;
+        const accuracyFigures f = measured(v);
+        EXPECT_LT(f.missedPercent(), 0.65 * lost);
+        EXPECT_LT(f.wrongPercent(), 0.15);
     }
 }
 

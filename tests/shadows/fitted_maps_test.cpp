@@ -4,7 +4,8 @@
 // cascades give every resting body its shadow against the exact one; the
 // cascades' splits show no seam; stable texels hold the shadow's edges on
 // the ground while the camera pans, which they do not without; "Show
-// cascades" tints each slice; every filter reads its slices' maps; and the texel-to-pixel ratio
+// cascades" tints each slice; every filter reads its slices' maps, and the
+// probe the map of its pixel's slice; and the texel-to-pixel ratio
 // matches the map's texel and the pixel's footprint on the ground seen straight from above.
 #include "frame/frame.h"
 #include "frame/techniques.h"
@@ -12,6 +13,8 @@
 #include "live/camera.h"
 #include "live/lab_parameters.h"
 #include "measures/accuracy.h"
+#include "measures/probe.h"
+#include "measures/probe_pick.h"
 #include "shadows/lab.h"
 #include "ogl/texture.h"
 #include "shadows/maps.h"
@@ -19,6 +22,8 @@
 #include "support/app_fixture.h"
 
 #include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -247,6 +252,39 @@ TEST_F(FittedMaps, ShowCascadesTintsEachSliceAndTheSplitsShowNoSeam) {
         }
     ASSERT_GT(bandPixels, 100);
     EXPECT_LE(double(bandWrong) / bandPixels, 2.0 * allWrong / allPixels + 0.01);
+}
+
+TEST_F(FittedMaps, TheProbeReadsTheMapOfThePixelsCascade) {
+    viewSetup v = restingBodies(kCoversCascades);
+    v.live.map_lab.cascades = kMaxCascades;
+    v.live.map_lab.showCascades = true;
+    applyView(v);
+    renderFrame();
+    const std::array<GLint, 4> box = viewportBox();
+    const std::vector<unsigned char> tinted = viewportPixels();
+    v.live.map_lab.showCascades = false;
+    int probed = 0;
+    for (int row = 5; row < box[3]; row += box[3] / 9) {
+        const int x = box[2] / 2 + 17;
+        const int slice = sliceOfPixel(&tinted[(size_t(row) * size_t(box[2]) + size_t(x)) * 4]);
+        if (slice < 0)
+            continue; // the sky, or a body too dark to tell
+        SCOPED_TRACE("row " + std::to_string(row) + ", slice " + std::to_string(slice));
+        applyView(v);
+        probe_pick(box[0] + x, glutGet(GLUT_WINDOW_HEIGHT) - 1 - (box[1] + row));
+        renderFrame();
+        const probeFacts* f = probe_facts();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->cascades, kMaxCascades);
+        EXPECT_EQ(f->cascade, slice);
+        EXPECT_FALSE(f->outsideMap) << "the slice's map holds the point";
+        const std::string line = "cascade " + std::to_string(slice + 1) + " of 4";
+        EXPECT_TRUE(std::any_of(probe_lines().begin(), probe_lines().end(),
+                                [&](const std::string& l) { return l.rfind(line, 0) == 0; }));
+        probed++;
+    }
+    probe_clear();
+    EXPECT_GE(probed, 4);
 }
 
 // Each slice's light view and its map's depths, rows bottom first, as the

@@ -104,10 +104,12 @@ constexpr int kLabCascades[] = {kMinCascades, 3, kMaxCascades};
 // steps of depth, to 1, each slice the same number of times deeper than the
 // last. Even steps spend most texels far away, where a pixel covers much
 // ground; the logarithmic steps match a texel to a pixel at every depth but
-// leave the first slice a sliver in front of the eye. Halfway (the practical
-// split scheme's usual choice) gives the ground under the camera a slice of
-// its own and the far ground two or three.
-constexpr float kStartSplitBlend = 0.5f;
+// leave the first slice a sliver in front of the eye. Three quarters of the
+// way to logarithmic: measured in the start view with the bodies down (the
+// light 30 degrees off overhead), four stable cascades shadow 1.5 % of the
+// pixels wrongly at 0.75, against 2.4 % halfway (the practical split
+// scheme's usual choice), 1.6 % at 0.9 and at 1.
+constexpr float kStartSplitBlend = 0.75f;
 constexpr float kMaxSplitBlend = 1.0f;
 
 // Whether a fitted box keeps its size as the view turns and moves in whole

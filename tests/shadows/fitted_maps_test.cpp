@@ -42,6 +42,9 @@ viewSetup restingBodies(int covers) {
     v.live.shadow_mode = kTechniqueMaps;
     v.live.light1Mat = lightRotation(30, 120);
     v.live.map_lab.covers = covers;
+    // Halfway between even and logarithmic splits: the far half of this view
+    // holds as many bodies as the near.
+    v.live.map_lab.splitBlend = 0.5f;
     v.eye = {0.3f, -13.0f, 8.0f};
     v.pitch = -33;
     v.steps = 3000;

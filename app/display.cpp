@@ -92,7 +92,8 @@ void main_display() {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     frame_panes = layoutPanes(compare_mode, shadow_mode, compare_against, viewport[0], viewport[1],
-                              viewport[2], viewport[3], shadowmap_res, compare_against_resolution);
+                              viewport[2], viewport[3], shadowmap_res, compare_against_resolution,
+                              lab_variants);
     std::vector<int> techniques;
     for (const viewPane& p : frame_panes)
         techniques.push_back(p.technique);

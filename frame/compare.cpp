@@ -11,6 +11,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -26,8 +27,11 @@ const std::string kAllPanesName = std::string("All ") + kCountWords[kStripTechni
 
 } // namespace
 
-const char* compare_mode_names[] = {"Off", "Side by side", kAllPanesName.c_str(), nullptr};
+const char* compare_mode_names[] = {"Off", "Side by side", kAllPanesName.c_str(), "Lab variants",
+                                    nullptr};
 std::vector<viewPane> frame_panes;
+const std::vector<labVariant> kDefaultLabVariants = {{"this lab", std::nullopt},
+                                                     {"start values", shadowMapLab()}};
 
 namespace {
 
@@ -52,9 +56,25 @@ viewPane gridPane(int x, int y, int w, int h, int columns, int rows, int column,
 } // namespace
 
 std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int x, int y, int w,
-                                  int h, int stripResolution, int againstResolution) {
+                                  int h, int stripResolution, int againstResolution,
+                                  const std::vector<labVariant>& variants) {
     std::vector<viewPane> panes;
     switch (mode) {
+    case compare_lab_variants: {
+        const std::vector<labVariant>& shown = variants.empty() ? kDefaultLabVariants : variants;
+        const int count = std::min(int(shown.size()), kMaxPanes);
+        const int columns = count <= kVariantsInARow ? count : gridColumns(count);
+        const int rows = (count + columns - 1) / columns;
+        for (int i = 0; i < count; i++) {
+            panes.push_back(gridPane(x, y, w, h, columns, rows, i % columns, i / columns));
+            panes.back().technique = stripTechnique;
+            panes.back().stripSwitches = true;
+            panes.back().resolution = stripResolution;
+            panes.back().lab = shown[size_t(i)].lab;
+            panes.back().variant = shown[size_t(i)].name;
+        }
+        break;
+    }
     case compare_side_by_side:
         for (int column = 0; column < 2; column++) {
             panes.push_back(gridPane(x, y, w, h, 2, 1, column, 0));
@@ -81,11 +101,16 @@ std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int
     return panes;
 }
 
+const shadowMapLab& paneLab(const viewPane& p) {
+    return p.lab ? *p.lab : map_lab;
+}
+
 std::string paneMapSize(const std::vector<viewPane>& panes, size_t pane, int stripResolution) {
     if (pane >= panes.size() || kTechniques[panes[pane].technique].buffer != shadowBuffer::map)
         return "";
-    if (map_lab.mapSize != kMapSizeFromStrip)
-        return std::to_string(map_lab.mapSize);
+    const int labSize = paneLab(panes[pane]).mapSize;
+    if (labSize != kMapSizeFromStrip)
+        return std::to_string(labSize);
     for (const viewPane& p : panes)
         if (kTechniques[p.technique].buffer == shadowBuffer::map && p.resolution != stripResolution)
             return shadowmap_res_names[panes[pane].resolution];
@@ -95,7 +120,11 @@ std::string paneMapSize(const std::vector<viewPane>& panes, size_t pane, int str
 std::string paneName(const std::vector<viewPane>& panes, size_t pane, int stripResolution) {
     std::string name = pane_technique_name(panes[pane].technique);
     const std::string size = paneMapSize(panes, pane, stripResolution);
-    return size.empty() ? name : name + " (" + size + ")";
+    if (!size.empty())
+        name += " (" + size + ")";
+    if (!panes[pane].variant.empty())
+        name += ": " + panes[pane].variant;
+    return name;
 }
 
 void drawPanes(drawWorld& world, shadowMethod* const* techniques,
@@ -123,6 +152,10 @@ void drawPanes(drawWorld& world, shadowMethod* const* techniques,
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         set_frame_state();
         shadowmap_res = p.resolution;
+        // The pane's own lab stands in for the live one while it is drawn
+        // and measured, so that every reader of map_lab sees the pane's.
+        const shadowMapLab liveLab = map_lab;
+        map_lab = paneLab(p);
         {
             std::optional<switchesOff> off;
             if (!p.stripSwitches)
@@ -132,6 +165,7 @@ void drawPanes(drawWorld& world, shadowMethod* const* techniques,
         shadowmap_res = stripResolution;
         if (drawn)
             drawn(world, int(i));
+        map_lab = liveLab;
         glDisable(GL_SCISSOR_TEST);
         Check("Drawing a pane");
     }

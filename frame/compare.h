@@ -8,12 +8,16 @@
 // pane draws its shadow map at the strip's "Resolution:" but the right pane
 // of "Side by side", which may have one of its own ("Against resolution:"),
 // so that a coarse map can be seen beside a fine one. The shadow lab's map
-// size, when one is chosen there, stands in for both (map_params.h).
+// size, when one is chosen there, stands in for both (map_params.h). "Lab
+// variants" shows the strip's technique once per pane, each drawn with a
+// shadow lab of its own (labVariant, live/settings.h) and named by it, so
+// that one setting can be seen beside another under the same picture.
 #pragma once
 
 #include "frame/techniques.h"
 #include "live/settings.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,8 +39,16 @@ constexpr int gridColumns(int count) {
 }
 constexpr int kAllSixColumns = gridColumns(kStripTechniqueCount);
 constexpr int kAllSixRows = (kStripTechniqueCount + kAllSixColumns - 1) / kAllSixColumns;
-// The most panes a frame has: "All six"'s, or the two of "Side by side".
+// The most panes a frame has: "All six"'s, or the two of "Side by side";
+// "Lab variants" shows no more than these, its first ones.
 constexpr int kMaxPanes = kStripTechniqueCount > 2 ? kStripTechniqueCount : 2;
+// Up to this many lab variants stand in one row, each as tall as the view,
+// so that they compare at a glance; more fill a grid as "All six" does.
+constexpr int kVariantsInARow = 3;
+
+// The panes of "Lab variants" while a view names none: the lab as the
+// Shadow map section sets it, beside its start values.
+extern const std::vector<labVariant> kDefaultLabVariants;
 
 // One pane: its viewport, window pixels from the bottom left, and its technique.
 struct viewPane {
@@ -44,6 +56,10 @@ struct viewPane {
     int technique;      // index into against_names()
     bool stripSwitches; // drawn with the strip's switches; otherwise with them off
     int resolution;     // index into shadowmap_res_names: its shadow map's resolution
+    // The shadow lab it draws and is measured with in place of map_lab, and
+    // the variant's name its label adds; none and "" but in "Lab variants".
+    std::optional<shadowMapLab> lab = std::nullopt;
+    std::string variant = std::string();
 };
 
 // The panes of a mode over the viewport (x, y, w, h), in the order they are
@@ -54,18 +70,24 @@ struct viewPane {
 // the viewport's right and bottom edges. Every pane has
 // the strip's resolution stripResolution, but the right pane of "Side by side",
 // which has againstResolution unless that is kAgainstResolutionFromStrip.
+// "Lab variants" lays out one pane of the strip's technique per entry of
+// variants (kDefaultLabVariants when it is empty), at most kMaxPanes.
 std::vector<viewPane> layoutPanes(int mode, int stripTechnique, int against, int x, int y, int w,
-                                  int h, int stripResolution, int againstResolution);
+                                  int h, int stripResolution, int againstResolution,
+                                  const std::vector<labVariant>& variants = {});
+// The shadow lab pane p draws with: its own, else the live map_lab.
+const shadowMapLab& paneLab(const viewPane& p);
 
 // The shadow-map size that pane `pane` of `panes` draws at, as its label
-// names it, or "" where the label names none. A "Shadow Maps" pane names the
+// names it, or "" where the label names none. A "Shadow Maps" pane names its
 // shadow lab's "Map size" when one is chosen there ("2048", the size in
 // effect whatever the strip says), and otherwise its resolution ("Low")
 // where the frame's "Shadow Maps" panes do not all draw at the strip's
 // stripResolution: then each of them says which it is.
 std::string paneMapSize(const std::vector<viewPane>& panes, size_t pane, int stripResolution);
 // Pane `pane`'s technique and, in brackets, the map size its label names
-// ("Shadow Maps (Low)"): how every list of the panes' figures names them,
+// ("Shadow Maps (Low)"), then its lab variant's name after a colon
+// ("Shadow Maps: bias 0"): how every list of the panes' figures names them,
 // so that two "Shadow Maps" panes are told apart.
 std::string paneName(const std::vector<viewPane>& panes, size_t pane, int stripResolution);
 
@@ -76,8 +98,10 @@ extern std::vector<viewPane> frame_panes;
 // One frame of the world in the panes, with techniques[i] for technique i:
 // the world's frame start once, every pane in its own viewport and scissor
 // from the state every frame starts from and with its own resolution in
-// shadowmap_res, the world's frame end once. The viewport is the whole 3D
-// viewport again afterwards, the scissor test off and shadowmap_res as it was.
+// shadowmap_res (and its own lab, where it has one, in map_lab, while it is
+// drawn and measured), the world's frame end once. The viewport is the whole
+// 3D viewport again afterwards, the scissor test off and shadowmap_res and
+// map_lab as they were.
 // pane(i) is called before pane i is drawn, so a caller can time it;
 // drawn(world, i) after it, in its viewport, so a caller can measure it.
 void drawPanes(drawWorld& world, shadowMethod* const* techniques,

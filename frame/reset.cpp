@@ -2,12 +2,14 @@
 #include "frame/reset.h"
 
 #include "frame/frame.h"
+#include "frame/view_setup.h"
 #include "live/camera.h"
 #include "live/settings.h"
 #include "scene/world.h"
 
 void resetCamera() {
-    oglCameraPlace(kStartEye, kStartOrientation);
+    const groundShape& ground = groundOf(ground_mode);
+    oglCameraPlace(ground.eye, viewFrame(0, ground.pitch));
 }
 
 void resetLight() {

@@ -7,7 +7,8 @@
 #pragma once
 
 // The eye at its start position looking along the start orientation, the
-// smoothed view on it at once, as in the first frame.
+// smoothed view on it at once, as in the first frame; the eye where the
+// chosen ground (ground_mode) puts it (groundShape).
 void resetCamera();
 // The light ball back to the identity: the light straight overhead.
 void resetLight();

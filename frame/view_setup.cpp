@@ -2,7 +2,6 @@
 #include "frame/view_setup.h"
 
 #include "frame/frame.h"
-#include "frame/reset.h"
 #include "scene/world.h"
 
 #include <cmath>
@@ -12,7 +11,7 @@ using qel::kPi;
 void applyView(const viewSetup& view) {
     live_settings = view.live;
     oglCameraPlace(view.eye, viewFrame(view.yaw, view.pitch));
-    dropBodies();
+    mainObject->initObjects();
     advanceBodies(view.steps);
 }
 

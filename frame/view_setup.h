@@ -30,8 +30,9 @@ struct viewSetup {
 
 // Sets the live settings (the strip's, the Compare section's and the shadow
 // lab's, with both balls) and the camera, with the smoothed view on it at
-// once; rebuilds the bodies in their start states and advances them by the
-// set-up's steps.
+// once; rebuilds the bodies in their start states, on the ground and spread
+// as its live settings choose (ground_mode, ground_spread), and advances
+// them by the set-up's steps.
 void applyView(const viewSetup& view);
 // Advances the world's bodies by that many steps of kStepSeconds.
 void advanceBodies(int steps);

@@ -29,11 +29,16 @@ int& compare_against = live_settings.compare_against;
 int& compare_against_resolution = live_settings.compare_against_resolution;
 shadowMapLab& map_lab = live_settings.map_lab;
 shadowVolumeLab& volume_lab = live_settings.volume_lab;
+std::vector<labVariant>& lab_variants = live_settings.lab_variants;
+int& ground_mode = live_settings.ground_mode;
+double& ground_spread = live_settings.ground_spread;
 int win_h = 0;
 
 const char* shadowmap_res_names[] = {"High", "Med", "Low", nullptr};
 const char* model_mode_names[] = {"Sphere", "Teapot", "Torus", "Plane", nullptr};
 const char* model_anim_names[] = {"Off", "Fast", "Slow", nullptr};
+const char* ground_mode_names[] = {"The start ground", "The large ground", nullptr};
+const char* ground_mode_keys[] = {"start", "large", nullptr};
 
 int name_count(const char* const* names) {
     int n = 0;

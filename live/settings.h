@@ -10,7 +10,10 @@
 #include "live/lab_settings.h"
 #include "qel/vector.h"
 
+#include <optional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 extern int win_h; // main window height at the last reshape; 0 before
 
@@ -18,6 +21,9 @@ extern int win_h; // main window height at the last reshape; 0 before
 extern const char* shadowmap_res_names[];
 extern const char* model_mode_names[];
 extern const char* model_anim_names[];
+// The "Ground:" list (the Reset section), and the tools' keys for it.
+extern const char* ground_mode_names[];
+extern const char* ground_mode_keys[];
 
 // The entries of a null-terminated name table: the number of values its list
 // box can store.
@@ -38,18 +44,41 @@ enum techniqueIndex : int {
 enum resolutionIndex : int { kResolutionHigh, kResolutionMed, kResolutionLow };
 enum modelIndex : int { kModelSphere, kModelTeapot, kModelTorus, kModelPlane };
 enum animationIndex : int { kAnimationOff, kAnimationFast, kAnimationSlow };
+enum groundIndex : int { kGroundStart, kGroundLarge, kGroundKinds };
+
+// ground_spread's start: the bodies are spread as far as the chosen ground's
+// own placement (the start ground's is the fall area, where they start today).
+constexpr double kSpreadOfGround = 0;
 
 // The technique shown at start-up.
 constexpr int kStartShadowMode = kTechniqueVolumes;
 
 // The "Compare:" list of the Explore window (frame/compare.h).
-enum compareMode { compare_off = 0, compare_side_by_side = 1, compare_all_six = 2 };
+enum compareMode {
+    compare_off = 0,
+    compare_side_by_side = 1,
+    compare_all_six = 2,
+    compare_lab_variants = 3, // the strip's technique once per lab variant
+};
 // compare_against_resolution's start: the right pane draws at the strip's
 // "Resolution:", so that "Side by side" shows by default what it always has.
 constexpr int kAgainstResolutionFromStrip = -1;
 // The technique the right pane of "Side by side" starts with: the other
 // exact one beside the start-up "Shadow Volumes".
 constexpr int kStartAgainst = kTechniqueMaps;
+
+// One pane of "Lab variants": the shadow lab it draws the strip's technique
+// with, and the name its label gives it, so that a view can show the same
+// technique with the lab set several ways at once.
+struct labVariant {
+    std::string name;                // its label's, after the technique's name
+    std::optional<shadowMapLab> lab; // its own lab; none: the live map_lab, as the section sets it
+
+    bool operator==(const labVariant& other) const {
+        return name == other.name && lab == other.lab;
+    }
+    bool operator!=(const labVariant& other) const { return !(*this == other); }
+};
 
 // Every live setting with its start value: the strip's, the Explore window's
 // Compare section's and the shadow lab's. One instance, live_settings, holds
@@ -74,12 +103,20 @@ struct liveSettings {
     int compare_against_resolution = kAgainstResolutionFromStrip;
     shadowMapLab map_lab;       // the Explore window's "Shadow map" section
     shadowVolumeLab volume_lab; // its "Shadow volumes" section
+    // The panes of "Lab variants", from the left; none: the lab as set
+    // beside its start values (kDefaultLabVariants of frame/compare.h).
+    std::vector<labVariant> lab_variants;
+    int ground_mode = kGroundStart; // index into ground_mode_names, the Reset section's "Ground:"
+    // kSpreadOfGround, or the half-width of the square about the ground's
+    // middle the bodies are dropped over (at least the fall area's).
+    double ground_spread = kSpreadOfGround;
 
     // Every setting above, for comparing them all at once.
     auto tie() const {
         return std::tie(shadow_mode, shadow_detail1, shadow_detail2, shadow_detail3, shadowmap_res,
                         model_mode, model_anim, gui_modelMat, light1Mat, compare_mode,
-                        compare_against, compare_against_resolution, map_lab, volume_lab);
+                        compare_against, compare_against_resolution, map_lab, volume_lab,
+                        lab_variants, ground_mode, ground_spread);
     }
     bool operator==(const liveSettings& other) const { return tie() == other.tie(); }
     bool operator!=(const liveSettings& other) const { return !(*this == other); }
@@ -101,6 +138,9 @@ extern int& compare_against;
 extern int& compare_against_resolution;
 extern shadowMapLab& map_lab;
 extern shadowVolumeLab& volume_lab;
+extern std::vector<labVariant>& lab_variants;
+extern int& ground_mode;
+extern double& ground_spread;
 
 // Relabels the strip's three "Detail" check boxes (check_detail1..3 of
 // detail_boxes.h), in that order, unless a switchesOff lives; a label that is

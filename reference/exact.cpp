@@ -32,11 +32,13 @@ const std::string& exactUnavailable() {
 }
 
 void syncExactScene(const drawWorld& world) {
-    static bool groundSet = false;
+    // The ground's square the scene holds; none before the first sync.
+    static double groundLow = 0, groundHigh = 0;
     exactScene& scene = exact_scene();
-    if (!groundSet) {
+    if (groundLow != world.groundLow || groundHigh != world.groundHigh) {
         scene.setGround(groundTriangles(world));
-        groundSet = true;
+        groundLow = world.groundLow;
+        groundHigh = world.groundHigh;
     }
     if (model_mode >= 0 && model_mode < name_count(model_mode_names) && !scene.hasMesh(model_mode))
         scene.setMesh(model_mode, unitModelTriangles(world));
@@ -51,8 +53,9 @@ std::vector<float> sceneViewKey(const drawWorld& world) {
     glGetFloatv(GL_PROJECTION_MATRIX, key.data());
     GLint v[4];
     glGetIntegerv(GL_VIEWPORT, v);
-    key.insert(key.end(), {float(v[2]), float(v[3]), float(model_mode), world.lightDir.x,
-                           world.lightDir.y, world.lightDir.z});
+    key.insert(key.end(),
+               {float(v[2]), float(v[3]), float(model_mode), world.lightDir.x, world.lightDir.y,
+                world.lightDir.z, float(world.groundLow), float(world.groundHigh)});
     for (size_t i = 0; i < world.objects.size(); i++) {
         const qel::mat4 m = bodyPlacement(world, int(i));
         key.insert(key.end(), m.data(), m.data() + 16);

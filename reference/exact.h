@@ -36,7 +36,8 @@ void syncExactScene(const drawWorld& world);
 
 // What a view's depth, its truth and "None"'s picture of it depend on: the
 // camera (the current projection matrix), the current viewport's size, the
-// light's direction, the model kind and every body's placement and colour.
+// light's direction, the model kind, the ground's square and every body's
+// placement and colour.
 std::vector<float> sceneViewKey(const drawWorld& world);
 
 // A view's truth (pixelTruth per pixel, bottom row first) and, when asked

@@ -8,6 +8,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+
 namespace {
 
 // The feedback view's size in pixels; any size maps back exactly, this one
@@ -17,9 +19,10 @@ constexpr int kCaptureViewport = 1024;
 // it doubles until the drawing fits.
 constexpr size_t kFeedbackStart = size_t(1) << 20;
 // The unit models reach at most 1.78 from their origin (modelReach); the
-// start ground runs from kStartGroundLow to kStartGroundHigh (scene/world.h).
+// ground's capture reaches this far past its farthest edge (the start
+// ground's, kStartGroundHigh, then lies 4 units within a span of 25).
 constexpr float kModelSpan = 2.0f;
-constexpr float kGroundSpan = 25.0f;
+constexpr double kGroundSpanMargin = 4.0;
 
 void drawGroundOf(const drawWorld& world) {
     world.drawGround();
@@ -113,5 +116,6 @@ triangleList unitModelTriangles(const drawWorld& world) {
 }
 
 triangleList groundTriangles(const drawWorld& world) {
-    return drawnTriangles(drawGroundOf, world, kGroundSpan);
+    const double reach = std::max(-world.groundLow, world.groundHigh);
+    return drawnTriangles(drawGroundOf, world, float(reach + kGroundSpanMargin));
 }

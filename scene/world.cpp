@@ -7,6 +7,7 @@
 #include "ogl/check.h"
 #include "ogl/program.h"
 #include "ogl/readback.h"
+#include "qel/random.h"
 #include "scene/flatten.h"
 #include "shadows/method.h"
 
@@ -24,6 +25,10 @@ static const double kMaxAnimStep = 0.1;
 // "Slow" runs at this fraction of real time.
 static const double kSlowFactor = 0.01;
 
+// The spread bodies' moves come from a generator of their own, any seed but
+// the bodies' (1).
+static const int kSpreadSeed = 2;
+
 static const char* kLightingVertex =
     "/* Vertex program */\nuniform mat4 clipFmWorld;\nvarying vec4 color;\nvarying vec3 "
     "normal;\nvoid main(void) { \n\tvec4 world=gl_ModelViewMatrix*gl_Vertex; /* world coords */ "
@@ -39,8 +44,44 @@ drawWorld::drawWorld() : readback(new oglReadback) {
     initObjects();
 }
 
+const groundShape& groundOf(int mode) {
+    return kGrounds[mode >= 0 && mode < kGroundKinds ? mode : kGroundStart];
+}
+
+double largestSpread(const groundShape& ground) {
+    return std::min(-ground.low, ground.high) - kRollReach;
+}
+
+double spreadOn(int ground, double spread) {
+    return spread != kSpreadOfGround ? spread : groundOf(ground).spread;
+}
+
 void drawWorld::initObjects() {
-    objects = makeBodies(kBodyCount);
+    placeBodies(kBodyCount);
+}
+
+void drawWorld::placeBodies(int count) {
+    followGround();
+    spread = spreadOn(ground_mode, ground_spread);
+    objects = makeBodies(count);
+    spreadBodies(&objects, spread);
+}
+
+void spreadBodies(std::vector<drawObject>* bodies, double spread) {
+    const double reach = spread - kFallAreaHalfWidth;
+    if (reach <= 0)
+        return;
+    qel::Random48 random(kSpreadSeed);
+    for (drawObject& o : *bodies) {
+        o.pos.x += (2 * random.nextFloat() - 1) * reach;
+        o.pos.y += (2 * random.nextFloat() - 1) * reach;
+    }
+}
+
+void drawWorld::followGround() {
+    const groundShape& ground = groundOf(ground_mode);
+    groundLow = ground.low;
+    groundHigh = ground.high;
 }
 
 bool drawWorld::allBodiesLeft() const {
@@ -48,8 +89,8 @@ bool drawWorld::allBodiesLeft() const {
     for (const drawObject& o : objects) {
         const qel::Vector4dT<float> at = qel::Vector3dT<float>(o.pos) * modelMat;
         // How far the centre lies beyond the square along x and along y.
-        const double dx = std::max(std::fabs(at.x) - kFallAreaHalfWidth, 0.0);
-        const double dy = std::max(std::fabs(at.y) - kFallAreaHalfWidth, 0.0);
+        const double dx = std::max(std::fabs(at.x) - spread, 0.0);
+        const double dy = std::max(std::fabs(at.y) - spread, 0.0);
         const double r = o.radius * reach;
         if (dx * dx + dy * dy <= r * r)
             return false;
@@ -81,6 +122,7 @@ void drawWorld::beginFrame() {
     lightDir = qel::Vector3dT<float>(light[8], light[9], light[10]);
     flatten = make_flatten(groundHeight + kShadowLift, lightDir);
     modelMat = gui_modelMat;
+    followGround();
     oglCameraAdvance(1.0f);
 }
 
@@ -91,7 +133,8 @@ void drawWorld::drawView(shadowMethod& shadow) {
     // takes models to world coordinates, which the shaders rely on.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(kFieldOfViewDegrees, viewportAspect(), kNearDistance, kFarDistance);
+    viewNear = nearDistance(camera);
+    gluPerspective(kFieldOfViewDegrees, viewportAspect(), viewNear, kFarDistance);
     oglCameraApply();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -152,16 +195,28 @@ void drawWorld::drawScene() const {
         glEnable(GL_BLEND);
 }
 
-// kNearDistance along the view, and across it tan(fov / 2) of that up and
-// aspect times as much to the side.
-double nearCornerDistance(double aspect) {
+// The near distance along the view, and across it tan(fov / 2) of that up
+// and aspect times as much to the side.
+double nearCornerDistance(double aspect, double nearDistance) {
     const double halfHeight = std::tan(kFieldOfViewDegrees * 0.5 * qel::kPi / 180.0);
     const double halfWidth = halfHeight * aspect;
-    return kNearDistance * std::sqrt(1.0 + halfHeight * halfHeight + halfWidth * halfWidth);
+    return nearDistance * std::sqrt(1.0 + halfHeight * halfHeight + halfWidth * halfWidth);
+}
+
+double drawWorld::nearDistance(const qel::Vector3dT<float>& eye) const {
+    double nearest = std::fabs(double(eye.z) - groundHeight);
+    const double reach = modelReach(model_mode);
+    for (const drawObject& o : objects) {
+        const qel::Vector4dT<float> centre = qel::Vector3dT<float>(o.pos) * modelMat;
+        const qel::Vector3dT<double> apart(centre.x - eye.x, centre.y - eye.y, centre.z - eye.z);
+        nearest =
+            std::min(nearest, std::sqrt(qel::dot(apart, apart)) - std::fabs(o.radius) * reach);
+    }
+    return std::max(kNearDistance, nearest / kNearRatio);
 }
 
 bool drawWorld::eyeClearOfBodies(const qel::Vector3dT<float>& eye, double aspect) const {
-    const double nearReach = nearCornerDistance(aspect);
+    const double nearReach = nearCornerDistance(aspect, nearDistance(eye));
     const double reach = modelReach(model_mode);
     for (const drawObject& o : objects) {
         const qel::Vector4dT<float> centre = qel::Vector3dT<float>(o.pos) * modelMat;

@@ -93,7 +93,7 @@ template <size_t N> void figuresTable(const figureColumn (&columns)[N]) {
         ImGui::PushTextWrapPos(0.0f);
         // A pane not scored is greyed, its figures left out (the reason below).
         ImGui::BeginDisabled(!scored);
-        flowText(pane_technique_name(frame_panes[i].technique));
+        flowText(paneName(frame_panes, i, shadowmap_res).c_str());
         ImGui::EndDisabled();
         ImGui::PopTextWrapPos();
         for (const figureColumn& c : columns) {
@@ -169,7 +169,7 @@ void sectionText() {
         if (pane_accuracy[i].notScored)
             ImGui::TextDisabled("%s: not scored, %s: the picture is that view's, not the "
                                 "technique's shadow.",
-                                pane_technique_name(frame_panes[i].technique),
+                                paneName(frame_panes, i, shadowmap_res).c_str(),
                                 pane_accuracy[i].notScored);
     // Beside the figures, each shadow-map pane's texels on the screen.
     for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++)

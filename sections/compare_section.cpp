@@ -96,15 +96,14 @@ std::string fittedLabel(const std::string& whole, const std::string& name, const
 
 std::string shown_pane_label(size_t i) {
     const viewPane& p = frame_panes[i];
-    const std::string mapSize = paneMapSize(frame_panes, i, shadowmap_res);
-    const char* size = mapSize.empty() ? nullptr : mapSize.c_str();
+    const std::string paneNamed = paneName(frame_panes, i, shadowmap_res);
     const bool measured =
         i < pane_accuracy.size() && pane_accuracy[i].measured && !pane_accuracy[i].notScored;
     const double wrongPercent = measured ? pane_accuracy[i].figures.wrongPercent() : -1;
-    char whole[96], wrong[96], name[96];
-    pane_label(whole, sizeof whole, p.technique, size, paneMs(int(i)), wrongPercent);
-    pane_label(wrong, sizeof wrong, p.technique, size, 0, wrongPercent);
-    pane_label(name, sizeof name, p.technique, size, 0, -1);
+    char whole[160], wrong[160], name[160];
+    pane_label(whole, sizeof whole, paneNamed.c_str(), paneMs(int(i)), wrongPercent);
+    pane_label(wrong, sizeof wrong, paneNamed.c_str(), 0, wrongPercent);
+    pane_label(name, sizeof name, paneNamed.c_str(), 0, -1);
     return fittedLabel(whole, name, std::string(wrong).substr(strlen(name)),
                        float(p.width) - 2 * (kLabelInset + kLabelPadding));
 }
@@ -136,13 +135,7 @@ void paneLabels() {
     }
 }
 
-void pane_label(char* out, int size, int technique, const char* resolution, double ms,
-                double wrongPercent) {
-    char name[64];
-    if (resolution)
-        snprintf(name, sizeof name, "%s (%s)", pane_technique_name(technique), resolution);
-    else
-        snprintf(name, sizeof name, "%s", pane_technique_name(technique));
+void pane_label(char* out, int size, const char* name, double ms, double wrongPercent) {
     char cost[32] = "", wrong[32] = "";
     if (ms > 0)
         snprintf(cost, sizeof cost, "  %.2f ms", ms);

@@ -17,9 +17,8 @@ void paneLabels();
 // frame.
 std::string shown_pane_label(size_t i);
 
-// The label of a pane: its technique's name, its shadow map's size in
-// brackets where one is given (paneMapSize of compare.h) and, once
+// The label of a pane: its name as paneName of compare.h gives it (the
+// technique, the map size in brackets, the lab variant) and, once
 // measured, its cost and, where the accuracy was measured, how much of it
 // is wrong against the exact shadow. ms <= 0, wrongPercent < 0: not measured.
-void pane_label(char* out, int size, int technique, const char* resolution, double ms,
-                double wrongPercent);
+void pane_label(char* out, int size, const char* name, double ms, double wrongPercent);

@@ -8,10 +8,13 @@
 #include "measures/probe_pick.h"
 #include "scene/world.h"
 #include "sections/scenarios.h"
+#include "ui/controls.h"
 #include "ui/explore.h"
 
 #include <GL/freeglut.h>
 #include <imgui.h>
+
+#include <vector>
 
 void resetAll() {
     live_settings = liveSettings();
@@ -40,6 +43,19 @@ static void resetButton(const char* label, void (*reset)(), bool first = false) 
     }
 }
 
+// Picking a ground: the bodies dropped over it as far as it spreads them,
+// and the eye where it puts it, as start-up would on that ground.
+static void groundChoice() {
+    static const std::vector<stripListbox::item> kGroundItems = listItems(ground_mode_names);
+    if (!listCombo("Ground:", &ground_mode, kGroundItems))
+        return;
+    ground_spread = kSpreadOfGround;
+    resetCamera();
+    dropBodies();
+    scenario_chosen = -1;
+    glutPostRedisplay();
+}
+
 static void drawReset() {
     resetButton("Camera", resetCamera, true);
     resetButton("Light", resetLight);
@@ -48,7 +64,11 @@ static void drawReset() {
     resetButton("All", resetAll);
     // A setting, not a reset: it changes nothing until the bodies have left.
     ImGui::Checkbox("Drop again when all have left", &mainObject->dropWhenAllLeft);
+    groundChoice();
     ImGui::PushTextWrapPos(sectionWrapPos(kProseWidthInFonts));
+    const double side = mainObject->groundHigh - mainObject->groundLow;
+    flowTextF("The ground: %g x %g units, the bodies dropped over %g x %g of it.", side, side,
+              2 * mainObject->spread, 2 * mainObject->spread);
     flowText("The key r: the camera, both balls and the bodies; the settings stay. "
              "\"All\": everything, as at start-up: the strip's settings, Compare, the "
              "shadow lab, \"Show errors\", the probe and this box too.",

@@ -16,6 +16,9 @@ void resetAll();
 
 // Adds the "Reset" section to the Explore window: a button for each reset
 // of reset.h and "All", "Drop again when all have left", which sets the
-// world's dropWhenAllLeft (off at start; only "All" turns it off), and a line
-// on what the key r and "All" each put back.
+// world's dropWhenAllLeft (off at start; only "All" turns it off), "Ground:"
+// (ground_mode: picking one drops the bodies over it as far as it spreads
+// them and puts the camera where its reset does), a line with the ground's
+// size and the bodies' square, and a line on what the key r and "All" each
+// put back.
 void addResetSection(exploreWindow& window);

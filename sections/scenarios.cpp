@@ -194,17 +194,27 @@ const scenario kScenarios[] = {
      {[](viewSetup& v) { v.live.map_lab.filter = kFilterPcf5; }, 0, noteFigure::meanError, 1}},
     {"acne",
      "Acne cured by the normal offset",
-     "\"Shadow Maps\" at \"High\" with no bias at all, the light 45 degrees from overhead: "
+     "\"Lab variants\" (the Compare section): \"Shadow Maps\" at \"High\" under a light 45 "
+     "degrees from overhead, on the left with no bias at all, on the right cured. On the left "
      "every lit body is striped with shadow where its own surface, rounded to the map's "
-     "texels, lies just above the point looked up. Set \"Normal offset\" to 1.5 and \"Slope "
-     "bias\" to 1 (the \"Shadow map\" section): each point is looked up a texel and a half "
-     "off its surface, the stripes go, the shadows on the ground keep their contacts, and the "
-     "wrong share below falls.",
+     "texels, lies just above the point looked up. The right pane looks each point up a texel "
+     "and a half off its surface (\"Normal offset\" 1.5, \"Slope bias\" 1): no stripes, and "
+     "the shadows on the ground keep their contacts. Set those two in the \"Shadow map\" "
+     "section, which the left pane draws with: it matches the right one, and its wrong share "
+     "below falls to the right one's.",
      [] {
          viewSetup v;
          v.live.shadow_mode = kTechniqueMaps;
          v.live.light1Mat = lightRotation(45, 0);
          v.live.map_lab.bias = 0;
+         shadowMapLab cured = v.live.map_lab;
+         cured.normalOffset = kAdvisedNormalOffset;
+         cured.slopeBias = kAdvisedSlopeBias;
+         v.live.compare_mode = compare_lab_variants;
+         char curedName[64];
+         std::snprintf(curedName, sizeof curedName, "normal offset %g, slope bias %g",
+                       double(kAdvisedNormalOffset), double(kAdvisedSlopeBias));
+         v.live.lab_variants = {{"bias 0", std::nullopt}, {curedName, cured}};
          return v;
      }(),
      {[](viewSetup& v) {
@@ -282,7 +292,12 @@ int findScenario(const char* keyOrName) {
 }
 
 std::string scenarioRefusal(int index) {
-    return filterUnavailable(kScenarios[index].view.live.map_lab.filter);
+    const liveSettings& live = kScenarios[index].view.live;
+    std::string refusal = filterUnavailable(live.map_lab.filter);
+    for (const labVariant& v : live.lab_variants)
+        if (refusal.empty() && v.lab)
+            refusal = filterUnavailable(v.lab->filter);
+    return refusal;
 }
 
 void chooseScenario(int index) {
@@ -327,7 +342,7 @@ static void drawScenarios() {
         const std::string figure = pane.notScored
                                        ? std::string("not scored, ") + pane.notScored
                                        : noteFigureText(chosen.flip.figure, pane.figures);
-        flowTextF("%s: %s", pane_technique_name(frame_panes[i].technique), figure.c_str());
+        flowTextF("%s: %s", paneName(frame_panes, i, shadowmap_res).c_str(), figure.c_str());
     }
     ImGui::PopTextWrapPos();
 }

@@ -6,7 +6,9 @@
 // by their keys. Every scenario holds the animation still: its point
 // is in one moment, and a falling body would carry it away. A scenario sets
 // the Compare section too: the single view, or side by side where the note
-// compares two techniques. Beside the note the section shows, live, the
+// compares two techniques. Its view's live settings hold the ground and the
+// bodies' spread too, so a scenario on the large ground names them there.
+// Beside the note the section shows, live, the
 // figure of the accuracy measure the note speaks of, for every pane of the
 // view as it is shown, so that the note's words (which way the figure moves
 // when the user flips what it names) can be checked against it.

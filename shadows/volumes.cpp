@@ -102,7 +102,7 @@ bool volumeMayReachTheEye(const drawWorld& world, int body, const V3f& L, const 
     float along = -qel::dot(toEye, L);
     along = along < 0 ? 0 : along > kExtrusion ? kExtrusion : along;
     const V3f apart = toEye + L * along;
-    const double clearance = reach + nearCornerDistance(aspect);
+    const double clearance = reach + nearCornerDistance(aspect, world.viewNear);
     return double(qel::dot(apart, apart)) <= clearance * clearance;
 }
 

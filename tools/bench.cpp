@@ -98,7 +98,7 @@ void timePasses(benchRow* r, int warmup, double rowMs, double ownFlushes) {
     // start again from the row's bodies, warmed up alike, so that they draw
     // the moments of the fall the row's frames drew; the last two warm-up
     // frames are timed, which starts the averages over for the view's every pass.
-    mainObject->objects = makeBodies(r->bodies);
+    mainObject->placeBodies(r->bodies);
     for (int i = 2; i < warmup; i++) {
         pumpEvents();
         frame();
@@ -153,7 +153,7 @@ void timePasses(benchRow* r, int warmup, double rowMs, double ownFlushes) {
 // and the parts of the frame where the driver has timer queries.
 void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
     live_settings = r->live;
-    mainObject->objects = makeBodies(r->bodies);
+    mainObject->placeBodies(r->bodies);
     accuracy_show_errors = accuracy;
     // The flushes sent so far after each frame, to count the timed ones'.
     std::vector<long> flushesAfter;
@@ -184,7 +184,7 @@ void printSoftConvergence(float lightSize) {
     liveSettings view;
     view.map_lab.lightSize = lightSize;
     live_settings = view;
-    mainObject->objects = makeBodies(drawWorld::kBodyCount);
+    mainObject->initObjects();
     accuracy_show_errors = 1;
     // A frame at another light size first, so that the view's reference
     // starts from nothing.
@@ -266,7 +266,7 @@ constexpr int kScoredSteps = 60;
 
 void scoreRow(benchRow* r) {
     applyView(stillView(*r));
-    mainObject->objects = makeBodies(r->bodies);
+    mainObject->placeBodies(r->bodies);
     advanceBodies(kScoredSteps);
     r->accuracy = measureFrame(&r->texels);
 }
@@ -621,6 +621,8 @@ int main(int argc, char** argv) {
         r.live.map_lab.splitBlend = run.splitBlend;
         r.live.map_lab.stable = run.stable;
         r.live.model_anim = run.still ? kAnimationOff : kAnimationFast;
+        r.live.ground_mode = run.ground;
+        r.live.ground_spread = run.spread;
         // The switches are the strip's, shared by every pane: only a row
         // of the volumes alone takes the counting asked for.
         if (r.live.shadow_mode != kTechniqueVolumes || r.live.compare_mode != compare_off)
@@ -641,6 +643,13 @@ int main(int argc, char** argv) {
         std::printf("Umbrarium frame benchmark: %s window, ", sizeText(program).c_str());
     std::printf("%d timed frames per row in %d blocks, each after %d warm-up frames\n", run.frames,
                 run.blocks, run.warmup);
+    if (run.ground != kGroundStart || run.spread != kSpreadOfGround) {
+        const groundShape& ground = groundOf(run.ground);
+        const double spread = spreadOn(run.ground, run.spread);
+        std::printf("Ground: %s, %g x %g units, the bodies dropped over %g x %g of it\n",
+                    ground_mode_keys[run.ground], ground.high - ground.low,
+                    ground.high - ground.low, 2 * spread, 2 * spread);
+    }
     std::printf("GL renderer: %s\nGL version: %s\n\n",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                 reinterpret_cast<const char*>(glGetString(GL_VERSION)));

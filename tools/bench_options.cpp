@@ -3,6 +3,7 @@
 
 #include "shadows/lab.h"
 #include "tools/explore_option.h"
+#include "tools/ground_options.h"
 #include "tools/lab_options.h"
 
 #include <algorithm>
@@ -230,6 +231,8 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
              s->explore = true;
              return text == kNoSections || exploreSections(o, text, &s->exploreSections, e);
          }},
+        groundOption(&s->ground),
+        spreadOption(&s->spread),
         {"--csv", nullptr, "FILE", "also write the table as CSV",
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.fileName(o, &s->csv, e);
@@ -267,6 +270,8 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
     // size softens nothing there and scores nothing without the figures.
     else if (given.has(lightSize.option) && !(s->accuracy || s->sweep || s->mapLab))
         result.message = std::string(lightSize.option) + " needs --accuracy, --sweep or --map-lab";
+    else
+        result.message = spreadMisfit(given, s->ground, s->spread);
     // The fitted boxes' settings do nothing over the middle of the ground.
     for (const labParameter* p : {&cascades, &splitBlend, &stable})
         if (result.message.empty() && given.has(p->option) && s->mapCovers < p->fromCovers)
@@ -293,7 +298,8 @@ std::string benchUsage(const char* tool) {
         << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--map-lab] [--accuracy]\n"
         << "       [--still] [--sweep] [" << lightSize.option << " DEG [--samples N]] ["
         << normalOffset.option << " TEXELS]\n"
-        << "       [" << discTaps.option << " TAPS] [--explore SECTIONS] [--csv FILE]\n"
+        << "       [" << discTaps.option << " TAPS] [--explore SECTIONS] [--ground KEY]\n"
+        << "       [--spread N] [--csv FILE]\n"
         << "Times the program's frames (main_display + glFinish) in its own window\n"
         << "for each shadow technique with spheres, then for each other model kind under\n"
         << "\"None\", \"Shadow Volumes\" and \"Shadow Maps\", and prints milliseconds per\n"

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "live/lab_settings.h"
+#include "live/settings.h"
 #include "reference/soft.h"
 #include "tools/option_reader.h"
 
@@ -66,6 +67,10 @@ struct benchSettings {
     // sections open and the others closed, so that its own pass is timed.
     bool explore = false;
     std::vector<std::string> exploreSections;
+    // Every row on this ground (a ground_mode value), its bodies spread as
+    // far as spread says (a ground_spread value).
+    int ground = kGroundStart;
+    double spread = kSpreadOfGround;
 
     bool scaling() const { return !bodies.empty() || !sizes.empty(); }
 };

@@ -129,6 +129,10 @@ shot explore-accuracy --compare all --show-errors --explore accuracy --explore-w
     "${scene[@]}"
 shot explore-probe --technique maps --bias 0 "${scene[@]}" "${near[@]}" --explore probe \
     --explore-width 420 --probe 236,520 >"$images/explore-probe.txt"
+# The large ground: "All six" close to two bodies spread some 20 units out
+# from the middle, where every technique but the shadow map's fixed box
+# shadows them.
+shot large-ground --ground large --compare all "${scene[@]}" --eye 18.8,-23.5,2.2 --pitch -22
 # The Explore window's scenarios, each as a click on it shows it.
 for key in $("$snapshot" --list-scenarios); do
     shot "scenario-$key" --scenario "$key"

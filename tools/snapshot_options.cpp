@@ -8,6 +8,7 @@
 #include "scene/world.h"
 #include "sections/scenarios.h"
 #include "tools/explore_option.h"
+#include "tools/ground_options.h"
 #include "tools/lab_options.h"
 #include "tools/option_reader.h"
 #include "ui/explore.h"
@@ -19,7 +20,7 @@
 namespace {
 
 // Short names of the compare modes, in the order of compare_mode_names.
-const char* const kCompareKeys[] = {"off", "side", "all", nullptr};
+const char* const kCompareKeys[] = {"off", "side", "all", "variants", nullptr};
 
 // The shadow lab's flags, the overlays --overlay takes, in the lab's table's
 // order.
@@ -89,7 +90,7 @@ bool inAPane(const viewSetup& view, int technique) {
     for (const viewPane& pane :
          layoutPanes(view.live.compare_mode, view.live.shadow_mode, view.live.compare_against, 0, 0,
                      kStartWindowWidth, kStartWindowHeight, view.live.shadowmap_res,
-                     view.live.compare_against_resolution))
+                     view.live.compare_against_resolution, view.live.lab_variants))
         if (pane.technique == technique)
             return true;
     return false;
@@ -289,7 +290,7 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
     };
     std::ostringstream eye;
     eye << "eye position (default the start-up eye " << kStartEye.x << ',' << kStartEye.y << ','
-        << kStartEye.z << ")";
+        << kStartEye.z << ", or the camera's reset's on another --ground)";
     std::vector<optionEntry> table = {
         {"--output", "-o", "FILE", "the PNG to write (required)",
          [s](optionReader& in, const std::string& o, std::string* e) {
@@ -367,7 +368,7 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
          degrees({-kMaxTurn, kMaxTurn}, &v.yaw)},
         {"--pitch", nullptr, "DEG",
          "view elevation above the horizon, -" + formatNumber(kMaxPitch) + " to " +
-             formatNumber(kMaxPitch) + " (default 0)",
+             formatNumber(kMaxPitch) + " (default 0, or the camera's reset's on another --ground)",
          degrees({-kMaxPitch, kMaxPitch}, &v.pitch)},
         {"--steps", nullptr, "N",
          "animation steps of " + formatNumber(kStepSeconds) + " s before the picture, 0 to " +
@@ -375,6 +376,8 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
          [&v](optionReader& in, const std::string& o, std::string* e) {
              return in.count(o, 0, kMaxSteps, &v.steps, e);
          }},
+        groundOption(&v.live.ground_mode),
+        spreadOption(&v.live.ground_spread),
         {"--compare", nullptr, "MODE",
          "split the view: " + listOf(kCompareKeys) +
              ", or the list's own name (default off); each pane's label shows its cost measured in "
@@ -460,7 +463,14 @@ parseOutcome parseSnapshotOptions(int argc, const char* const* argv, snapshotSet
         return result;
     if (given.has("--light-tilt") || given.has("--light-turn"))
         s->view.live.light1Mat = lightRotation(light.tilt, light.turn);
+    // The eye stands where the camera's reset puts it on the ground chosen.
+    if (!given.has("--eye"))
+        s->view.eye = groundOf(s->view.live.ground_mode).eye;
+    if (!given.has("--pitch"))
+        s->view.pitch = groundOf(s->view.live.ground_mode).pitch;
     result.message = idleOption(*s, given, overlays);
+    if (result.message.empty())
+        result.message = spreadMisfit(given, s->view.live.ground_mode, s->view.live.ground_spread);
     s->bleedingReductionGiven = given.has("--bleeding-reduction");
     if (result.message.empty() && s->output.empty() && !s->listScenarios && !s->listTechniques)
         result.message = "no output file: name the PNG to write with --output FILE";

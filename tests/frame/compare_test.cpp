@@ -1,6 +1,7 @@
-// Comparing techniques in panes: the layout of "Side by side" and "All six",
-// every pane equal to its technique drawn alone in a viewport of the pane's
-// size (the right pane's shadow map at its own resolution too), the animation
+// Comparing techniques in panes: the layout of "Side by side", "All six" and
+// "Lab variants", every pane equal to its technique drawn alone in a viewport
+// of the pane's size (the right pane's shadow map at its own resolution too,
+// each lab variant's with its own lab), the animation
 // stepped once per frame, the strip's labels and switches kept for the
 // strip's technique, the GL state after every pane, and the camera turned by
 // a drag in any pane.
@@ -29,6 +30,7 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -172,6 +174,66 @@ TEST(ComparePanes, TechniquesSwitchesAndResolutionsFollowTheStripAndTheAgainstLi
     }
 }
 
+TEST(ComparePanes, LabVariantsStandInARowOrAGridEachWithItsOwnLabAndName) {
+    shadowMapLab pcf;
+    pcf.filter = kFilterPcf5;
+    shadowMapLab large;
+    large.mapSize = kLabMapSizes[1];
+    const labVariant live{"as set", std::nullopt}, filtered{"pcf", pcf}, big{"big", large};
+    // variants, and the panes' columns and rows over a 900 x 600 viewport.
+    const struct {
+        std::vector<labVariant> variants;
+        int columns, rows;
+    } cases[] = {
+        {{live, filtered}, 2, 1},
+        {{live, filtered, big}, 3, 1},
+        {{live, filtered, big, filtered}, 2, 2},
+        {std::vector<labVariant>(size_t(kMaxPanes) + 2, big), kAllSixColumns, kAllSixRows},
+        {{}, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.variants.size()) + " variants");
+        const std::vector<labVariant>& shown =
+            c.variants.empty() ? kDefaultLabVariants : c.variants;
+        const std::vector<viewPane> panes =
+            layoutPanes(compare_lab_variants, kTechniqueMaps, kTechniqueVolumes, 0, 0, 900, 600,
+                        kResolutionMed, kResolutionLow, c.variants);
+        ASSERT_EQ(panes.size(), std::min(shown.size(), size_t(kMaxPanes)));
+        for (size_t i = 0; i < panes.size(); i++) {
+            EXPECT_EQ(panes[i].technique, kTechniqueMaps) << "the strip's, in every pane";
+            EXPECT_TRUE(panes[i].stripSwitches) << "with the strip's switches";
+            EXPECT_EQ(panes[i].resolution, kResolutionMed) << "and its resolution";
+            EXPECT_EQ(panes[i].lab, shown[i].lab) << "pane " << i;
+            EXPECT_EQ(panes[i].variant, shown[i].name) << "pane " << i;
+            EXPECT_EQ(panes[i].width, 900 / c.columns);
+            EXPECT_EQ(panes[i].height, 600 / c.rows);
+            EXPECT_EQ(panes[i].x, int(i) % c.columns * (900 / c.columns));
+        }
+    }
+    // The start values beside the lab as set, when no variant is named.
+    ASSERT_EQ(kDefaultLabVariants.size(), 2u);
+    EXPECT_FALSE(kDefaultLabVariants[0].lab.has_value());
+    EXPECT_EQ(kDefaultLabVariants[1].lab, shadowMapLab());
+
+    // A label names the variant, and the map size of the pane's own lab.
+    const std::vector<viewPane> panes =
+        layoutPanes(compare_lab_variants, kTechniqueMaps, kTechniqueMaps, 0, 0, 900, 600,
+                    kResolutionHigh, kAgainstResolutionFromStrip, {live, big});
+    EXPECT_EQ(paneName(panes, 0, kResolutionHigh), "Shadow Maps: as set");
+    EXPECT_EQ(paneName(panes, 1, kResolutionHigh),
+              "Shadow Maps (" + std::to_string(kLabMapSizes[1]) + "): big");
+    EXPECT_EQ(&paneLab(panes[0]), &map_lab) << "the live lab, where a pane has none";
+    EXPECT_EQ(paneLab(panes[1]), large);
+    // Other modes' panes have no lab nor variant of their own.
+    for (int mode : {compare_off, compare_side_by_side, compare_all_six})
+        for (const viewPane& p :
+             layoutPanes(mode, kTechniqueMaps, kTechniqueMaps, 0, 0, 90, 60, kResolutionHigh,
+                         kAgainstResolutionFromStrip, {live, big})) {
+            EXPECT_FALSE(p.lab.has_value()) << "mode " << mode;
+            EXPECT_EQ(p.variant, "") << "mode " << mode;
+        }
+}
+
 TEST(ComparePanes, ALabelNamesTheMapSizeInEffectWhereTheMapsDiffer) {
     // Two panes side by side, the strip's "Med" on the left, and what each label names.
     const struct {
@@ -216,6 +278,7 @@ protected:
         compare_against_resolution = kAgainstResolutionFromStrip;
         shadowmap_res = kResolutionHigh;
         map_lab = shadowMapLab();
+        lab_variants.clear();
     }
 
     // technique drawn alone into the pane's viewport, read from the back buffer.
@@ -336,9 +399,44 @@ TEST_F(Compare, TheRightPanesOwnResolutionDrawsItsMapAsTheStripsWouldAlone) {
     strip_master.overlay = labels;
 }
 
+TEST_F(Compare, EachLabVariantsPaneEqualsItsTechniqueDrawnAloneWithItsOwnLab) {
+    map_lab.bias = 0;
+    shadow_mode = kTechniqueMaps;
+    compare_mode = compare_lab_variants;
+    techniqueTable techniques;
+    void (*labels)() = strip_master.overlay;
+    strip_master.overlay = nullptr;
+    const shadowMapLab liveLab = map_lab;
+    shadowMapLab filtered = liveLab, offset = liveLab;
+    filtered.filter = kFilterPcf5;
+    offset.normalOffset = kAdvisedNormalOffset;
+    offset.slopeBias = kAdvisedSlopeBias;
+    lab_variants = {{"as set", std::nullopt}, {"pcf", filtered}, {"offset", offset}};
+    renderFrame(2);
+    EXPECT_EQ(map_lab, liveLab) << "the live lab after the frame";
+    const std::vector<viewPane> panes = frame_panes;
+    ASSERT_EQ(panes.size(), 3u);
+    shadowMethod& maps = *techniques.table[kTechniqueMaps];
+    std::vector<std::vector<unsigned char>> drawnAlone;
+    for (const viewPane& p : panes) {
+        const std::vector<unsigned char> shown = frameArea(p.x, p.y, p.width, p.height);
+        map_lab = paneLab(p);
+        drawnAlone.push_back(alone(p, maps, true));
+        map_lab = liveLab;
+        EXPECT_EQ(differingPixels(shown, drawnAlone.back()), 0) << p.variant;
+    }
+    // Each lab draws a picture of its own: the acne at bias 0 on the left.
+    for (size_t i = 1; i < panes.size(); i++)
+        EXPECT_GT(differingPixels(drawnAlone[0], drawnAlone[i]),
+                  panes[i].width * panes[i].height / 1000)
+            << panes[i].variant;
+    lab_variants.clear();
+    strip_master.overlay = labels;
+}
+
 TEST_F(Compare, TheAnimationStepsOncePerFrameInEveryMode) {
     model_anim = kAnimationFast;
-    for (int mode : {compare_side_by_side, compare_all_six}) {
+    for (int mode : {compare_side_by_side, compare_all_six, compare_lab_variants}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         compare_mode = mode;
         renderFrame(1);

@@ -434,6 +434,41 @@ TEST_F(Accuracy, ShowErrorsPaintsTheClasses) {
     EXPECT_EQ(red, f.falseShadow);
 }
 
+// Each pane of "Lab variants" is scored with its own lab: the acne
+// scenario's bias-0 pane and its cured pane read what "Side by side" of the
+// same technique reads with the shared lab set to each in turn, and a
+// variant with a light size is scored against the soft reference beside a
+// hard one.
+TEST_F(Accuracy, EachLabVariantsPaneIsScoredWithItsOwnLab) {
+    const viewSetup acne = scenarioView("acne");
+    ASSERT_EQ(acne.live.compare_mode, compare_lab_variants);
+    ASSERT_EQ(acne.live.lab_variants.size(), 2u);
+    ASSERT_TRUE(acne.live.lab_variants[1].lab.has_value());
+    const shadowMapLab cured = *acne.live.lab_variants[1].lab;
+    const accuracyFigures atZero = measure(acne, 0), curedFigures = measure(acne, 1);
+    EXPECT_GT(atZero.falseShadow, curedFigures.falseShadow) << "the acne is false shadow";
+    viewSetup sideBySide = acne;
+    sideBySide.live.compare_mode = compare_side_by_side;
+    sideBySide.live.compare_against = kTechniqueMaps;
+    const struct {
+        shadowMapLab lab;
+        int pane;
+        accuracyFigures expected;
+    } cases[] = {{acne.live.map_lab, 0, atZero}, {cured, 1, curedFigures}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("pane " + std::to_string(c.pane));
+        sideBySide.live.map_lab = c.lab;
+        const accuracyFigures f = measure(sideBySide, c.pane);
+        EXPECT_EQ(f.facing, c.expected.facing);
+        EXPECT_EQ(f.falseShadow, c.expected.falseShadow);
+        EXPECT_EQ(f.missed, c.expected.missed);
+    }
+    viewSetup soft = acne;
+    soft.live.lab_variants[1].lab->lightSize = 3;
+    EXPECT_FALSE(measure(soft, 0).soft) << "the shared lab's point-like light";
+    EXPECT_TRUE(measure(soft, 1).soft) << "the variant's light with a size";
+}
+
 // Every scenario's note says which way its figure moves when the user
 // flips what it names: on the docked view (the Explore window open beside
 // it, as a scenario is chosen), the flip moves the named pane's figure that

@@ -331,7 +331,7 @@ TEST_F(World, ABodyTheEyeIsInOrCloseToDrawsAsUnculled) {
 
 } // namespace
 
-TEST_F(World, ABodyHasLeftTheMiddleWhenTheBallOfItsModelNoLongerMeetsTheSquare) {
+TEST_F(World, ABodyHasLeftTheDropSquareWhenTheBallOfItsModelNoLongerMeetsIt) {
     const double h = kFallAreaHalfWidth, r = 0.2;
     // The model ball turned a quarter about y: model z goes to world x.
     qel::mat4 quarterAboutY = qel::mat4::identity();
@@ -343,6 +343,7 @@ TEST_F(World, ABodyHasLeftTheMiddleWhenTheBallOfItsModelNoLongerMeetsTheSquare) 
         std::vector<qel::Vector3dT<double>> at; // the bodies' centres, radius r
         bool turned;
         bool left;
+        double spread = kFallAreaHalfWidth; // the square the bodies were dropped over
     } cases[] = {
         {"a sphere just beyond an edge", kModelSphere, {{h + r + 0.01, 0, r}}, false, true},
         {"a sphere over an edge", kModelSphere, {{-(h + r - 0.01), 0.5, r}}, false, false},
@@ -354,6 +355,8 @@ TEST_F(World, ABodyHasLeftTheMiddleWhenTheBallOfItsModelNoLongerMeetsTheSquare) 
         {"high over the middle", kModelSphere, {{0, 0, 2}}, false, false},
         {"high over the middle, the model ball turned", kModelSphere, {{0, 0, 2}}, true, true},
         {"no bodies", kModelSphere, {}, false, true},
+        {"a sphere 10 out, within a spread of 12", kModelSphere, {{10, -3, r}}, false, false, 12},
+        {"a sphere 10 out, beyond a spread of 9", kModelSphere, {{10, -3, r}}, false, true, 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,6 +370,7 @@ TEST_F(World, ABodyHasLeftTheMiddleWhenTheBallOfItsModelNoLongerMeetsTheSquare) 
             bodies.push_back(o);
         }
         place(bodies);
+        mainObject->spread = c.spread;
         EXPECT_EQ(mainObject->allBodiesLeft(), c.left);
     }
 }

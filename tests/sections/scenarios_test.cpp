@@ -75,7 +75,9 @@ double darkened(const std::vector<unsigned char>& before, const std::vector<unsi
 // The soft scenarios' promised shares of the view, about half of what they
 // measured: the VSM halos that a reduction of 0.5 darkens (1.7 %), and the
 // wide penumbrae of the high bodies that PCF 5 x 5 leaves hard (0.9 %); and
-// the acne stripes on the lit bodies that the normal offset lifts (0.24 %).
+// the share by which the acne scenario's bias-0 pane differs from its cured
+// one, a tenth of its stripes (their false shadow, 2.4 % of the pixels facing
+// the light against 0.1 %, is over 1 % of the pane).
 const double kBleedingShare = 0.008, kContactShare = 0.004, kAcneShare = 0.001;
 // The tori's share of the view that the bounding spheres darken besides
 // their own shadows, about half of what it measured.
@@ -233,13 +235,14 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
         {"contact-hardening", "PCF's even blur makes the high bodies' wide soft shadows hard",
          asChosen, [](viewSetup& v) { v.live.map_lab.filter = kFilterPcf5; }, promise::darkens,
          pixels::all, kContactShare},
-        {"acne", "the stripes on the lit bodies go with the normal offset and the slope bias",
+        {"acne",
+         "with the normal offset and the slope bias set, bias 0's pane matches the cured one",
          asChosen,
          [](viewSetup& v) {
              v.live.map_lab.normalOffset = kAdvisedNormalOffset;
              v.live.map_lab.slopeBias = kAdvisedSlopeBias;
          },
-         promise::lightens, pixels::bodies, kAcneShare},
+         promise::panesMatch, pixels::all, kAcneShare},
         {"tori-holes", "the bounding spheres' discs fill the holes and reach past the rings",
          asChosen, [](viewSetup& v) { v.live.volume_lab.source = kVolumesFromSphere; },
          promise::darkens, pixels::all, kToriShare},

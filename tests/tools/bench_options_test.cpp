@@ -208,6 +208,12 @@ TEST(BenchOptions, BadListsAreNamedInOneLine) {
          "--cascades: unknown value '5' (2, 3, 4)"},
         {{"--map-covers", "cascades", "--split-blend", "1.5"},
          "--split-blend: 1.5 is out of range (0 to 1)"},
+        {{"--ground", "moon"}, "--ground: unknown value 'moon' (start, large)"},
+        {{"--spread", "far"}, "--spread: 'far' is not a number"},
+        {{"--spread", "-1"}, "--spread: -1 is out of range (1.5 to 42.5)"},
+        {{"--ground", "start", "--spread", "13"},
+         "--spread 13 does not fit on the start ground, whose bodies would roll off it: 1.5 to "
+         "12.5 there"},
     };
     for (const badCase& c : cases) {
         benchSettings s;
@@ -215,6 +221,28 @@ TEST(BenchOptions, BadListsAreNamedInOneLine) {
         EXPECT_EQ(r.what, parseOutcome::error) << c.message;
         EXPECT_EQ(r.message, c.message);
         EXPECT_EQ(r.message.find('\n'), std::string::npos);
+    }
+}
+
+// Every row takes the ground and the spread given; by default the start
+// ground with the bodies over its fall area.
+TEST(BenchOptions, TheGroundAndTheSpreadAreRead) {
+    const struct {
+        std::vector<const char*> args;
+        int ground;
+        double spread;
+    } cases[] = {
+        {{}, kGroundStart, kSpreadOfGround},
+        {{"--ground", "large"}, kGroundLarge, kSpreadOfGround},
+        {{"--ground", "large", "--spread", "42.5"}, kGroundLarge, 42.5},
+        {{"--spread", "12.5"}, kGroundStart, 12.5},
+    };
+    for (const auto& c : cases) {
+        benchSettings s;
+        const parseOutcome r = parse(c.args, &s);
+        ASSERT_EQ(r.what, parseOutcome::render) << r.message;
+        EXPECT_EQ(s.ground, c.ground);
+        EXPECT_EQ(s.spread, c.spread);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "app/display.h"
 #include "frame/techniques.h"
 #include "live/lab_parameters.h"
+#include "scene/world.h"
 #include "sections/scenarios.h"
 
 #include "usage_options.h"
@@ -69,6 +70,47 @@ TEST(SnapshotOptions, DefaultsAreTheStartUpSettings) {
     EXPECT_EQ(s.view.live.compare_against_resolution, kAgainstResolutionFromStrip);
     EXPECT_TRUE(s.view.live.map_lab.isDefault());
     EXPECT_TRUE(s.view.live.volume_lab.isDefault());
+    EXPECT_EQ(s.view.live.ground_mode, kGroundStart);
+    EXPECT_EQ(s.view.live.ground_spread, kSpreadOfGround);
+}
+
+// The ground by key or list name, the spread as given, and the eye where
+// the camera's reset puts it on that ground unless --eye and --pitch say.
+TEST(SnapshotOptions, TheGroundAndTheSpreadLandInTheLiveSettings) {
+    const groundShape& large = groundOf(kGroundLarge);
+    const struct {
+        std::vector<const char*> args;
+        int ground;
+        double spread;
+        V3f eye;
+        double pitch;
+    } cases[] = {
+        {{"--ground", "large"}, kGroundLarge, kSpreadOfGround, large.eye, large.pitch},
+        {{"--ground", "The large ground", "--spread", "20"},
+         kGroundLarge,
+         20,
+         large.eye,
+         large.pitch},
+        {{"--ground", "large", "--spread", "42.5", "--eye", "1,2,3", "--pitch", "-10"},
+         kGroundLarge,
+         42.5,
+         V3f(1, 2, 3),
+         -10},
+        {{"--spread", "12.5"}, kGroundStart, 12.5, kStartEye, 0},
+        {{"--ground", "start", "--spread", "1.5"}, kGroundStart, 1.5, kStartEye, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        std::vector<const char*> args = c.args;
+        args.insert(args.end(), {"-o", "a.png"});
+        snapshotSettings s;
+        const parseOutcome r = parse(args, &s);
+        ASSERT_EQ(r.what, parseOutcome::render) << r.message;
+        EXPECT_EQ(s.view.live.ground_mode, c.ground);
+        EXPECT_EQ(s.view.live.ground_spread, c.spread);
+        EXPECT_TRUE(near(s.view.eye, c.eye));
+        EXPECT_EQ(s.view.pitch, c.pitch);
+    }
 }
 
 TEST(SnapshotOptions, EveryOptionLandsInItsField) {
@@ -101,6 +143,15 @@ TEST(SnapshotOptions, EveryOptionLandsInItsField) {
         parse({"--compare", "side", "--against-resolution", "Med", "-o", "a.png"}, &against).what,
         parseOutcome::render);
     EXPECT_EQ(against.view.live.compare_against_resolution, kResolutionMed);
+    // The lab variants by key or by the list's own name: the lab the options
+    // set beside its start values.
+    for (const char* variants : {"variants", "Lab variants"}) {
+        snapshotSettings v;
+        ASSERT_EQ(parse({"--compare", variants, "--technique", "maps", "-o", "a.png"}, &v).what,
+                  parseOutcome::render);
+        EXPECT_EQ(v.view.live.compare_mode, compare_lab_variants);
+        EXPECT_TRUE(v.view.live.lab_variants.empty()) << "the default pair";
+    }
     // The exact shadow beside a technique, by key or by the list's own name,
     // with the accuracy printed and the error picture.
     for (const char* exact : {"exact", "Exact (ray traced)"}) {
@@ -349,7 +400,7 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--probe", "1.5,2", "--output", "a.png"},
          "--probe: '1.5,2' is not X,Y (two whole numbers)"},
         {{"--compare", "four", "--output", "a.png"},
-         "--compare: unknown value 'four' (off, side, all)"},
+         "--compare: unknown value 'four' (off, side, all, variants)"},
         {{"--compare", "side", "--against", "best", "--output", "a.png"},
          "--against: unknown value 'best' (none, decal, projected, projected-stencil, volumes, "
          "maps, exact)"},
@@ -393,6 +444,18 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
          "--pcf-disc needs --filter pcfdisc"},
         {{"--overlay", "grid", "--output", "a.png"},
          "--overlay: unknown value 'grid' (box, depth, cascades, loops, prisms, overdraw)"},
+        {{"--ground", "huge", "--output", "a.png"},
+         "--ground: unknown value 'huge' (start, large)"},
+        {{"--spread", "wide", "--output", "a.png"}, "--spread: 'wide' is not a number"},
+        {{"--spread", "-3", "--output", "a.png"}, "--spread: -3 is out of range (1.5 to 42.5)"},
+        {{"--spread", "1", "--output", "a.png"}, "--spread: 1 is out of range (1.5 to 42.5)"},
+        {{"--spread", "30", "--output", "a.png"},
+         "--spread 30 does not fit on the start ground, whose bodies would roll off it: 1.5 to "
+         "12.5 there"},
+        {{"--ground", "large", "--spread", "43", "--output", "a.png"},
+         "--spread: 43 is out of range (1.5 to 42.5)"},
+        {{"--scenario", "low-map", "--ground", "large", "--output", "a.png"},
+         "--scenario sets the whole view; it takes no --ground"},
     };
     for (const auto& c : cases) {
         snapshotSettings s;

@@ -9,6 +9,7 @@
 
 #include "app/display.h"
 #include "frame/techniques.h"
+#include "frame/view_setup.h"
 #include "live/camera.h"
 #include "scene/world.h"
 #include "sections/scenarios.h"
@@ -397,6 +398,15 @@ TEST(SnapshotCommandLine, ABadOptionIsNamedOnOneLineWithAFailingStatus) {
          "cannot write '" + missing + "': No such file or directory",
          missing},
         {{"--output", dir.path}, 1, "cannot write '" + dir.path + "': Is a directory", png},
+        {{"--ground", "large", "--spread", "50", "--output", png},
+         2,
+         "--spread: 50 is out of range (1.5 to 42.5) (see --help)",
+         png},
+        {{"--spread", "20", "--output", png},
+         2,
+         "--spread 20 does not fit on the start ground, whose bodies would roll off it: 1.5 to "
+         "12.5 there (see --help)",
+         png},
         {{"--explore", "help", "--probe", "800,100", "--output", png},
          1,
          "the probe's pixel lies in no pane of the 3D view (the docked Explore window takes the "
@@ -437,6 +447,46 @@ TEST_F(Snapshot, AScenariosPictureIsWhatChoosingItInTheProgramShows) {
                   kFilteredEdgePixels);
     }
     scenario_chosen = -1;
+}
+
+// --ground and --spread: the bodies spread over the ground chosen, seen
+// from where the camera's reset puts the eye there, as the program shows
+// them on that ground; the large ground's picture is not the start one's.
+TEST_F(Snapshot, TheGroundAndTheSpreadShowWhatTheProgramShowsOnThem) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int ground;
+        double spread;
+    } cases[] = {
+        {"large.png", {"--ground", "large"}, kGroundLarge, kSpreadOfGround},
+        {"large-spread.png", {"--ground", "large", "--spread", "10"}, kGroundLarge, 10},
+        {"start-spread.png", {"--spread", "6"}, kGroundStart, 6},
+    };
+    ASSERT_NO_FATAL_FAILURE(render("start.png", {}));
+    const picture start(dir.file("start.png"));
+    const int strip = stripHeight(), above = kHeight - strip;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--light-tilt", "30", "--light-turn", "120", "--steps", "60"});
+        ASSERT_NO_FATAL_FAILURE(render(c.name, args));
+        const picture shot(dir.file(c.name));
+        ASSERT_TRUE(shot.whole());
+        viewSetup v;
+        v.live.ground_mode = c.ground;
+        v.live.ground_spread = c.spread;
+        v.live.light1Mat = lightRotation(30, 120);
+        v.eye = groundOf(c.ground).eye;
+        v.pitch = groundOf(c.ground).pitch;
+        v.steps = 60;
+        applyView(v);
+        renderFrame(1);
+        EXPECT_EQ(differingInRectangle(shot, viewportPixels(), 0, strip, kWidth, above), 0);
+        EXPECT_GT(differingInRectangle(shot, start.area(0, strip, kWidth, above), 0, strip, kWidth,
+                                       above),
+                  0);
+    }
 }
 
 // --explore help: the Explore window docked at the right edge above the

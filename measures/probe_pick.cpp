@@ -118,8 +118,10 @@ std::vector<float> viewKey(const drawWorld& world, int index, const float* camer
 void readMap(const shadowMaps& maps, probeReadings* r) {
     if (!maps.shadowTex || maps.slices.empty())
         return;
-    const size_t slice =
-        maps.slices.size() > 1 ? std::min(size_t(r->stencil), maps.slices.size() - 1) : 0;
+    size_t slice = 0;
+    while (maps.slices.size() > 1 && slice + 1 < maps.slices.size() &&
+           sliceMark(slice) != r->stencil)
+        slice++;
     const drawnSlice& drawn = maps.slices[slice];
     const oglTexture* texture = drawn.texture ? drawn.texture : maps.shadowTex;
     if (map_lab.covers != kCoversMiddle)

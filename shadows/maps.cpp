@@ -186,11 +186,8 @@ std::vector<drawnSlice> fittedSlices(const drawWorld& world) {
     return slices;
 }
 
-const drawnSlice& sliceAt(const std::vector<drawnSlice>& slices, double depth) {
-    for (const drawnSlice& slice : slices)
-        if (depth < slice.farDepth)
-            return slice;
-    return slices.back();
+int sliceMark(size_t slice) {
+    return int(slice) + 1;
 }
 
 std::string cascadesRefusal() {
@@ -389,8 +386,8 @@ void shadowMaps::litScene(const drawWorld& world, const shadowMapParameters& vie
 }
 
 void shadowMaps::drawCascades(const drawWorld& world) {
-    // Each slice's pixels first take its number in the stencil: every
-    // marking pass writes its number wherever the pixel's view depth, moved
+    // Each slice's pixels first take its mark in the stencil: every
+    // marking pass writes its mark wherever the pixel's view depth, moved
     // by the pixel's dither across the band about the split, lies past the
     // slice's start, so the last to pass is the slice's own.
     static oglProgramObject* const markP = oglProgramFromStrings(
@@ -415,7 +412,7 @@ void shadowMaps::drawCascades(const drawWorld& world) {
         // The first pass lays the depth down; the rest match it.
         glDepthMask(i == 0 ? GL_TRUE : GL_FALSE);
         glDepthFunc(i == 0 ? GL_LESS : GL_LEQUAL);
-        glStencilFunc(GL_ALWAYS, GLint(i), ~0u);
+        glStencilFunc(GL_ALWAYS, sliceMark(i), ~0u);
         glUniform1fARB(glGetUniformLocationARB(markP->handle, "split"), float(slices[i].nearDepth));
         world.drawScene();
     }
@@ -437,7 +434,7 @@ void shadowMaps::drawCascades(const drawWorld& world) {
         beginTechniquePass(techniquePass::darkening);
         glEnable(GL_STENCIL_TEST);
         glDepthFunc(GL_LEQUAL);
-        glStencilFunc(GL_EQUAL, GLint(i), ~0u);
+        glStencilFunc(GL_EQUAL, sliceMark(i), ~0u);
         if (shadow_detail3)
             slices[i].view.renderCoords(world);
         else

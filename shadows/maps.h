@@ -48,9 +48,9 @@ extern fittedBoxFacts map_fit_facts;
 // projection and world: one for a single box, one per slice for cascades,
 // nearest first. Reads the GL's projection matrix; the fit itself is light_fit.h's.
 std::vector<drawnSlice> fittedSlices(const drawWorld& world);
-// The slice of slices whose pixels at view depth depth read its map (the
-// blend band's dither aside).
-const drawnSlice& sliceAt(const std::vector<drawnSlice>& slices, double depth);
+// What the cascades leave in the stencil at a pixel of the scene that reads
+// the slice's map; a pixel of no slice (the sky) keeps the frame's clear, 0.
+int sliceMark(size_t slice);
 // Empty when the driver can draw cascades; otherwise why not, in a few words.
 std::string cascadesRefusal();
 

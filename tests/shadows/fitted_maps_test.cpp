@@ -226,6 +226,14 @@ TEST_F(FittedMaps, ShowCascadesTintsEachSliceAndTheSplitsShowNoSeam) {
     for (int i = 0; i < kMaxCascades; i++)
         EXPECT_GT(counts[i], 0) << "slice " << i << " shows";
     EXPECT_GT(mixedRows, 6) << "the splits are bands where the slices mix";
+    // The sky belongs to no slice and keeps its colour.
+    v.live.map_lab.showCascades = false;
+    applyView(v);
+    renderFrame();
+    const std::vector<unsigned char> plain = viewportPixels();
+    const size_t skyRows = 20, top = size_t(box[3]) - skyRows;
+    EXPECT_TRUE(std::equal(plain.begin() + long(top * size_t(box[2]) * 4), plain.end(),
+                           tinted.begin() + long(top * size_t(box[2]) * 4)));
     // Without the tint, the error view against the exact shadow: the bands
     // hold no more wrong pixels than the rest of the ground.
     v.live.map_lab.showCascades = false;

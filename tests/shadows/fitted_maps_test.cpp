@@ -194,19 +194,23 @@ int sliceOfPixel(const unsigned char* p) {
     return nearest < 0.05 ? best : -1;
 }
 
+// The 3D view's pixels of v with "Show cascades" on.
+std::vector<unsigned char> tintedPicture(viewSetup v) {
+    v.live.map_lab.showCascades = true;
+    applyView(v);
+    AppTest::renderFrame();
+    return AppTest::viewportPixels();
+}
+
 TEST_F(FittedMaps, ShowCascadesTintsEachSliceAndTheSplitsShowNoSeam) {
     viewSetup v = restingBodies(kCoversCascades);
     v.pitch = -25; // the view reaches far over the ground
     v.eye = {0.3f, -6.0f, 2.0f};
     v.live.map_lab.cascades = kMaxCascades;
-    v.live.map_lab.showCascades = true;
-    applyView(v);
-    renderFrame();
+    const std::vector<unsigned char> tinted = tintedPicture(v);
     const std::array<GLint, 4> box = viewportBox();
-    const std::vector<unsigned char> tinted = viewportPixels();
     // Columns are read down the middle of the view: the nearest slice at the
     // bottom, each split a band where two slices' pixels mix.
-    std::vector<int> rowSlice(size_t(box[3]), -1);
     int counts[kMaxCascades] = {};
     int mixedRows = 0;
     for (int y = 0; y < box[3]; y++) {
@@ -227,7 +231,6 @@ TEST_F(FittedMaps, ShowCascadesTintsEachSliceAndTheSplitsShowNoSeam) {
         EXPECT_GT(counts[i], 0) << "slice " << i << " shows";
     EXPECT_GT(mixedRows, 6) << "the splits are bands where the slices mix";
     // The sky belongs to no slice and keeps its colour.
-    v.live.map_lab.showCascades = false;
     applyView(v);
     renderFrame();
     const std::vector<unsigned char> plain = viewportPixels();
@@ -236,7 +239,6 @@ TEST_F(FittedMaps, ShowCascadesTintsEachSliceAndTheSplitsShowNoSeam) {
                            tinted.begin() + long(top * size_t(box[2]) * 4)));
     // Without the tint, the error view against the exact shadow: the bands
     // hold no more wrong pixels than the rest of the ground.
-    v.live.map_lab.showCascades = false;
     applyView(v);
     accuracy_requested = true;
     accuracy_show_errors = 1;
@@ -268,12 +270,8 @@ TEST_F(FittedMaps, ShowCascadesTintsEachSliceAndTheSplitsShowNoSeam) {
 TEST_F(FittedMaps, TheProbeReadsTheMapOfThePixelsCascade) {
     viewSetup v = restingBodies(kCoversCascades);
     v.live.map_lab.cascades = kMaxCascades;
-    v.live.map_lab.showCascades = true;
-    applyView(v);
-    renderFrame();
+    const std::vector<unsigned char> tinted = tintedPicture(v);
     const std::array<GLint, 4> box = viewportBox();
-    const std::vector<unsigned char> tinted = viewportPixels();
-    v.live.map_lab.showCascades = false;
     int probed = 0;
     for (int row = 5; row < box[3]; row += box[3] / 9) {
         const int x = box[2] / 2 + 17;

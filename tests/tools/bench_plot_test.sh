@@ -52,9 +52,7 @@ done
 # so a row alone only within a factor of two and a half; the passes with
 # their flushes left in break the upper bound, timings that miss a pass the
 # lower one).
-sums=$(texels=$(grep '^| Shadow Maps .*| 200 x 300 ' "$work/acc.out" | grep -c '| *[0-9.]* | *[0-9.]* |$')
-[ "$texels" -eq 1 ] || fail "the shadow-map row with a view has no texel ratio: $(cat "$work/acc.out")"
-awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
+sums=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
     { sum = 0
       for (name in col) if (name ~ /_ms$/ && name !~ /^pane_/ && name != "flush_ms" &&
                             name != "gl_frame_ms" && name != "swap_and_own_work_ms") sum += $col[name]
@@ -128,6 +126,8 @@ scored=$(grep '| 200 x 300 ' "$work/acc.out" | grep -vc '|       - |        - | 
 [ "$unscored" -eq "$techniques" ] && [ "$scored" -eq "$techniques" ] ||
     fail "$unscored rows of 120 x 100 without figures and $scored of 200 x 300 with them:
 $(cat "$work/acc.out")"
+texels=$(grep '^| Shadow Maps .*| 200 x 300 ' "$work/acc.out" | grep -c '| *[0-9.]* | *[0-9.]* |$')
+[ "$texels" -eq 1 ] || fail "the shadow-map row with a view has no texel ratio: $(cat "$work/acc.out")"
 awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
     { f = $col["false_percent"]; m = $col["missed_percent"]; w = $col["wrong_percent"]
       if ($4 == 120) { if (f m w != "") exit 1 }

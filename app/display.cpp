@@ -7,6 +7,7 @@
 #include "app/pacing.h"
 #include "app/usage.h"
 #include "frame/compare.h"
+#include "frame/move_player.h"
 #include "frame/reset.h"
 #include "frame/techniques.h"
 #include "live/camera.h"
@@ -88,6 +89,8 @@ void main_display() {
     shadowMethod* const* shadows = technique_objects();
     if (!windowDrawable("Entering display routine"))
         return;
+    // A scripted move puts the camera and the light before the world reads them.
+    advance_move();
     set_view_area();
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);

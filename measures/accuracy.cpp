@@ -6,6 +6,7 @@
 #include "frame/frame.h"
 #include "frame/techniques.h"
 #include "live/settings.h"
+#include "measures/flicker.h"
 #include "measures/timings.h"
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
@@ -172,6 +173,7 @@ bool begin_accuracy_frame(std::size_t panes) {
     accuracy_section_shown = false;
     beginSoftFrame();
     pane_accuracy.assign(panes, paneAccuracy());
+    begin_flicker_frame(panes);
     accuracy_draw_ms = accuracy_trace_ms = 0;
     return wanted && oglFramebuffer::available() && exactUnavailable().empty();
 }
@@ -276,6 +278,7 @@ void measure_pane(drawWorld& world, int index) {
     }
     pane.figures = kept.figures;
     pane.measured = true;
+    flicker_pane(world, index, kept.classes);
 
     if (accuracy_show_errors) {
         if (kept.errorsMade) {

@@ -1,11 +1,15 @@
 // The Explore window's "Accuracy" section: "Show errors", the legend of the
 // error picture (hard or soft), and each pane's figures from the measure of
-// measures/accuracy.h with what the reference cost.
+// measures/accuracy.h, with its flicker while the view moves
+// (measures/flicker.h), and what the reference cost.
 #include "sections/accuracy_section.h"
 
 #include "frame/compare.h"
+#include "frame/move_player.h"
+#include "frame/moves.h"
 #include "frame/techniques.h"
 #include "measures/accuracy.h"
+#include "measures/flicker.h"
 #include "measures/timings.h"
 #include "ogl/framebuffer.h"
 #include "reference/exact.h"
@@ -76,6 +80,45 @@ const figureColumn kSoftColumns[] = {
     {"n/a", "%.2f", &accuracyFigures::indistinctPercent},
 };
 
+// What the flicker figures read, under them while the camera or the light
+// moves, and in their place while neither does; the tooltip says where they
+// read more or less than the eye sees.
+const char* const kFlickerLine =
+    "flicker: % of the pixels facing the light whose shadowed reading changed since the frame "
+    "before while the exact shadow's did not.";
+const char* const kNoFlickerLine =
+    "Flicker: none while neither the camera nor the light moves (the share of the pixels "
+    "facing the light whose shadowed reading changes from one frame to the next while the "
+    "exact shadow's does not).";
+const char* const kFlickerTooltip =
+    "Each screen pixel is compared with itself in the frame before. While the camera moves "
+    "it sees another point of the scene each frame: a change the exact shadow makes there "
+    "too is the scene's and not counted, but a wrong edge that holds still on the ground is "
+    "counted where the camera sweeps it over pixels whose exact reading stays, so a moving "
+    "camera charges still stair steps too, the more the faster it moves, and an edge a "
+    "fraction of a pixel off the exact one reads about as much flicker as wrong. A pixel the "
+    "technique cannot be read at (n/a) in either frame is never counted. While bodies fall "
+    "and nothing else moves there is no figure.";
+
+// Under the figures, a line a pane: its flicker while the camera or the
+// light moves. The table has no room for one more column beside the panes'
+// names at the panel's start width.
+void flickerLines() {
+    // The tooltip covers every line.
+    ImGui::BeginGroup();
+    bool moving = false;
+    for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++)
+        if (!pane_accuracy[i].notScored && i < pane_flicker.size() && pane_flicker[i].moving) {
+            flowTextF("%s: flicker %.2f %%", paneName(frame_panes, i, shadowmap_res).c_str(),
+                      pane_flicker[i].counts.percent());
+            moving = true;
+        }
+    flowText(moving ? kFlickerLine : kNoFlickerLine);
+    ImGui::EndGroup();
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s", kFlickerTooltip);
+}
+
 template <size_t N> void figuresTable(const figureColumn (&columns)[N]) {
     if (!ImGui::BeginTable("##accuracy", int(N) + 1,
                            ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit))
@@ -106,6 +149,36 @@ template <size_t N> void figuresTable(const figureColumn (&columns)[N]) {
         }
     }
     ImGui::EndTable();
+    flickerLines();
+}
+
+bool moveName(void*, int index, const char** name) {
+    *name = kScriptedMoves[index].name;
+    return true;
+}
+
+// How long "Play" plays a move: five seconds of its clock, long enough to
+// read the figures as they change.
+constexpr int kPlayedSteps = 5 * kMovePathSteps;
+
+// A scripted move played from the current view, so that the flicker figure
+// reads a move that repeats exactly.
+void movePlayer() {
+    static int chosen = 0;
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted("Move:");
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(ImGui::GetFontSize() * 6);
+    ImGui::Combo("##move", &chosen, moveName, nullptr, kScriptedMoveCount);
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("%s", kScriptedMoves[chosen].what);
+    ImGui::SameLine();
+    if (move_playing() >= 0) {
+        if (ImGui::Button("Stop"))
+            stop_move();
+    } else if (ImGui::Button("Play")) {
+        play_move(chosen, current_move_start(), kPlayedSteps);
+    }
 }
 
 void sectionText() {
@@ -165,6 +238,7 @@ void sectionText() {
     else
         figuresTable(kHardColumns);
     ImGui::PopTextWrapPos();
+    movePlayer();
     for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++)
         if (pane_accuracy[i].notScored)
             ImGui::TextDisabled("%s: not scored, %s: the picture is that view's, not the "

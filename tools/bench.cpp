@@ -25,10 +25,12 @@
 
 #include "app/display.h"
 #include "frame/compare.h"
+#include "frame/moves.h"
 #include "frame/techniques.h"
 #include "frame/view_setup.h"
 #include "live/settings.h"
 #include "measures/accuracy.h"
+#include "measures/flicker.h"
 #include "measures/timings.h"
 #include "reference/exact.h"
 #include "scene/world.h"
@@ -271,6 +273,29 @@ void scoreRow(benchRow* r) {
     r->accuracy = measureFrame(&r->texels);
 }
 
+// A row scored along a scripted move from the moment scoreRow scores,
+// each step a frame measured right after the one before, so that the
+// flicker counts every step's change: the figures over the move's frames,
+// the flicker over their pairs, summed over the panes.
+void scoreAlongMove(benchRow* r, int move) {
+    const viewSetup start = stillView(*r);
+    r->accuracy = accuracyFigures();
+    r->flicker = flickerCounts();
+    for (int step = 0; step <= kMovePathSteps; step++) {
+        applyView(moveView(move, start, step));
+        mainObject->placeBodies(r->bodies);
+        advanceBodies(kScoredSteps);
+        // The texel ratio of the move's first frame, the moment scoreRow scores.
+        texelRatio texels;
+        r->accuracy.add(measureFrame(&texels));
+        if (step == 0)
+            r->texels = texels;
+        for (const paneFlicker& p : pane_flicker)
+            if (step > 0 && p.moving)
+                r->flicker.add(p.counts);
+    }
+}
+
 // The sweep's table: each row's cost and its figures, the rows no other
 // beats in both marked.
 // Against a soft reference, each row's mean visibility error and RMSE come
@@ -334,7 +359,9 @@ bool timeRows(std::vector<benchRow>* rows, const benchSettings& run) {
                 if ((*rows)[i].cutOffMs == 0) {
                     timeRow(&(*rows)[i], frames, run.warmup, run.accuracy);
                     // Scored once, in its window, at a fixed moment.
-                    if (run.accuracy && !run.sweep && b + 1 == run.blocks)
+                    if (run.stability && b + 1 == run.blocks)
+                        scoreAlongMove(&(*rows)[i], run.move);
+                    else if (run.accuracy && !run.sweep && b + 1 == run.blocks)
                         scoreRow(&(*rows)[i]);
                 }
             first = end;
@@ -375,12 +402,17 @@ bool scored(const benchRow& r) {
     return r.accuracy.facing > 0;
 }
 
-// The tables' columns after the passes: with accuracy, the error figures.
-void accuracyColumns(bool accuracy, std::string* head, std::string* rule) {
+// The tables' columns after the passes: with accuracy, the error figures,
+// and with a move, the flicker beside them.
+void accuracyColumns(bool accuracy, bool flicker, std::string* head, std::string* rule) {
     if (!accuracy)
         return;
     *head += " false % | missed % | wrong % | texel max | texel 95 % |";
     *rule += "--------:|---------:|--------:|----------:|-----------:|";
+    if (!flicker)
+        return;
+    *head += " flicker % |";
+    *rule += "----------:|";
 }
 
 // A pass's cell: "-" where the row never drew it, "< 0.01" where it drew
@@ -397,8 +429,8 @@ std::string passCell(double ms, bool drawn) {
 
 // A row's figures to the end of its line: ms/frame, fps, the ratio to
 // "None" and the spread, then, with passes, the GL time of every pass.
-void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool passes,
-                  bool accuracy) {
+void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool passes, bool accuracy,
+                  bool flicker) {
     const rowFigures f = figuresOf(rows, r);
     if (f.cutOff) {
         std::printf("  cut off |      - |       - |       - |\n");
@@ -425,6 +457,10 @@ void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool pas
         std::printf(" %9.1f | %10.1f |", r.texels.largest, r.texels.percentile);
     else if (accuracy)
         std::printf("         - |          - |");
+    if (accuracy && flicker && scored(r))
+        std::printf(" %9.2f |", r.flicker.percent());
+    else if (accuracy && flicker)
+        std::printf("         - |");
     std::printf("\n");
 }
 
@@ -442,13 +478,13 @@ void printUnscored(const std::vector<benchRow>& rows) {
 // window to each row, and where the driver has timer queries, the GL time
 // of every pass and of the whole frame follow.
 void printTable(const std::vector<benchRow>& rows, size_t end, bool scaling, bool passes,
-                bool accuracy) {
+                bool accuracy, bool flicker) {
     const char* scaleHead = scaling ? " bodies | window      |" : "";
     const char* scaleRule = scaling ? "-------:|-------------|" : "";
     std::string passHead, passRule;
     if (passes)
         passColumns(&passHead, &passRule);
-    accuracyColumns(accuracy, &passHead, &passRule);
+    accuracyColumns(accuracy, flicker, &passHead, &passRule);
     std::printf("| technique              | model  |%s ms/frame |    fps | vs None |  spread |%s\n",
                 scaleHead, passHead.c_str());
     std::printf("|------------------------|--------|%s---------:|-------:|--------:|--------:|%s\n",
@@ -458,7 +494,7 @@ void printTable(const std::vector<benchRow>& rows, size_t end, bool scaling, boo
         std::printf("| %-22s | %-6s |", rowName(r), model_mode_names[r.live.model_mode]);
         if (scaling)
             std::printf(" %6d | %-11s |", r.bodies, sizeText(r.window).c_str());
-        printFigures(rows, r, passes, accuracy);
+        printFigures(rows, r, passes, accuracy, flicker);
     }
 }
 
@@ -466,11 +502,12 @@ void printTable(const std::vector<benchRow>& rows, size_t end, bool scaling, boo
 // "Shadow work" column is the depth pass and its copy, their "Blur" column
 // the moment maps' blur (the moment filters alone), their "Darken" column
 // the lit pass that reads the map.
-void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool passes, bool accuracy) {
+void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool passes, bool accuracy,
+                      bool flicker) {
     std::string passHead, passRule;
     if (passes)
         passColumns(&passHead, &passRule);
-    accuracyColumns(accuracy, &passHead, &passRule);
+    accuracyColumns(accuracy, flicker, &passHead, &passRule);
     std::printf("\nShadow Maps with spheres by the shadow lab's filter and map size:\n\n");
     std::printf(
         "| technique   | filter          | map size | ms/frame |    fps | vs None |  spread |%s\n",
@@ -485,7 +522,7 @@ void printMapLabTable(const std::vector<benchRow>& rows, size_t first, bool pass
         else
             std::printf("| %-11s | %-15s | %8d |", rowName(r),
                         map_filter_names[r.live.map_lab.filter], mapSizeOf(r));
-        printFigures(rows, r, passes, accuracy);
+        printFigures(rows, r, passes, accuracy, flicker);
     }
 }
 
@@ -572,10 +609,12 @@ int main(int argc, char** argv) {
     if (!startProgram(&glutArgc, glutArgv, &notStarted))
         return fail(kTool, notStarted, 1);
 
-    if ((run.accuracy || run.sweep) && !exactUnavailable().empty())
+    if ((run.accuracy || run.sweep || run.stability) && !exactUnavailable().empty())
         return fail(kTool,
-                    std::string(run.sweep ? "--sweep" : "--accuracy") + ": not available here, " +
-                        exactUnavailable(),
+                    std::string(run.sweep       ? "--sweep"
+                                : run.stability ? "--stability"
+                                                : "--accuracy") +
+                        ": not available here, " + exactUnavailable(),
                     1);
 
     if (run.explore) {
@@ -657,20 +696,29 @@ int main(int argc, char** argv) {
 
     if (!timeRows(&rows, run))
         return 1;
+    // The accuracy columns: a fixed moment's, or the move's.
+    const bool scores = run.accuracy || run.stability;
 
     if (run.sweep) {
         measureRows(&rows);
         markUnbeaten(&rows);
         printSweepTable(rows, run.lightSize > 0);
     } else {
-        printTable(rows, standard, run.scaling(), frame_timings.supported(), run.accuracy);
+        printTable(rows, standard, run.scaling(), frame_timings.supported(), scores, run.stability);
     }
     if (run.still && run.accuracy && run.lightSize > 0)
         printSoftConvergence(run.lightSize);
     if (run.mapLab)
-        printMapLabTable(rows, standard, frame_timings.supported(), run.accuracy);
-    if (run.accuracy)
+        printMapLabTable(rows, standard, frame_timings.supported(), scores, run.stability);
+    if (scores)
         printUnscored(rows);
+    if (run.stability)
+        std::printf("\nalong the move \"%s\" (%s), %d steps of 1/60 s: false, missed and wrong %% "
+                    "over its %d frames; flicker %%: of the pixels facing the light, the share "
+                    "whose shadowed reading changed from one frame to the next while the exact "
+                    "shadow's did not, over its %d frame pairs\n",
+                    kScriptedMoves[run.move].name, kScriptedMoves[run.move].what, kMovePathSteps,
+                    kMovePathSteps + 1, kMovePathSteps);
     if (!run.sweep)
         printLegend(rows, frame_timings.supported());
     printCutOffs(rows);
@@ -685,8 +733,10 @@ int main(int argc, char** argv) {
             appendMapLabColumns(&columns);
         if (run.sweep)
             appendSweepColumns(&columns);
-        if (run.accuracy || run.sweep)
+        if (run.accuracy || run.sweep || run.stability)
             appendAccuracyColumns(&columns);
+        if (run.stability)
+            appendFlickerColumn(&columns);
         const std::string csv = benchCsv(rows, columns);
         const std::string failure =
             writeFile(run.csv, std::vector<unsigned char>(csv.begin(), csv.end()));

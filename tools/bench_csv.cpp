@@ -98,6 +98,14 @@ void appendMapLabColumns(std::vector<csvColumn>* columns) {
                         }});
 }
 
+void appendFlickerColumn(std::vector<csvColumn>* columns) {
+    columns->push_back({"flicker_percent", [](const benchRow& r, const rowFigures& f) {
+                            return f.cutOff || r.accuracy.facing == 0
+                                       ? std::string()
+                                       : number("%.2f", r.flicker.percent());
+                        }});
+}
+
 void appendAccuracyColumns(std::vector<csvColumn>* columns) {
     using row = const benchRow&;
     using figures = const rowFigures&;

@@ -30,6 +30,10 @@ void appendMapLabColumns(std::vector<csvColumn>* columns);
 // pixels facing the light.
 void appendAccuracyColumns(std::vector<csvColumn>* columns);
 
+// Appends the flicker column of a run along a move: flicker % of the pixels
+// facing the light, over the move's frame pairs.
+void appendFlickerColumn(std::vector<csvColumn>* columns);
+
 // Appends the sweep's columns: the shadow map's bias, the row's name in the
 // plot (sweepLabel) and whether no other row beats it ("yes" or "").
 void appendSweepColumns(std::vector<csvColumn>* columns);

@@ -1,10 +1,12 @@
 // Reading and checking the frame benchmark's options (bench_options.h).
 #include "tools/bench_options.h"
 
+#include "frame/moves.h"
 #include "shadows/lab.h"
 #include "tools/explore_option.h"
 #include "tools/ground_options.h"
 #include "tools/lab_options.h"
+#include "tools/move_option.h"
 
 #include <algorithm>
 #include <sstream>
@@ -220,6 +222,17 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
                 chooseStencilPasses(s->passes.passes, s->passes, s->depthFlip);
                 return true;
             }),
+        {"--stability", nullptr, nullptr,
+         "then every row scored along a scripted move of " + std::to_string(kMovePathSteps) +
+             " fixed steps of 1/60 s (its bodies 0.6 s into their fall, from the start view): "
+             "its false, missed, wrong and indistinct % over the move's frames, and its "
+             "flicker %: of the pixels facing the light, the share whose shadowed reading "
+             "changes from one frame to the next while the exact shadow's does not",
+         setsFlag(&s->stability)},
+        {"--move", nullptr, "NAME",
+         std::string("the move of --stability: ") + scriptedMoveNames() + " (default " +
+             kScriptedMoves[0].name + ")",
+         readMove(&s->move)},
         {"--explore", nullptr, "SECTIONS",
          "every row with the Explore window docked, the 3D view left of it, these sections "
          "open and the others closed (titles, comma-separated, any case; \"none\": every one "
@@ -257,19 +270,25 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
     else if (s->mapLab && s->scaling())
         result.message =
             "--map-lab times the standard rows' window and bodies: not with --bodies or --size";
-    else if (given.has("--samples") && (s->lightSize == 0 || !(s->accuracy || s->sweep)))
+    else if (given.has("--samples") &&
+             (s->lightSize == 0 || !(s->accuracy || s->sweep || s->stability)))
         result.message = std::string("--samples needs ") + lightSize.option +
-                         " above 0 and --accuracy or --sweep";
+                         " above 0 and --accuracy, --sweep or --stability";
     else if (given.has(discTaps.option) && !s->mapLab && !s->sweep)
         result.message = std::string(discTaps.option) +
                          " needs --map-lab or --sweep, whose rows have \"" +
                          map_filter_names[discTaps.filter] + "\"";
     else if (s->sweep && (s->scaling() || s->mapLab))
         result.message = "--sweep has rows of its own: not with --bodies, --size or --map-lab";
+    else if (s->sweep && s->stability)
+        result.message = "--sweep scores its rows in one still view: not with --stability";
+    else if (given.has("--move") && !s->stability)
+        result.message = "--move names the move of --stability: not without it";
     // The standard and scaling rows draw hard filters only: the light's
     // size softens nothing there and scores nothing without the figures.
-    else if (given.has(lightSize.option) && !(s->accuracy || s->sweep || s->mapLab))
-        result.message = std::string(lightSize.option) + " needs --accuracy, --sweep or --map-lab";
+    else if (given.has(lightSize.option) && !(s->accuracy || s->sweep || s->mapLab || s->stability))
+        result.message =
+            std::string(lightSize.option) + " needs --accuracy, --sweep, --stability or --map-lab";
     else
         result.message = spreadMisfit(given, s->ground, s->spread);
     // The fitted boxes' settings do nothing over the middle of the ground.
@@ -296,9 +315,10 @@ std::string benchUsage(const char* tool) {
     std::ostringstream out;
     out << "usage: " << tool
         << " [--frames N | --quick] [--bodies LIST] [--size LIST] [--map-lab] [--accuracy]\n"
-        << "       [--still] [--sweep] [" << lightSize.option << " DEG [--samples N]] ["
-        << normalOffset.option << " TEXELS]\n"
-        << "       [" << discTaps.option << " TAPS] [--explore SECTIONS] [--ground KEY]\n"
+        << "       [--stability [--move NAME]] [--still] [--sweep] [" << lightSize.option
+        << " DEG [--samples N]]\n"
+        << "       [" << normalOffset.option << " TEXELS] [" << discTaps.option
+        << " TAPS] [--explore SECTIONS] [--ground KEY]\n"
         << "       [--spread N] [--csv FILE]\n"
         << "Times the program's frames (main_display + glFinish) in its own window\n"
         << "for each shadow technique with spheres, then for each other model kind under\n"

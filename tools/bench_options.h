@@ -63,6 +63,11 @@ struct benchSettings {
     int volumesFrom = kVolumesFromSphere;
     shadowVolumeLab passes;
     int depthFlip = 0;
+    // Every row scored along a scripted move (moves.h) after its timing:
+    // its accuracy figures over the move's frames, its flicker over their
+    // pairs.
+    bool stability = false;
+    int move = 0; // of kScriptedMoves
     // Every row with the Explore window docked at its first width, these
     // sections open and the others closed, so that its own pass is timed.
     bool explore = false;

@@ -10,6 +10,7 @@
 
 #include "live/settings.h"
 #include "measures/texel_ratio.h"
+#include "measures/flicker.h"
 #include "reference/accuracy.h"
 #include "shadows/lab.h"
 
@@ -49,6 +50,8 @@ struct benchRow {
     // With --accuracy, in a shadow-map pane: the texel-to-pixel ratio of the
     // first such pane in the same frames; no pixels elsewhere.
     texelRatio texels;
+    // With --stability: every pane's flicker over the move's frame pairs.
+    flickerCounts flicker;
     // In a sweep: no other row beats it in both cost and accuracy (markUnbeaten).
     bool unbeaten = false;
 };

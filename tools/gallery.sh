@@ -127,8 +127,15 @@ shot explore-shadow-map --technique maps --filter pcss "${soft[@]}" --explore "s
     --explore-width 420 "${scene[@]}" "${ground[@]}"
 shot explore-accuracy --compare all --show-errors --explore accuracy --explore-width 520 \
     "${scene[@]}"
-shot explore-probe --technique maps --bias 0 "${scene[@]}" "${near[@]}" --explore probe \
-    --explore-width 420 --probe 236,520 >"$images/explore-probe.txt"
+# The same along the "slide" move: the panes' flicker under the figures.
+shot explore-flicker --compare all --explore accuracy --explore-width 520 --move slide \
+    "${scene[@]}"
+# The probe's text goes beside its picture; only when the shot is taken, so
+# that a run for other pictures leaves the kept text as it is.
+# shellcheck disable=SC2053 # the pattern is a glob on purpose
+[[ explore-probe == $only ]] &&
+    shot explore-probe --technique maps --bias 0 "${scene[@]}" "${near[@]}" --explore probe \
+        --explore-width 420 --probe 236,520 >"$images/explore-probe.txt"
 # The large ground: "All six" close to two bodies spread some 20 units out
 # from the middle, where every technique but the shadow map's fixed box
 # shadows them.

@@ -1,7 +1,8 @@
 // The snapshot tool, umbrarium_snapshot: starts the program as main does,
 // applies the view its options (or the scenario named) set up, the bodies
 // stepped on a fixed clock, runs real frames of it (as many as asked, so that
-// a soak of any view is one command) and writes the last one, the 3D view
+// a soak of any view is one command; along a scripted move, its steps) and
+// writes the last one, the 3D view
 // and the control strip, and the Explore window docked beside the view when
 // asked, as a PNG.
 //
@@ -20,8 +21,10 @@
 
 #include "app/display.h"
 #include "frame/compare.h"
+#include "frame/moves.h"
 #include "frame/techniques.h"
 #include "measures/accuracy.h"
+#include "measures/flicker.h"
 #include "measures/probe_pick.h"
 #include "ogl/check.h"
 #include "ogl/framebuffer.h"
@@ -35,6 +38,7 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -170,6 +174,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames; i++) {
         if (i == frames - 1)
             pendingCapture = &pixels;
+        // Along a move, the frames are its steps up to the picture's.
+        if (settings.move >= 0)
+            applyView(
+                moveView(settings.move, view, std::max(0, settings.moveStep - (frames - 1 - i))));
         runFrame();
     }
     if (pixels.empty())
@@ -185,6 +193,12 @@ int main(int argc, char** argv) {
                 std::printf("%s\n", accuracyLine(name.c_str(), pane_accuracy[i].figures).c_str());
             if (pane_accuracy[i].texels.pixels > 0)
                 std::printf("%s\n", texelRatioLine(name, pane_accuracy[i].texels).c_str());
+            if (i < pane_flicker.size() && pane_flicker[i].moving)
+                std::printf("%s: flicker %.2f %% of %ld pixels facing the light, from step %d to "
+                            "%d of \"%s\"\n",
+                            name.c_str(), pane_flicker[i].counts.percent(),
+                            pane_flicker[i].counts.facing, settings.moveStep - 1, settings.moveStep,
+                            kScriptedMoves[settings.move].name);
         }
     }
 

@@ -10,6 +10,7 @@
 #include "tools/explore_option.h"
 #include "tools/ground_options.h"
 #include "tools/lab_options.h"
+#include "tools/move_option.h"
 #include "tools/option_reader.h"
 #include "ui/explore.h"
 
@@ -76,7 +77,8 @@ bool setsTheView(const std::string& option) {
     return option != "--output" && option != "--scenario" && option != "--list-scenarios" &&
            option != "--list-techniques" && option != "--frames" && option != "--accuracy" &&
            option != "--show-errors" && option != "--samples" && option != "--probe" &&
-           option != "--explore" && option != "--explore-width";
+           option != "--explore" && option != "--explore-width" && option != "--move" &&
+           option != "--move-step";
 }
 
 // The docked Explore window's widths in the tool's window, as the program
@@ -189,6 +191,8 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
                    (p.fromCovers == kCoversView ? " or cascades" : "");
     if (given.has("--explore-width") && s.exploreSections.empty())
         return "--explore-width needs --explore";
+    if (given.has("--move-step") && s.move < 0)
+        return "--move-step needs --move";
     if (given.has("--samples") &&
         (shown.live.map_lab.lightSize == 0 || !(s.accuracy || s.showErrors)))
         return "--samples needs --light-size above 0 and --accuracy or --show-errors";
@@ -323,6 +327,20 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
              "averages); a scenario too",
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.count(o, kSingleViewFrames, kMaxFrames, &s->frames, e);
+         }},
+        {"--move", nullptr, "NAME",
+         std::string("draw the view along a scripted move from the view set up (a scenario "
+                     "too): ") +
+             scriptedMoveNames() +
+             "; each frame the move's next step, the last one the picture, so that with "
+             "--accuracy each pane's flicker between the last two is printed too",
+         readMove(&s->move)},
+        {"--move-step", nullptr, "N",
+         "the move's step of " + formatNumber(kMoveStepSeconds) +
+             " s the picture is drawn at, 1 to " + std::to_string(kMaxSteps) + " (default " +
+             std::to_string(kMovePathSteps) + ")",
+         [s](optionReader& in, const std::string& o, std::string* e) {
+             return in.count(o, 1, kMaxSteps, &s->moveStep, e);
          }},
         {"--explore", nullptr, "SECTION[,SECTION...]",
          "show the Explore window docked at the right edge, the 3D view left of it, with these "

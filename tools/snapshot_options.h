@@ -6,6 +6,7 @@
 // without any GL, so that a bad option is named before a window opens.
 #pragma once
 
+#include "frame/moves.h"
 #include "frame/view_setup.h"
 #include "reference/soft.h"
 #include "tools/option_reader.h"
@@ -33,6 +34,11 @@ struct snapshotSettings {
     // the window is closed, as at start-up.
     std::vector<std::string> exploreSections;
     int exploreWidth = 0; // the docked window's width in pixels; 0: the program's first width
+    // The view drawn moveStep steps along this scripted move (of
+    // kScriptedMoves) from the view set up, or -1: the frames are the
+    // move's steps up to it, one a frame.
+    int move = -1;
+    int moveStep = kMovePathSteps;
 };
 
 // Frames drawn by default before the picture of a single view: the first

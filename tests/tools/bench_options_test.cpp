@@ -1,7 +1,9 @@
 // The frame benchmark without GL: its options (every bad list, number or
 // repeated option named in one line, every option of the usage read), the rows a scaling run
 // crosses and the shadow lab's rows, the figures made from their blocks, the CSV they are written
-// as (with the panes of "All six"), and the cut-off of a row whose frame is over the limit.
+// as (with the panes of "All six" and the flicker along a move), and the cut-off of a row whose
+// frame is over the limit.
+#include "frame/moves.h"
 #include "frame/techniques.h"
 #include "tools/bench_csv.h"
 #include "tools/bench_options.h"
@@ -111,6 +113,21 @@ TEST(BenchOptions, ListsLandInOrder) {
     const parseOutcome refused = parse({"--volumes-from", "cube"}, &bad);
     EXPECT_EQ(refused.what, parseOutcome::error);
     EXPECT_EQ(refused.message, "--volumes-from: unknown value 'cube' (sphere, mesh)");
+    benchSettings stability;
+    ASSERT_EQ(parse({"--stability", "--quick"}, &stability).what, parseOutcome::render);
+    EXPECT_TRUE(stability.stability);
+    EXPECT_EQ(stability.move, 0);
+    EXPECT_FALSE(standard.stability);
+    for (int m = 0; m < kScriptedMoveCount; m++) {
+        benchSettings moved;
+        ASSERT_EQ(parse({"--stability", "--move", kScriptedMoves[m].name}, &moved).what,
+                  parseOutcome::render);
+        EXPECT_EQ(moved.move, m);
+    }
+    benchSettings soft;
+    ASSERT_EQ(parse({"--stability", "--light-size", "2", "--samples", "8"}, &soft).what,
+              parseOutcome::render);
+    EXPECT_EQ(soft.lightSize, 2.0f);
 }
 
 TEST(BenchRows, EveryModelEndsItsGroupWithTheVolumesFromItsOwnEdges) {
@@ -169,9 +186,9 @@ TEST(BenchOptions, BadListsAreNamedInOneLine) {
         {{"--size", "320x240", "--size", "400x300"}, "--size is given twice; it takes one value"},
         {{"--csv", "a.csv", "--csv", "b.csv"}, "--csv is given twice; it takes one value"},
         {{"--quick", "--quick"}, "--quick is given twice"}, // a switch takes no value
-        {{"--light-size", "3"}, "--light-size needs --accuracy, --sweep or --map-lab"},
+        {{"--light-size", "3"}, "--light-size needs --accuracy, --sweep, --stability or --map-lab"},
         {{"--quick", "--light-size", "3", "--bodies", "20"},
-         "--light-size needs --accuracy, --sweep or --map-lab"},
+         "--light-size needs --accuracy, --sweep, --stability or --map-lab"},
         {{"--accuracy", "--accuracy"}, "--accuracy is given twice"},
         {{"--size"}, "--size needs a value"},
         {{"--pcf-disc", "16"},
@@ -208,6 +225,15 @@ TEST(BenchOptions, BadListsAreNamedInOneLine) {
          "--cascades: unknown value '5' (2, 3, 4)"},
         {{"--map-covers", "cascades", "--split-blend", "1.5"},
          "--split-blend: 1.5 is out of range (0 to 1)"},
+        {{"--stability", "--sweep"},
+         "--sweep scores its rows in one still view: not with --stability"},
+        {{"--move", "fly"}, "--move names the move of --stability: not without it"},
+        {{"--stability", "--move", "orbit"},
+         "--move: no move is named \"orbit\" (slide, fly, turn or light)"},
+        {{"--stability", "--move"}, "--move needs a value"},
+        {{"--stability", "--move", "fly", "--move", "turn"},
+         "--move is given twice; it takes one value"},
+        {{"--stability", "--stability"}, "--stability is given twice"},
         {{"--ground", "moon"}, "--ground: unknown value 'moon' (start, large)"},
         {{"--spread", "far"}, "--spread: 'far' is not a number"},
         {{"--spread", "-1"}, "--spread: -1 is out of range (1.5 to 42.5)"},
@@ -706,3 +732,29 @@ TEST(BenchRows, UnbeatenRowsAreThoseNoOtherBeatsInBoth) {
 }
 
 } // namespace
+
+// Along a move, the flicker follows the accuracy's columns: the pairs'
+// flickering share of the pixels facing the light, empty where no pixel was
+// scored and for a row cut off.
+TEST(BenchCsv, TheFlickerColumnIsTheShareOfThePairsPixels) {
+    std::vector<benchRow> rows = standardRows({900, 750});
+    ASSERT_GE(rows.size(), 3u);
+    for (benchRow& r : rows)
+        r.blockMs = {4, 5, 6};
+    rows[0].accuracy.facing = 2000;
+    rows[0].flicker.facing = 8000;
+    rows[0].flicker.flickering = 25; // 0.3125 %
+    rows[1].cutOffMs = 1500;
+    rows[1].accuracy.facing = 2000;
+    rows[1].flicker = rows[0].flicker;
+    // rows[2] scored no pixel.
+    std::vector<csvColumn> columns = benchCsvColumns();
+    appendAccuracyColumns(&columns);
+    appendFlickerColumn(&columns);
+    const std::vector<std::vector<std::string>> lines = csvCells(benchCsv(rows, columns));
+    ASSERT_EQ(lines.size(), rows.size() + 1);
+    EXPECT_EQ(lines[0].back(), "flicker_percent");
+    EXPECT_EQ(lines[1].back(), "0.31");
+    EXPECT_EQ(lines[2].back(), "");
+    EXPECT_EQ(lines[3].back(), "");
+}

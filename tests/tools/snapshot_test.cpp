@@ -309,6 +309,51 @@ TEST_F(Snapshot, AnimationStepsMoveTheBodiesAlikeInEveryRun) {
     EXPECT_GE(spots.size(), 5u) << "too few shadow spots in view to compare";
 }
 
+// A picture along a move is the view the move has reached: "slide" at half
+// a unit a second puts the start eye a quarter unit right after 30 steps of
+// 1/60 s, which --eye draws alike to the bit; with --accuracy each pane's
+// flicker between the last two steps follows its figures, none for "None",
+// some for the coarse map.
+TEST_F(Snapshot, AlongAMoveThePictureIsTheStepsViewAndTheFlickerIsPrinted) {
+    ASSERT_NO_FATAL_FAILURE(render("moved.png", {"--technique", "maps", "--resolution", "Low",
+                                                 "--move", "slide", "--move-step", "30"}));
+    ASSERT_NO_FATAL_FAILURE(render(
+        "placed.png", {"--technique", "maps", "--resolution", "Low", "--eye", "0.55,-1.5,1"}));
+    const picture moved(dir.file("moved.png")), placed(dir.file("placed.png"));
+    ASSERT_TRUE(moved.whole());
+    ASSERT_TRUE(placed.whole());
+    int differing = 0;
+    for (int y = stripHeight(); y < kHeight; y++)
+        for (int x = 0; x < kWidth; x++) {
+            const RGBA a = moved.at(x, y), b = placed.at(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_EQ(differing, 0);
+
+    const struct {
+        const char* technique;
+        const char* line; // the start of the pane's flicker line
+        bool some;        // a figure above 0
+    } cases[] = {
+        {"none", "None: flicker 0.00 % of ", false},
+        {"maps", "Shadow Maps: flicker ", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.technique);
+        toolRun r =
+            runSnapshot(dir, {"--technique", c.technique, "--resolution", "Low", "--steps", "60",
+                              "--move", "slide", "--accuracy", "-o", dir.file("f.png")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const size_t at = r.out.find(c.line);
+        ASSERT_NE(at, std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("from step 59 to 60 of \"slide\"", at), std::string::npos) << r.out;
+        double percent = -1;
+        ASSERT_EQ(std::sscanf(r.out.c_str() + r.out.find("flicker ", at), "flicker %lf", &percent),
+                  1);
+        EXPECT_EQ(percent > 0, c.some) << r.out;
+    }
+}
+
 TEST(SnapshotCommandLine, ListingTheScenariosPrintsTheirKeysOneALine) {
     scratchDir dir;
     toolRun r = runSnapshot(dir, {"--list-scenarios"});
@@ -398,6 +443,15 @@ TEST(SnapshotCommandLine, ABadOptionIsNamedOnOneLineWithAFailingStatus) {
          "cannot write '" + missing + "': No such file or directory",
          missing},
         {{"--output", dir.path}, 1, "cannot write '" + dir.path + "': Is a directory", png},
+        {{"--move", "orbit", "--output", png},
+         2,
+         "--move: no move is named \"orbit\" (slide, fly, turn or light) (see --help)",
+         png},
+        {{"--move-step", "5", "--output", png}, 2, "--move-step needs --move (see --help)", png},
+        {{"--move", "fly", "--move-step", "0", "--output", png},
+         2,
+         "--move-step: 0 is out of range (1 to 100000) (see --help)",
+         png},
         {{"--ground", "large", "--spread", "50", "--output", png},
          2,
          "--spread: 50 is out of range (1.5 to 42.5) (see --help)",

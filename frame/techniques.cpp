@@ -147,7 +147,9 @@ constexpr techniqueEntry kTechniques[] = {
       "ragged bands where the bodies turn from it; a body outside the map's box casts no "
       "shadow, and the ground outside the map's square repeats the edge texels as streaks, "
       "which a low light draws out to the horizon. For the stripes try a \"Normal offset\" of "
-      "1.5 texels with a \"Slope bias\" of 1 first (the \"Shadow map\" section).",
+      "1.5 texels with a \"Slope bias\" of 1 first (the \"Shadow map\" section), where \"Map "
+      "covers:\" also fits the box to what the camera sees, or splits the view's depth into "
+      "cascades with a map each.",
       {"lays the map's depth samples into the scene as translucent yellow and orange stripes, "
        "one per row of texels.",
        "shows only the light's view: the bodies in purple in the top-left square, one pixel per "

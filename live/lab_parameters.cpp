@@ -15,6 +15,13 @@ const char* map_filter_names[] = {"Hardware linear", "Nearest", "PCF 3 x 3", "PC
 const char* map_filter_keys[] = {"linear", "nearest", "pcf3", "pcf5", "pcfdisc",
                                  "pcss",   "vsm",     "esm",  "msm",  nullptr};
 const char* lab_map_size_keys[] = {"1024", "2048", nullptr};
+const char* map_covers_names[] = {"The middle of the ground", "What the camera sees", "Cascades",
+                                  nullptr};
+const char* map_covers_keys[] = {"middle", "view", "cascades", nullptr};
+const char* lab_cascades_keys[] = {"2", "3", "4", nullptr};
+static_assert(std::size(lab_cascades_keys) == std::size(kLabCascades) + 1, "one key per count");
+const char* map_stable_keys[] = {"on", "off", nullptr};
+const int map_stable_values[] = {kStableOn, kStableOff};
 const char* volume_source_names[] = {"Bounding sphere", "The model's own edges", nullptr};
 const char* volume_source_keys[] = {"sphere", "mesh", nullptr};
 const char* stencil_pass_names[] = {"Depth-pass", "Depth-fail", "Per body", nullptr};
@@ -41,7 +48,14 @@ constexpr labParameter entry(labKind kind, const char* label, const char* option
     p.option = option;
     p.techniques = techniques;
     p.filter = kEveryFilter;
+    p.fromCovers = kCoversMiddle;
     p.summary = summary;
+    return p;
+}
+
+// The entry p, doing something only from the "Map covers:" choice covers on.
+constexpr labParameter fromCovers(labParameter p, int covers) {
+    p.fromCovers = covers;
     return p;
 }
 
@@ -129,9 +143,31 @@ constexpr labParameter kTable[] = {
            kFilterVsm, "bleeding reduction",
            "VSM's light-bleeding reduction, 0 to {max} (default {start}); with --filter vsm, or "
            "--scenario light-bleeding"),
+    choice("Map covers:", "--map-covers", kMapsPanes, &shadowMapLab::covers, map_covers_names,
+           map_covers_keys, nullptr, "map covering %s",
+           "what the shadow map covers: {keys} (default {start}; view: a box fitted to what the "
+           "camera sees each frame; cascades: a fitted map for each slice of the view's depth)"),
+    fromCovers(choice("Cascades", "--cascades", kMapsPanes, &shadowMapLab::cascades, nullptr,
+                      lab_cascades_keys, kLabCascades, "%s cascades",
+                      "slices of the view's depth: {keys} (default {start}); with --map-covers "
+                      "cascades"),
+               kCoversCascades),
+    fromCovers(number("Split blend", "--split-blend", kMapsPanes, &shadowMapLab::splitBlend,
+                      kMaxSplitBlend, labScale::linear, "%.2f", "", kEveryFilter, "split blend",
+                      "where the cascades split, 0 even depths to {max} logarithmic (default "
+                      "{start}); with --map-covers cascades"),
+               kCoversCascades),
+    fromCovers(choice("Stable texels", "--stable", kMapsPanes, &shadowMapLab::stable, nullptr,
+                      map_stable_keys, map_stable_values, "stable texels %s",
+                      "fitted boxes keep their size and move in whole texels: {keys} (default "
+                      "{start}); with --map-covers view or cascades"),
+               kCoversView),
     flag("Light's box", "box", kMapsPanes, &shadowMapLab::showBox, nullptr, "light's box"),
     flag("Depth comparison", "depth", kMapsPanes, &shadowMapLab::showDepth, nullptr,
          "depth comparison"),
+    fromCovers(flag("Show cascades", "cascades", kMapsPanes, &shadowMapLab::showCascades, nullptr,
+                    "cascades shown"),
+               kCoversCascades),
     flag("Silhouette loops", "loops", kVolumesPanes, nullptr, &shadowVolumeLab::showLoops, "loops"),
     flag("Prism edges", "prisms", kVolumesPanes, nullptr, &shadowVolumeLab::showPrisms,
          "prism edges"),

@@ -24,6 +24,13 @@ extern const char* lab_map_size_keys[];
 // The disc's tap counts as the tools' option takes them, in the order of
 // kLabDiscTaps.
 extern const char* lab_disc_taps_keys[];
+extern const char* map_covers_names[];
+extern const char* map_covers_keys[];
+// The cascade counts as the tools' option takes them, in the order of
+// kLabCascades; and "on" and "off" with the mapStable each stands for.
+extern const char* lab_cascades_keys[];
+extern const char* map_stable_keys[];
+extern const int map_stable_values[];
 extern const char* volume_source_names[];
 extern const char* volume_source_keys[];
 extern const char* stencil_pass_names[];
@@ -70,6 +77,9 @@ struct labParameter {
     const int* values;
     // The filter it belongs to, or -1 for every filter.
     int filter;
+    // The least "Map covers:" choice under which it does anything
+    // (kCoversMiddle: every one).
+    int fromCovers;
     // The summary's words: a number's before its value ("bias"), a choice's
     // format of its name ("%s outside"), a flag's whole text.
     const char* summary;

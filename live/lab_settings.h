@@ -83,6 +83,39 @@ constexpr float kAdvisedSlopeBias = 1.0f;
 constexpr int kMapSizeFromStrip = 0;
 constexpr int kLabMapSizes[] = {1024, 2048};
 
+// What the shadow map's light box covers.
+enum mapCovers : int {
+    kCoversMiddle,   // "The middle of the ground": the fixed box over the fall area (start)
+    kCoversView,     // "What the camera sees": one box fitted each frame to the view's receivers
+    kCoversCascades, // "Cascades": the view's depth split into slices, a fitted map for each
+};
+
+// The cascades the lab offers. Two already give the near ground its own
+// map; past four each further slice costs a depth pass for ground that
+// three or four slices cover at about a texel a pixel in this scene. Three
+// at start: the ground under the camera, the middle distance and the far
+// ground, each its own.
+constexpr int kMinCascades = 2;
+constexpr int kStartCascades = 3;
+constexpr int kMaxCascades = 4;
+constexpr int kLabCascades[] = {kMinCascades, 3, kMaxCascades};
+
+// The split blend: where the splits between cascades fall, from 0, even
+// steps of depth, to 1, each slice the same number of times deeper than the
+// last. Even steps spend most texels far away, where a pixel covers much
+// ground; the logarithmic steps match a texel to a pixel at every depth but
+// leave the first slice a sliver in front of the eye. Three quarters of the
+// way to logarithmic: measured in the start view with the bodies down (the
+// light 30 degrees off overhead), four stable cascades shadow 1.5 % of the
+// pixels wrongly at 0.75, against 2.4 % halfway (the practical split
+// scheme's usual choice), 1.6 % at 0.9 and at 1.
+constexpr float kStartSplitBlend = 0.75f;
+constexpr float kMaxSplitBlend = 1.0f;
+
+// Whether a fitted box keeps its size as the view turns and moves in whole
+// texels (on at start; it only counts once the box is fitted).
+enum mapStable : int { kStableOff, kStableOn };
+
 struct shadowMapLab {
     float bias = kStartDepthBias; // constant bias, in the map's depth (0 to 1 over the box)
     float slopeBias = 0;          // polygon-offset factor of the depth pass; 0: none
@@ -95,6 +128,11 @@ struct shadowMapLab {
     float normalOffset = kStartNormalOffset;           // texels of the map; every filter
     bool showBox = false;                              // the light's box as a wireframe
     bool showDepth = false; // false colour of the depth comparison instead of the lit pass
+    int covers = kCoversMiddle;
+    int cascades = kStartCascades;       // slices of the view's depth, with kCoversCascades
+    float splitBlend = kStartSplitBlend; // with kCoversCascades
+    int stable = kStableOn;              // with a fitted box
+    bool showCascades = false;           // each pixel tinted by the cascade it reads
 
     // Every setting above, as the lab's table of parameters
     // (lab_parameters.h) lists them.

@@ -18,6 +18,7 @@
 #include "shadows/decal.h"
 #include "shadows/lab.h"
 #include "shadows/lit_sources.h"
+#include "shadows/maps.h"
 #include "shadows/method.h"
 #include "shadows/projected.h"
 
@@ -155,7 +156,8 @@ const char* debugViewShown(const viewPane& p) {
         for (int i = 0; i < 3; i++)
             if (switches[i] && (kTechniques[p.technique].debugViews & bits[i]))
                 return "a debug view is on";
-    const bool mapView = p.technique == kTechniqueMaps && (map_lab.showBox || map_lab.showDepth);
+    const bool mapView = p.technique == kTechniqueMaps &&
+                         (map_lab.showBox || map_lab.showDepth || map_lab.showCascades);
     const bool volumeView =
         p.technique == kTechniqueVolumes && (volume_lab.showLoops || volume_lab.showPrisms);
     const bool overdraw =
@@ -182,6 +184,10 @@ void measure_pane(drawWorld& world, int index) {
     // The measure's GL work is its own pass, never charged to the pane.
     frame_timings.beginPass(0, pass_measure);
     paneAccuracy& pane = pane_accuracy[size_t(index)];
+    const int drawn = frame_panes[size_t(index)].technique;
+    if (kTechniques[drawn].buffer == shadowBuffer::map)
+        pane.texels = measureTexelRatio(
+            world, static_cast<const shadowMaps*>(technique_objects()[drawn])->slices);
     pane.notScored = debugViewShown(frame_panes[size_t(index)]);
     if (pane.notScored) {
         pane.measured = true;

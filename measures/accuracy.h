@@ -6,6 +6,7 @@
 // nothing of this shows in, so the program starts exactly as without it.
 #pragma once
 
+#include "measures/texel_ratio.h"
 #include "reference/accuracy.h"
 
 #include <cstddef>
@@ -30,6 +31,8 @@ struct paneAccuracy {
     // view is drawn in place of its technique's shadow or over it, and its
     // figures would be that view's. Its figures then stay empty.
     const char* notScored = nullptr;
+    // A shadow-map pane's texel-to-pixel ratio; no pixels for any other pane.
+    texelRatio texels;
 };
 // Per pane of frame_panes (compare.h).
 extern std::vector<paneAccuracy> pane_accuracy;

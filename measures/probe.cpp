@@ -117,8 +117,12 @@ void shadowMapFacts(const drawWorld& world, const viewPane& pane, const probeRea
                     probeFacts* f) {
     const int saved = shadowmap_res;
     shadowmap_res = pane.resolution;
-    const shadowMapParameters view(world.lightDir, kShadowMapBox, world.groundHeight);
+    const shadowMapParameters view =
+        r.mapView ? *r.mapView
+                  : shadowMapParameters(world.lightDir, kShadowMapBox, world.groundHeight);
     shadowmap_res = saved;
+    f->cascade = r.cascade;
+    f->cascades = r.cascades;
     // The lookup moved along the normal as the lit pass moves it.
     const float sine = std::sqrt(std::max(0.0f, 1 - f->dotNL * f->dotNL));
     const qel::Vector4dT<float> c =
@@ -370,6 +374,10 @@ void mapLines(const probeFacts& f, std::vector<std::string>* out) {
         out->push_back("map: not read for this pixel");
         return;
     }
+    if (f.cascades > 1)
+        out->push_back(format("cascade %d of %d: the map of the slice of the view's depth the "
+                              "pixel falls in",
+                              f.cascade + 1, f.cascades));
     out->push_back(format("map texel %d,%d at s %.4f, t %.4f, map depth %.5f in the light's view",
                           f.texelX, f.texelY, f.mapCoords.x, f.mapCoords.y, f.mapCoords.z));
     if (f.outsideMap)

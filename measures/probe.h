@@ -9,7 +9,9 @@
 
 #include "frame/compare.h"
 #include "qel/vector.h"
+#include "shadows/map_params.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,10 @@ struct probeReadings {
     int stencil = 0;                     // the stencil buffer's value
     std::vector<float> map;              // a "Shadow Maps" pane's map, rows bottom first
     int mapSize = 0;                     // its texels square; 0 without one
+    // The light view of that map: the pane's own box, or its cascade's for
+    // the pixel; none where the map's start box serves.
+    std::optional<shadowMapParameters> mapView;
+    int cascade = 0, cascades = 0; // the cascade read, of how many; 0 of 0 for a single box
 };
 
 // What the probed pixel shows.
@@ -66,6 +72,7 @@ struct probeFacts {
     int stencil = 0; // the stencil read at the pixel
 
     // "Shadow Maps".
+    int cascade = 0, cascades = 0;   // the cascade whose map the pixel reads, of how many
     qel::Vector3dT<float> mapCoords; // s, t and the depth r in the light's view
     int texelX = 0, texelY = 0;      // the texel the point falls in
     bool outsideMap = false;

@@ -112,16 +112,30 @@ std::vector<float> viewKey(const drawWorld& world, int index, const float* camer
     return key;
 }
 
-// The whole depth texture of the map last drawn, rows bottom first.
+// The whole depth texture of the map the pixel read, rows bottom first,
+// with its light view: the pane's last drawn, or with cascades the one the
+// pixel's stencil names, as the lit passes left it.
 void readMap(const shadowMaps& maps, probeReadings* r) {
-    if (!maps.shadowTex)
+    if (!maps.shadowTex || maps.slices.empty())
         return;
+    size_t slice = 0;
+    while (maps.slices.size() > 1 && slice + 1 < maps.slices.size() &&
+           sliceMark(slice) != r->stencil)
+        slice++;
+    const drawnSlice& drawn = maps.slices[slice];
+    const oglTexture* texture = drawn.texture ? drawn.texture : maps.shadowTex;
+    if (map_lab.covers != kCoversMiddle)
+        r->mapView = drawn.view;
+    if (maps.slices.size() > 1) {
+        r->cascade = int(slice);
+        r->cascades = int(maps.slices.size());
+    }
     GLint bound = 0, packAlignment = 4;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glBindTexture(GL_TEXTURE_2D, maps.shadowTex->handle);
-    r->mapSize = maps.shadowTex->width;
+    glBindTexture(GL_TEXTURE_2D, texture->handle);
+    r->mapSize = texture->width;
     r->map.assign(size_t(r->mapSize) * size_t(r->mapSize), 0);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, r->map.data());
     glBindTexture(GL_TEXTURE_2D, GLuint(bound));

@@ -245,6 +245,13 @@ void sectionText() {
                                 "technique's shadow.",
                                 paneName(frame_panes, i, shadowmap_res).c_str(),
                                 pane_accuracy[i].notScored);
+    // Beside the figures, each shadow-map pane's texels on the screen.
+    for (size_t i = 0; i < pane_accuracy.size() && i < frame_panes.size(); i++)
+        if (pane_accuracy[i].texels.pixels > 0)
+            flowText((texelRatioLine(pane_technique_name(frame_panes[i].technique),
+                                     pane_accuracy[i].texels) +
+                      " (1: no visible steps, 10: severe)")
+                         .c_str());
     // The measure's GL time, timed as a pass of its own, where timed.
     const passAverages& timed = frame_timings.shown();
     const double glMs = timed.frames ? timed.slot(frameTimings::slot(0, pass_measure)) : 0;

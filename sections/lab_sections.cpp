@@ -7,6 +7,7 @@
 #include "measures/timings.h"
 #include "shadows/lab.h"
 #include "shadows/map_variants.h"
+#include "shadows/maps.h"
 #include "shadows/overdraw.h"
 #include "shadows/soft_filters.h"
 #include "ui/explore.h"
@@ -174,6 +175,53 @@ void softFilterNotes() {
     }
 }
 
+// "Map covers:" and, for a fitted box, its settings; cascades the driver
+// cannot draw are greyed with the reason.
+void mapCoversRows() {
+    const labParameter& covers = labParameterOf(&shadowMapLab::covers);
+    ImGui::TextUnformatted(covers.label);
+    const std::string refusal = cascadesRefusal();
+    for (int i = 0; covers.names[i]; i++) {
+        ImGui::BeginDisabled(i == kCoversCascades && !refusal.empty());
+        ImGui::RadioButton(covers.names[i], &map_lab.covers, i);
+        ImGui::EndDisabled();
+        if (i == kCoversCascades && !refusal.empty() &&
+            ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+            ImGui::SetTooltip("%s", refusal.c_str());
+    }
+    if (map_lab.covers == kCoversCascades) {
+        if (!refusal.empty())
+            flowTextF("Cascades: %s; the view draws the nearest slice's map alone.",
+                      refusal.c_str());
+        labValueRow(&shadowMapLab::cascades);
+        labSlider(&shadowMapLab::splitBlend);
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip("0 splits the view's depth in even steps, 1 so that each slice is "
+                              "as many times deeper than the one before.");
+        labBox(&shadowMapLab::showCascades, &map_lab);
+        if (map_lab.showCascades)
+            for (int i = 0; i < map_lab.cascades; i++) {
+                if (i)
+                    ImGui::SameLine();
+                const std::string text = std::to_string(i + 1);
+                legendEntry(kCascadeTints[i], text.c_str());
+            }
+    }
+    if (map_lab.covers == kCoversMiddle)
+        return;
+    bool stable = map_lab.stable == kStableOn;
+    if (ImGui::Checkbox(labParameterOf(&shadowMapLab::stable).label, &stable))
+        map_lab.stable = stable ? kStableOn : kStableOff;
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("Each box keeps its size as the view turns (a sphere about its slice) "
+                          "and moves in whole texels, so shadow edges stay put while the camera "
+                          "moves. Its texels are wider than those of a box fitted tightly around "
+                          "the same ground: the line below says how much, in this view.");
+    const double cost = map_fit_facts.stableTexelCost;
+    if (cost > 0)
+        flowTextF("Stable texels cost: each texel %.1f times as wide as a tight box's.", cost);
+}
+
 void shadowMapSection() {
     // The constant bias on its logarithmic scale: its left end is still
     // exactly 0, which ImGui keeps reachable below the smallest step the
@@ -201,6 +249,7 @@ void shadowMapSection() {
         flowTextF("\"%s\" is not available here: the view draws \"%s\".",
                   map_filter_names[map_lab.filter], map_filter_names[filterDrawn(map_lab.filter)]);
     mapSizeCombo();
+    mapCoversRows();
     labBox(&shadowMapLab::showBox, &map_lab);
     labBox(&shadowMapLab::showDepth, &map_lab);
     if (map_lab.showDepth) {

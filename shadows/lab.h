@@ -19,6 +19,10 @@ constexpr qel::Vector4dT<float> kPrismEdgeColour{1, 0.6f, 0, 1};
 constexpr qel::Vector4dT<float> kLightBoxColour{0, 1, 1, 1};
 constexpr qel::Vector4dT<float> kSelfShadowHue{1, 0.2f, 0.1f, 1};
 constexpr qel::Vector4dT<float> kBiasLitHue{0.1f, 0.5f, 1, 1};
+// "Show cascades": what each slice's pixels are multiplied by, nearest first;
+// pale enough that the shadows still show through.
+constexpr qel::Vector4dT<float> kCascadeTints[kMaxCascades] = {
+    {1, 0.55f, 0.55f, 1}, {0.55f, 1, 0.55f, 1}, {0.55f, 0.65f, 1, 1}, {1, 1, 0.45f, 1}};
 
 // What the volumes drew in their last frame. Every counting pass draws the
 // same prisms, so each prism, its triangles and its loop's points count once;

@@ -43,19 +43,36 @@ qel::mat4 makeMatrix(qel::Vector3dT<float> a, qel::Vector3dT<float> b, qel::Vect
     return m;
 }
 
+int shadowMapTexels() {
+    // The lab's own sizes, when chosen, stand in for the strip's.
+    return map_lab.mapSize != kMapSizeFromStrip ? map_lab.mapSize
+                                                : shadowMapResolution(shadowmap_res);
+}
+
 shadowMapParameters::shadowMapParameters(const qel::Vector3dT<float>& L0,
                                          const qel::Vector3dT<float>& E, double g) {
+    place(L0, E, qel::Vector3dT<float>(0, 0, float(g)));
+}
+
+shadowMapParameters::shadowMapParameters(const qel::Vector3dT<float>& L0,
+                                         const groundSquare& square, float height, double g) {
+    const float half = float(square.half);
+    place(L0, qel::Vector3dT<float>(half, half, height),
+          qel::Vector3dT<float>(float(square.x), float(square.y), float(g)));
+}
+
+void shadowMapParameters::place(const qel::Vector3dT<float>& L0, const qel::Vector3dT<float>& E,
+                                const qel::Vector3dT<float>& middle) {
     const qel::Vector3dT<float> L = guardLightZ(L0);
     extent = E;
-    // The lab's own sizes, when chosen, stand in for the strip's.
-    xres = yres =
-        map_lab.mapSize != kMapSizeFromStrip ? map_lab.mapSize : shadowMapResolution(shadowmap_res);
+    centre = middle;
+    xres = yres = shadowMapTexels();
     const float k = 1.0f / L.z;
     lightOffset = qel::Vector3dT<float>(L.x * k * E.z, L.y * k * E.z, L.z * k * E.z);
-    const float ground = static_cast<float>(g);
-    lightCorner =
-        qel::Vector3dT<float>(lightOffset.x - E.x, lightOffset.y - E.y, ground + lightOffset.z);
-    groundCorner = qel::Vector3dT<float>(E.x, E.y, ground);
+    const float ground = middle.z;
+    lightCorner = qel::Vector3dT<float>(middle.x + lightOffset.x - E.x,
+                                        middle.y + lightOffset.y - E.y, ground + lightOffset.z);
+    groundCorner = qel::Vector3dT<float>(middle.x + E.x, middle.y + E.y, ground);
     xAxis = qel::Vector3dT<float>(1, 0, 0);
     yAxis = qel::Vector3dT<float>(0, 1, 0);
     lightDir = L;

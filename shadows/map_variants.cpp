@@ -183,7 +183,8 @@ void lightBoxCorners(const shadowMapParameters& view, qel::Vector3dT<float> corn
     const qel::Vector3dT<float>& E = view.extent;
     for (int k = 0; k < 8; k++) {
         // The ground square's corner, slid up along the light to the top for r = 0.
-        qel::Vector3dT<float> p(k & 1 ? E.x : -E.x, k & 2 ? E.y : -E.y, view.groundCorner.z);
+        qel::Vector3dT<float> p(view.centre.x + (k & 1 ? E.x : -E.x),
+                                view.centre.y + (k & 2 ? E.y : -E.y), view.groundCorner.z);
         if (!(k & 4))
             p = p + view.lightOffset;
         corners[k] = p;

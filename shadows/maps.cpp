@@ -12,16 +12,30 @@
 #include "ogl/program.h"
 #include "ogl/readback.h"
 #include "ogl/texture.h"
+#include "scene/flatten.h"
+#include "scene/object.h"
 #include "scene/world.h"
 #include "shadows/depth_mesh.h"
 #include "shadows/lab.h"
+#include "shadows/light_fit.h"
 #include "shadows/map_params.h"
 #include "shadows/map_variants.h"
+#include "shadows/screen_quad.h"
 #include "shadows/soft_filters.h"
 
 #include <GL/glew.h>
+#include <algorithm>
+#include <limits>
+
+fittedBoxFacts map_fit_facts;
 
 namespace {
+
+// The band about each split over which the pixels move from the nearer
+// slice's map to the farther's, as a share of the split's depth: wide enough
+// that the step in texel size spreads over a few dozen pixels of ground, thin
+// enough that the slices overlap by little.
+constexpr double kSplitBand = 0.1;
 
 // The faces of a body turned away from the light in the light pass: its clip
 // space keeps the world's handedness.
@@ -100,18 +114,104 @@ void showLightView(const keptShadowMap& map) {
     }
 }
 
+// The receivers and light as the fit sees them: the ground's square and each
+// body's ball where the model ball puts it.
+fitScene fitSceneOf(const drawWorld& world) {
+    fitScene scene;
+    scene.lightDir = fitVector(guardLightZ(world.lightDir));
+    scene.groundZ = world.groundHeight;
+    scene.groundLow = world.groundLow;
+    scene.groundHigh = world.groundHigh;
+    const double reach = modelReach(model_mode);
+    for (const drawObject& o : world.objects) {
+        const qel::Vector4dT<float> centre = qel::Vector3dT<float>(o.pos) * world.modelMat;
+        scene.balls.push_back(
+            {fitVector(centre.x, centre.y, centre.z), std::fabs(o.radius) * reach});
+    }
+    return scene;
+}
+
+// The current projection, camera included, as the fit reads it.
+fitView currentView() {
+    double m[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, m);
+    return fitViewOf(m);
+}
+
+// The square for view depths nearDepth to farDepth: the stable one, or the
+// tight one around its receivers (the stable one where it holds none). The
+// tight square's size, when both are asked for, feeds the stable texels' cost.
+groundSquare sliceSquare(const fitView& view, const fitScene& scene, double nearDepth,
+                         double farDepth, int texels) {
+    const groundSquare stable = stableSquare(view, nearDepth, farDepth, scene, texels);
+    groundSquare tight;
+    if (!tightSquare(view, nearDepth, farDepth, scene, &tight))
+        return stable;
+    map_fit_facts.stableTexelCost =
+        std::max(map_fit_facts.stableTexelCost, stable.half / tight.half);
+    return map_lab.stable == kStableOn ? stable : tight;
+}
+
 } // namespace
+
+std::vector<drawnSlice> fittedSlices(const drawWorld& world) {
+    const double whole = std::numeric_limits<double>::infinity();
+    const shadowMapParameters middle(world.lightDir, kShadowMapBox, world.groundHeight);
+    map_fit_facts = fittedBoxFacts();
+    if (map_lab.covers == kCoversMiddle)
+        return {{middle, 0, whole}};
+    const fitView view = currentView();
+    const fitScene scene = fitSceneOf(world);
+    // The depths that hold a receiver; stable slices reach as far as the
+    // farthest receiver may lie, whichever way the view turns.
+    double nearDepth = kNearDistance, farDepth = kFarDistance;
+    if (map_lab.stable == kStableOn)
+        farDepth = std::min(farDepth, stableFarDepth(receiverReach(view, scene)));
+    else if (!receiverDepths(view, scene, kNearDistance, kFarDistance, &nearDepth, &farDepth))
+        return {{middle, 0, whole}};
+    const int count = map_lab.covers == kCoversCascades ? map_lab.cascades : 1;
+    const std::vector<double> splits =
+        cascadeSplits(nearDepth, farDepth, count, double(map_lab.splitBlend));
+    const int texels = shadowMapTexels();
+    std::vector<drawnSlice> slices;
+    for (int i = 0; i < count; i++) {
+        // Each box holds its slice and the half of each blend band beside it.
+        const double from = splits[size_t(i)] * (i > 0 ? 1 - kSplitBand / 2 : 1),
+                     to = splits[size_t(i) + 1] * (i + 1 < count ? 1 + kSplitBand / 2 : 1);
+        const groundSquare square = sliceSquare(view, scene, from, to, texels);
+        slices.push_back(
+            {shadowMapParameters(world.lightDir, square, kShadowMapBox.z, world.groundHeight),
+             i > 0 ? splits[size_t(i)] : 0, i + 1 < count ? splits[size_t(i) + 1] : whole});
+    }
+    return slices;
+}
+
+int sliceMark(size_t slice) {
+    return int(slice) + 1;
+}
+
+std::string cascadesRefusal() {
+    // Without frame buffers each depth pass would draw over the window's
+    // picture and stencil, which the slices' lit passes read.
+    return oglFramebuffer::available() ? "" : "needs frame-buffer objects";
+}
 
 void shadowMaps::draw(const drawWorld& world) {
     set_shadow_detail_names("Show shadow map", "Show light-source view",
                             "Show shadow-map coordinates");
-    shadowMapParameters view(world.lightDir, kShadowMapBox, world.groundHeight);
-    if (shadow_detail3) {
+    slices = fittedSlices(world);
+    const shadowMapParameters& view = slices.front().view;
+    if (slices.size() > 1 && !shadow_detail2 && cascadesRefusal().empty()) {
+        drawCascades(world);
+    } else if (shadow_detail3) {
         beginTechniquePass(techniquePass::darkening);
-        view.renderCoords(world);
+        slices.front().view.renderCoords(world);
     } else {
+        // The nearest slice alone where cascades cannot be drawn, and in the
+        // light-source view, which shows the nearest slice's map.
         beginTechniquePass(techniquePass::shadowWork);
-        makeShadowMap(world, view);
+        makeShadowMap(world, view, 0);
+        slices.front().texture = shadowTex;
         // The blur is a pass of its own only where there is one, so that
         // every other filter's frame has no blur mark at all.
         if (momentMapInUse(map_lab)) {
@@ -125,41 +225,56 @@ void shadowMaps::draw(const drawWorld& world) {
             drawWithShadows(world, view);
     }
     if (map_lab.showBox)
-        drawLightBox(view);
+        for (const drawnSlice& slice : slices)
+            drawLightBox(slice.view);
 }
 
 shadowMaps::~shadowMaps() {
-    for (keptShadowMap& map : kept)
-        release(map);
+    for (keptSize& row : kept)
+        for (keptShadowMap& map : row)
+            release(map);
 }
 
-keptShadowMap& shadowMaps::mapOfSize(int size) {
-    keptShadowMap* slot = &kept[0];
-    for (keptShadowMap& map : kept) {
-        if (map.size == size)
-            return map;
-        if (map.lastUsed < slot->lastUsed)
-            slot = &map;
+keptShadowMap& shadowMaps::mapOfSize(int size, int slice) {
+    // A size's row was last used when the latest of its slices was.
+    auto used = [](const keptSize& row) {
+        unsigned long last = 0;
+        for (const keptShadowMap& map : row)
+            last = std::max(last, map.lastUsed);
+        return last;
+    };
+    keptSize* row = &kept[0];
+    for (keptSize& r : kept) {
+        if (r[0].size == size) {
+            row = &r;
+            break;
+        }
+        if (used(r) < used(*row))
+            row = &r;
     }
-    // Freed here, outside any attribute push: a texture deleted while a
-    // pushed binding names it would be made again, empty, by the pop.
-    if (shadowTex == slot->texture)
-        shadowTex = nullptr;
-    release(*slot);
-    slot->size = size;
-    if (oglFramebuffer::available())
-        slot->frame = new oglFramebuffer(size, size);
-    return *slot;
+    if ((*row)[0].size != size)
+        for (keptShadowMap& map : *row) {
+            // Freed here, outside any attribute push: a texture deleted while
+            // a pushed binding names it would be made again, empty, by the pop.
+            if (shadowTex == map.texture)
+                shadowTex = nullptr;
+            release(map);
+            map.size = size;
+        }
+    keptShadowMap& map = (*row)[slice];
+    if (!map.frame && oglFramebuffer::available())
+        map.frame = new oglFramebuffer(size, size);
+    return map;
 }
 
-void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters& view) {
+void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters& view, int slice) {
     static oglProgramObject* const shP = oglProgramFromStrings(
         "/* Vertex program */\nuniform mat4 clipFmWorld;\nvoid main(void) { \n\tvec4 "
         "world=gl_ModelViewMatrix*gl_Vertex; /* world coords */ \n\tgl_Position=clipFmWorld*world; "
         "\n}\n",
         "/* Fragment program-- all we need is depth; might as well draw purple objects! */\nvoid "
         "main(void) { gl_FragColor=vec4(1.0,0.0,1.0,1.0);}\n");
-    current = &mapOfSize(view.xres);
+    current = &mapOfSize(view.xres, slice);
     current->lastUsed = ++uses;
     const lightTarget target = targetOf(*current);
 
@@ -225,6 +340,20 @@ void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters
 }
 
 void shadowMaps::drawWithShadows(const drawWorld& world, const shadowMapParameters& view) {
+    // The light pass's depths are fetched before anything else is drawn.
+    const unsigned short* depth = shadow_detail1 ? lightDepth(world, *current) : nullptr;
+
+    // Drawn in the window, the light's view covers its top-left square and
+    // has to go; drawn off-screen, it left the window as the world cleared it,
+    // and a second full-window clear would cost a millisecond for nothing.
+    if (!current->frame)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    litScene(world, view);
+    if (depth)
+        drawDepthMesh(view, depth);
+}
+
+void shadowMaps::litScene(const drawWorld& world, const shadowMapParameters& view) {
     static const char* const litVertex =
         "/* Vertex program */\nuniform mat4 texFmWorld;\nvarying vec4 shadowCoords, "
         "color;\nvarying vec3 normal;\nvoid main(void) { \n\tvec4 "
@@ -240,14 +369,6 @@ void shadowMaps::drawWithShadows(const drawWorld& world, const shadowMapParamete
         "N=normalize(normal);\n\tfloat "
         "dotNL=clamp(dot(N,lightDir),0.0,1.0);\n\tgl_FragColor=color*(0.1+0.8*shadow*dotNL);"
         "\n\tgl_FragColor.a=1.0;\n}\n");
-    // The light pass's depths are fetched before anything else is drawn.
-    const unsigned short* depth = shadow_detail1 ? lightDepth(world, *current) : nullptr;
-
-    // Drawn in the window, the light's view covers its top-left square and
-    // has to go; drawn off-screen, it left the window as the world cleared it,
-    // and a second full-window clear would cost a millisecond for nothing.
-    if (!current->frame)
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     oglProgramObject* const variant = labLitProgram(map_lab);
     const oglProgramObject& lit = variant ? *variant : *camP;
     glUseProgramObjectARB(lit.handle);
@@ -262,7 +383,71 @@ void shadowMaps::drawWithShadows(const drawWorld& world, const shadowMapParamete
     labMapSampling(map_lab);
     world.drawScene();
     glUseProgramObjectARB(0);
+}
 
-    if (depth)
-        drawDepthMesh(view, depth);
+void shadowMaps::drawCascades(const drawWorld& world) {
+    // Each slice's pixels first take its mark in the stencil: every
+    // marking pass writes its mark wherever the pixel's view depth, moved
+    // by the pixel's dither across the band about the split, lies past the
+    // slice's start, so the last to pass is the slice's own.
+    static oglProgramObject* const markP = oglProgramFromStrings(
+        "/* Vertex program */\nvarying float viewDepth;\nvoid main(void) {\n\tvec4 "
+        "world=gl_ModelViewMatrix*gl_Vertex; /* world coords */\n\tgl_Position="
+        "gl_ProjectionMatrix*world;\n\tviewDepth=gl_Position.w;\n}\n",
+        "/* Fragment program-- the pixels past a split */\nvarying float viewDepth;\nuniform "
+        "float split;\nuniform float band;\nvoid main(void) {\n\t// an even spread of "
+        "thresholds from pixel to pixel\n\tfloat "
+        "dither=fract(52.9829189*fract(dot(gl_FragCoord.xy,vec2(0.06711056,0.00583715))));\n\t"
+        "if (viewDepth<split*(1.0+(dither-0.5)*band)) discard;\n\tgl_FragColor=vec4(0.0);\n}"
+        "\n");
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ENABLE_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(~0u);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    beginTechniquePass(techniquePass::shadowWork);
+    glUseProgramObjectARB(markP->handle);
+    glUniform1fARB(glGetUniformLocationARB(markP->handle, "band"), float(kSplitBand));
+    for (size_t i = 0; i < slices.size(); i++) {
+        // The first pass lays the depth down; the rest match it.
+        glDepthMask(i == 0 ? GL_TRUE : GL_FALSE);
+        glDepthFunc(i == 0 ? GL_LESS : GL_LEQUAL);
+        glStencilFunc(GL_ALWAYS, sliceMark(i), ~0u);
+        glUniform1fARB(glGetUniformLocationARB(markP->handle, "split"), float(slices[i].nearDepth));
+        world.drawScene();
+    }
+    glUseProgramObjectARB(0);
+    // The depth passes clear and write their maps' depth.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    for (size_t i = 0; i < slices.size(); i++) {
+        // The depth pass and the blur draw off screen as they do for one map.
+        glDisable(GL_STENCIL_TEST);
+        glDepthFunc(GL_LESS);
+        beginTechniquePass(techniquePass::shadowWork);
+        makeShadowMap(world, slices[i].view, int(i));
+        slices[i].texture = shadowTex;
+        if (momentMapInUse(map_lab)) {
+            beginTechniquePass(techniquePass::blur);
+            makeMomentMap(map_lab, shadowTex->handle, slices[i].view);
+        }
+        beginTechniquePass(techniquePass::darkening);
+        glEnable(GL_STENCIL_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glStencilFunc(GL_EQUAL, sliceMark(i), ~0u);
+        if (shadow_detail3)
+            slices[i].view.renderCoords(world);
+        else
+            litScene(world, slices[i].view);
+        if (map_lab.showCascades) {
+            // The slice's tint multiplies what its pixels show.
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_DST_COLOR, GL_ZERO);
+            screenQuad(kCascadeTints[i]);
+            glDisable(GL_BLEND);
+        }
+    }
+    glPopAttrib();
+    if (shadow_detail1 && !shadow_detail3)
+        drawDepthMesh(slices.back().view, lightDepth(world, *current));
 }

@@ -243,15 +243,20 @@ viewSetup sweepView(const benchRow& r) {
 }
 
 // The figures against the exact shadow of one frame drawn now, the soft
-// reference converged in it, summed over the frame's panes.
-accuracyFigures measureFrame() {
+// reference converged in it, summed over the frame's panes; and the texel
+// ratio of its first shadow-map pane.
+accuracyFigures measureFrame(texelRatio* texels) {
     accuracy_requested = true;
     const int perFrame = soft_samples_per_frame;
     soft_samples_per_frame = soft_samples;
     frame();
     accuracyFigures figures;
-    for (const paneAccuracy& p : pane_accuracy)
+    *texels = texelRatio();
+    for (const paneAccuracy& p : pane_accuracy) {
         figures.add(p.figures);
+        if (texels->pixels == 0)
+            *texels = p.texels;
+    }
     soft_samples_per_frame = perFrame;
     accuracy_requested = false;
     return figures;
@@ -262,7 +267,7 @@ accuracyFigures measureFrame() {
 void measureRows(std::vector<benchRow>* rows) {
     for (benchRow& r : *rows) {
         applyView(sweepView(r));
-        r.accuracy = measureFrame();
+        r.accuracy = measureFrame(&r.texels);
     }
 }
 
@@ -276,7 +281,7 @@ void scoreRow(benchRow* r) {
     applyView(stillView(*r));
     mainObject->placeBodies(r->bodies);
     advanceBodies(kScoredSteps);
-    r->accuracy = measureFrame();
+    r->accuracy = measureFrame(&r->texels);
 }
 
 // A row scored along a scripted move from the moment scoreRow scores,
@@ -291,7 +296,11 @@ void scoreAlongMove(benchRow* r, int move) {
         applyView(moveView(move, start, step));
         mainObject->placeBodies(r->bodies);
         advanceBodies(kScoredSteps);
-        r->accuracy.add(measureFrame());
+        // The texel ratio of the move's first frame, the moment scoreRow scores.
+        texelRatio texels;
+        r->accuracy.add(measureFrame(&texels));
+        if (step == 0)
+            r->texels = texels;
         for (const paneFlicker& p : pane_flicker)
             if (step > 0 && p.moving)
                 r->flicker.add(p.counts);
@@ -409,8 +418,8 @@ bool scored(const benchRow& r) {
 void accuracyColumns(bool accuracy, bool flicker, std::string* head, std::string* rule) {
     if (!accuracy)
         return;
-    *head += "  off ms | on / off | false % | missed % | wrong % |";
-    *rule += "--------:|---------:|--------:|---------:|--------:|";
+    *head += "  off ms | on / off | false % | missed % | wrong % | texel max | texel 95 % |";
+    *rule += "--------:|---------:|--------:|---------:|--------:|----------:|-----------:|";
     if (!flicker)
         return;
     *head += " flicker % |";
@@ -455,12 +464,18 @@ void printFigures(const std::vector<benchRow>& rows, const benchRow& r, bool pas
     else if (accuracy)
         std::printf("       - |        - |");
     if (accuracy && !scored(r))
-        std::printf("       - |        - |       - |%s", flicker ? "         - |" : "");
+        std::printf("       - |        - |       - |");
     else if (accuracy)
         std::printf(" %7.2f | %8.2f | %7.2f |", r.accuracy.falsePercent(),
                     r.accuracy.missedPercent(), r.accuracy.wrongPercent());
+    if (accuracy && r.texels.pixels > 0)
+        std::printf(" %9.1f | %10.1f |", r.texels.largest, r.texels.percentile);
+    else if (accuracy)
+        std::printf("         - |          - |");
     if (accuracy && flicker && scored(r))
         std::printf(" %9.2f |", r.flicker.percent());
+    else if (accuracy && flicker)
+        std::printf("         - |");
     std::printf("\n");
 }
 
@@ -659,6 +674,10 @@ int main(int argc, char** argv) {
         r.live.map_lab.lightSize = run.lightSize;
         r.live.map_lab.normalOffset = run.normalOffset;
         r.live.map_lab.discTaps = run.discTaps;
+        r.live.map_lab.covers = run.mapCovers;
+        r.live.map_lab.cascades = run.cascades;
+        r.live.map_lab.splitBlend = run.splitBlend;
+        r.live.map_lab.stable = run.stable;
         r.live.model_anim = run.still ? kAnimationOff : kAnimationFast;
         r.live.ground_mode = run.ground;
         r.live.ground_spread = run.spread;

@@ -128,6 +128,15 @@ void appendAccuracyColumns(std::vector<csvColumn>* columns) {
                                            ? std::string()
                                            : number("%.2f", (r.accuracy.*figure)());
                             }});
+    // A shadow-map row's texels on the screen.
+    const std::pair<const char*, double texelRatio::*> texels[] = {
+        {"texel_ratio_max", &texelRatio::largest}, {"texel_ratio_p95", &texelRatio::percentile}};
+    for (const auto& k : texels)
+        columns->push_back({k.first, [figure = k.second](row r, figures f) {
+                                return f.cutOff || r.texels.pixels == 0
+                                           ? std::string()
+                                           : number("%.1f", r.texels.*figure);
+                            }});
     // Against the soft reference (a light size), the visibility's errors.
     const std::pair<const char*, double (accuracyFigures::*)() const> soft[] = {
         {"mean_error", &accuracyFigures::meanError},

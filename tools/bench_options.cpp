@@ -117,6 +117,10 @@ const labParameter& normalOffset = labParameterOf(&shadowMapLab::normalOffset);
 const labParameter& discTaps = labParameterOf(&shadowMapLab::discTaps);
 const labParameter& volumesFrom = labParameterOf(&shadowVolumeLab::source);
 const labParameter& passes = labParameterOf(&shadowVolumeLab::passes);
+const labParameter& coversOption = labParameterOf(&shadowMapLab::covers);
+const labParameter& cascades = labParameterOf(&shadowMapLab::cascades);
+const labParameter& splitBlend = labParameterOf(&shadowMapLab::splitBlend);
+const labParameter& stable = labParameterOf(&shadowMapLab::stable);
 
 // --explore's value for the window open with every section closed.
 const std::string kNoSections = "none";
@@ -188,6 +192,18 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
         lab(discTaps, "TAPS",
             "the taps of the \"PCF disc\" rows of --map-lab or --sweep, {keys} (default {start})",
             labChoice(discTaps, &s->discTaps)),
+        lab(coversOption, "KEY",
+            "what every \"Shadow Maps\" row's map covers: {keys} (default {start})",
+            labChoice(coversOption, &s->mapCovers)),
+        lab(cascades, "N", "the cascades of every \"Shadow Maps\" row, {keys} (default {start})",
+            labChoice(cascades, &s->cascades)),
+        lab(splitBlend, "X",
+            "where the cascades split, 0 even depths to {max} logarithmic (default {start})",
+            labFloat(splitBlend, &s->splitBlend)),
+        lab(stable, "KEY",
+            "whether fitted boxes keep their size and move in whole texels: {keys} (default "
+            "{start})",
+            labChoice(stable, &s->stable)),
         {"--samples", nullptr, "N",
          "the soft reference's rays a pixel over the light's disc, 1 to " +
              std::to_string(kMaxSoftSamples) + " (default " + std::to_string(kSoftSamples) +
@@ -277,6 +293,12 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
             std::string(lightSize.option) + " needs --accuracy, --sweep, --stability or --map-lab";
     else
         result.message = spreadMisfit(given, s->ground, s->spread);
+    // The fitted boxes' settings do nothing over the middle of the ground.
+    for (const labParameter* p : {&cascades, &splitBlend, &stable})
+        if (result.message.empty() && given.has(p->option) && s->mapCovers < p->fromCovers)
+            result.message = std::string(p->option) + " needs " + coversOption.option + " " +
+                             map_covers_keys[p->fromCovers] +
+                             (p->fromCovers == kCoversView ? " or cascades" : "");
     if (!result.message.empty()) {
         result.what = parseOutcome::error;
         return result;

@@ -52,6 +52,11 @@ struct benchSettings {
     // of the map, and the disc taps of the "PCF disc" rows.
     float normalOffset = kStartNormalOffset;
     int discTaps = kStartDiscTaps;
+    // What every "Shadow Maps" row's map covers, and its fitted boxes' settings.
+    int mapCovers = kCoversMiddle;
+    int cascades = kStartCascades;
+    float splitBlend = kStartSplitBlend;
+    int stable = kStableOn;
     // The shadow volumes' silhouettes in today's "Shadow Volumes" rows
     // (the rows with the own edges keep theirs), and every volumes row's
     // counting: "Per body" in the lab, else the depth-flip box.

@@ -9,6 +9,7 @@
 #include "tools/bench_options.h"
 
 #include "live/settings.h"
+#include "measures/texel_ratio.h"
 #include "measures/flicker.h"
 #include "reference/accuracy.h"
 #include "shadows/lab.h"
@@ -49,6 +50,9 @@ struct benchRow {
     // With --accuracy: the pixels of every pane, summed over the last frame
     // of each block.
     accuracyFigures accuracy;
+    // With --accuracy, in a shadow-map pane: the texel-to-pixel ratio of the
+    // first such pane in the same frames; no pixels elsewhere.
+    texelRatio texels;
     // With --stability: every pane's flicker over the move's frame pairs.
     flickerCounts flicker;
     // In a sweep: no other row beats it in both cost and accuracy (markUnbeaten).

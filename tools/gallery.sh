@@ -85,6 +85,14 @@ for filter in linear nearest pcf3 pcf5 pcfdisc; do
     shot "lab-filter-$filter" --technique maps --resolution Med --filter "$filter" \
         "${scene[@]}" "${ground[@]}"
 done
+# The map's cover, with the bodies at rest 3 to 9 units out 30 s into their
+# fall, seen from far enough back that the whole ring of them shows.
+resting=(--light-tilt 30 --light-turn 120 --steps 3000 --eye 0.3,-13,8 --pitch -33)
+shot lab-covers-middle --technique maps "${resting[@]}"
+shot lab-covers-view --technique maps --map-covers view --stable off --overlay box "${resting[@]}"
+shot lab-covers-cascades --technique maps --map-covers cascades "${resting[@]}"
+shot lab-show-cascades --technique maps --map-covers cascades --overlay cascades --overlay box \
+    "${resting[@]}"
 shot lab-overdraw --technique volumes --overlay overdraw "${scene[@]}"
 shot lab-overdraw-projected --technique projected-stencil --overlay overdraw "${scene[@]}"
 shot lab-volume-lines --technique volumes --overlay loops --overlay prisms "${scene[@]}"

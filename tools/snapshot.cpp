@@ -191,6 +191,8 @@ int main(int argc, char** argv) {
                 std::printf("%s: not scored, %s\n", name.c_str(), pane_accuracy[i].notScored);
             else
                 std::printf("%s\n", accuracyLine(name.c_str(), pane_accuracy[i].figures).c_str());
+            if (pane_accuracy[i].texels.pixels > 0)
+                std::printf("%s\n", texelRatioLine(name, pane_accuracy[i].texels).c_str());
             if (i < pane_flicker.size() && pane_flicker[i].moving)
                 std::printf("%s: flicker %.2f %% of %ld pixels facing the light, from step %d to "
                             "%d of \"%s\"\n",

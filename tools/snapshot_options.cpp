@@ -141,6 +141,20 @@ std::string scenariosWithFilter(int filter) {
     return keys;
 }
 
+// How the command line gives p: "--cascades", "--overlay cascades".
+std::string labOptionName(const labParameter& p) {
+    return (p.kind == labKind::flag ? "--overlay " : "") + std::string(p.option);
+}
+// Whether the command line gives p: its option, or its --overlay key.
+bool labGiven(const labParameter& p, const givenOptions& given, const std::vector<int>& overlays) {
+    if (p.kind != labKind::flag)
+        return given.has(p.option);
+    for (int overlay : overlays)
+        if (labFlags()[size_t(overlay)] == &p)
+            return true;
+    return false;
+}
+
 // The first option of given that does nothing with the others, as a line
 // naming what it needs; "" when every one counts.
 std::string idleOption(const snapshotSettings& s, const givenOptions& given,
@@ -169,6 +183,12 @@ std::string idleOption(const snapshotSettings& s, const givenOptions& given,
                        ? std::string(p.option) + " needs a scenario with " +
                              map_filter_names[p.filter] + " (" + scenariosWithFilter(p.filter) + ")"
                        : std::string(p.option) + " needs --filter " + map_filter_keys[p.filter];
+    // The fitted boxes' settings do nothing over the middle of the ground.
+    for (const labParameter& p : kLabParameters)
+        if (p.fromCovers != kCoversMiddle && labGiven(p, given, overlays) &&
+            shown.live.map_lab.covers < p.fromCovers)
+            return labOptionName(p) + " needs --map-covers " + map_covers_keys[p.fromCovers] +
+                   (p.fromCovers == kCoversView ? " or cascades" : "");
     if (given.has("--explore-width") && s.exploreSections.empty())
         return "--explore-width needs --explore";
     if (given.has("--move-step") && s.move < 0)
@@ -224,24 +244,25 @@ void appendLabOptions(viewSetup* v, std::vector<int>* overlays, std::vector<opti
                           false, heading});
         heading = nullptr;
     }
-    table->push_back({"--overlay", nullptr, "KEY",
-                      listOf(overlayKeys()) +
-                          "; repeat for several (box and depth with Shadow Maps, loops and prisms "
-                          "with Shadow Volumes, overdraw with either stencil technique)",
-                      [v, overlays](optionReader& in, const std::string& o, std::string* e) {
-                          int i = 0;
-                          if (!in.choice(o, overlayKeys(), nullptr, &i, e))
-                              return false;
-                          for (int given : *overlays)
-                              if (given == i) {
-                                  *e = o + " " + overlayKeys()[i] + " is given twice";
-                                  return false;
-                              }
-                          overlays->push_back(i);
-                          setLabValue(*labFlags()[size_t(i)], &v->live, 1);
-                          return true;
-                      },
-                      true});
+    table->push_back(
+        {"--overlay", nullptr, "KEY",
+         listOf(overlayKeys()) +
+             "; repeat for several (box, depth and cascades with Shadow Maps, loops and prisms "
+             "with Shadow Volumes, overdraw with either stencil technique)",
+         [v, overlays](optionReader& in, const std::string& o, std::string* e) {
+             int i = 0;
+             if (!in.choice(o, overlayKeys(), nullptr, &i, e))
+                 return false;
+             for (int given : *overlays)
+                 if (given == i) {
+                     *e = o + " " + overlayKeys()[i] + " is given twice";
+                     return false;
+                 }
+             overlays->push_back(i);
+             setLabValue(*labFlags()[size_t(i)], &v->live, 1);
+             return true;
+         },
+         true});
 }
 
 // The tool's options: what each reads into s, and its usage. overlays

@@ -214,6 +214,17 @@ TEST(BenchOptions, BadListsAreNamedInOneLine) {
          "--sweep has rows of its own: not with --bodies, --size or --map-lab"},
         {{"--bodies", "20", "--sweep"},
          "--sweep has rows of its own: not with --bodies, --size or --map-lab"},
+        {{"--cascades", "2"}, "--cascades needs --map-covers cascades"},
+        {{"--map-covers", "view", "--cascades", "2"}, "--cascades needs --map-covers cascades"},
+        {{"--split-blend", "0.3"}, "--split-blend needs --map-covers cascades"},
+        {{"--stable", "off"}, "--stable needs --map-covers view or cascades"},
+        {{"--map-covers", "middle", "--stable", "on"},
+         "--stable needs --map-covers view or cascades"},
+        {{"--map-covers", "all"}, "--map-covers: unknown value 'all' (middle, view, cascades)"},
+        {{"--map-covers", "cascades", "--cascades", "5"},
+         "--cascades: unknown value '5' (2, 3, 4)"},
+        {{"--map-covers", "cascades", "--split-blend", "1.5"},
+         "--split-blend: 1.5 is out of range (0 to 1)"},
         {{"--stability", "--sweep"},
          "--sweep scores its rows in one still view: not with --stability"},
         {{"--move", "fly"}, "--move names the move of --stability: not without it"},
@@ -276,33 +287,49 @@ TEST(BenchOptions, TheLabOptionsTakeTheirEntrysRangeAndKeys) {
     const struct {
         float shadowMapLab::*field;
         float benchSettings::*read;
-        const char* needs; // the option that lets it count
-    } numbers[] = {{&shadowMapLab::lightSize, &benchSettings::lightSize, "--accuracy"},
-                   {&shadowMapLab::normalOffset, &benchSettings::normalOffset, "--quick"}};
+        std::vector<const char*> needs; // the options that let it count
+    } numbers[] = {
+        {&shadowMapLab::lightSize, &benchSettings::lightSize, {"--accuracy"}},
+        {&shadowMapLab::normalOffset, &benchSettings::normalOffset, {"--quick"}},
+        {&shadowMapLab::splitBlend, &benchSettings::splitBlend, {"--map-covers", "cascades"}}};
     for (const auto& c : numbers) {
         const labParameter& p = labParameterOf(c.field);
         SCOPED_TRACE(p.option);
         const std::string largest = formatNumber(double(p.max));
         benchSettings s;
-        ASSERT_EQ(parse({p.option, largest.c_str(), c.needs}, &s).what, parseOutcome::render);
+        std::vector<const char*> args = {p.option, largest.c_str()};
+        args.insert(args.end(), c.needs.begin(), c.needs.end());
+        ASSERT_EQ(parse(args, &s).what, parseOutcome::render);
         EXPECT_EQ(s.*c.read, p.max);
         const std::string above = formatNumber(double(p.max) + 0.5);
-        EXPECT_EQ(parse({p.option, above.c_str(), c.needs}, &s).message,
-                  std::string(p.option) + ": " + above + " is out of range (0 to " + largest +
-                      p.unit + ")");
+        args[1] = above.c_str();
+        EXPECT_EQ(parse(args, &s).message, std::string(p.option) + ": " + above +
+                                               " is out of range (0 to " + largest + p.unit + ")");
     }
     // The value each key leaves in the settings, as the lab stores it.
     const struct {
         const labParameter& p;
-        const char* needs;
+        std::vector<const char*> needs;
         std::function<int(const benchSettings&)> stored;
     } choices[] = {
-        {labParameterOf(&shadowMapLab::discTaps), "--map-lab",
+        {labParameterOf(&shadowMapLab::covers),
+         {"--quick"},
+         [](const benchSettings& s) { return s.mapCovers; }},
+        {labParameterOf(&shadowMapLab::cascades),
+         {"--map-covers", "cascades"},
+         [](const benchSettings& s) { return s.cascades; }},
+        {labParameterOf(&shadowMapLab::stable),
+         {"--map-covers", "view"},
+         [](const benchSettings& s) { return s.stable; }},
+        {labParameterOf(&shadowMapLab::discTaps),
+         {"--map-lab"},
          [](const benchSettings& s) { return s.discTaps; }},
-        {labParameterOf(&shadowVolumeLab::source), "--quick",
+        {labParameterOf(&shadowVolumeLab::source),
+         {"--quick"},
          [](const benchSettings& s) { return s.volumesFrom; }},
         // "pass" and "fail" leave the choice to the depth-flip box.
-        {labParameterOf(&shadowVolumeLab::passes), "--quick",
+        {labParameterOf(&shadowVolumeLab::passes),
+         {"--quick"},
          [](const benchSettings& s) {
              return s.passes.passes == kPassesFromTheBox
                         ? (s.depthFlip ? kPassesDepthFail : kPassesDepthPass)
@@ -313,14 +340,17 @@ TEST(BenchOptions, TheLabOptionsTakeTheirEntrysRangeAndKeys) {
         SCOPED_TRACE(c.p.option);
         for (int i = 0; c.p.keys[i]; i++) {
             benchSettings s;
-            ASSERT_EQ(parse({c.p.option, c.p.keys[i], c.needs}, &s).what, parseOutcome::render)
-                << c.p.keys[i];
+            std::vector<const char*> args = {c.p.option, c.p.keys[i]};
+            args.insert(args.end(), c.needs.begin(), c.needs.end());
+            ASSERT_EQ(parse(args, &s).what, parseOutcome::render) << c.p.keys[i];
             EXPECT_EQ(c.stored(s), c.p.values ? c.p.values[i] : i) << c.p.keys[i];
         }
         benchSettings s;
-        EXPECT_EQ(parse({c.p.option, "none-such", c.needs}, &s).message,
-                  std::string(c.p.option) + ": unknown value 'none-such' (" + listOf(c.p.keys) +
-                      ")");
+        std::vector<const char*> args = {c.p.option, "none-such"};
+        args.insert(args.end(), c.needs.begin(), c.needs.end());
+        EXPECT_EQ(parse(args, &s).message, std::string(c.p.option) +
+                                               ": unknown value 'none-such' (" + listOf(c.p.keys) +
+                                               ")");
     }
 }
 

@@ -115,16 +115,20 @@ grep -q "^| None " "$work/full.out" || fail "a CSV on a full device: no figures 
 # score no pixel: dashes in the table, empty CSV fields and the line that
 # says why; a window with a view beside it has its figures, whose false and
 # missed shares add up to the wrong one (each rounded to 0.01); every row
-# has its time with the figures off and the ratio to it.
+# has its time with the figures off and the ratio to it. The texel columns
+# after them are dashes but in a shadow-map row with a view.
 "$bench" --quick --bodies 2 --size 120x100,200x300 --accuracy --csv "$work/acc.csv" \
     >"$work/acc.out" 2>"$work/acc.err" || fail "the accuracy run failed: $(tail -3 "$work/acc.err")"
 grep -q '^accuracy: no pixel was scored in the rows with "-"' "$work/acc.out" ||
     fail "no line says that no pixel was scored: $(cat "$work/acc.out")"
-unscored=$(grep -c '| 120 x 100 .*|       - |        - |       - |$' "$work/acc.out")
-scored=$(grep '| 200 x 300 ' "$work/acc.out" | grep -vc ' - |$')
+unscored=$(grep -c '| 120 x 100 .*|       - |        - |       - |         - |          - |$' \
+    "$work/acc.out")
+scored=$(grep '| 200 x 300 ' "$work/acc.out" | grep -vc '|       - |        - |       - |')
 [ "$unscored" -eq "$techniques" ] && [ "$scored" -eq "$techniques" ] ||
     fail "$unscored rows of 120 x 100 without figures and $scored of 200 x 300 with them:
 $(cat "$work/acc.out")"
+texels=$(grep '^| Shadow Maps .*| 200 x 300 ' "$work/acc.out" | grep -c '| *[0-9.]* | *[0-9.]* |$')
+[ "$texels" -eq 1 ] || fail "the shadow-map row with a view has no texel ratio: $(cat "$work/acc.out")"
 awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
     { f = $col["false_percent"]; m = $col["missed_percent"]; w = $col["wrong_percent"]
       if ($4 == 120) { if (f m w != "") exit 1 }

@@ -443,7 +443,7 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--technique", "maps", "--filter", "pcss", "--pcf-disc", "16", "--output", "a.png"},
          "--pcf-disc needs --filter pcfdisc"},
         {{"--overlay", "grid", "--output", "a.png"},
-         "--overlay: unknown value 'grid' (box, depth, loops, prisms, overdraw)"},
+         "--overlay: unknown value 'grid' (box, depth, cascades, loops, prisms, overdraw)"},
         {{"--ground", "huge", "--output", "a.png"},
          "--ground: unknown value 'huge' (start, large)"},
         {{"--spread", "wide", "--output", "a.png"}, "--spread: 'wide' is not a number"},
@@ -594,6 +594,22 @@ TEST(SnapshotOptions, OptionsThatWouldDoNothingAreRefusedWithWhatTheyNeed) {
          "--stencil-passes needs Shadow Volumes in a pane"},
         {{"--stencil-passes", "per-body", "--detail2"},
          "--stencil-passes decides the counting; it takes no --detail2"},
+        {{"--map-covers", "view"}, "--map-covers " + kNeedsMaps},
+        {{"--technique", "maps", "--cascades", "2"}, "--cascades needs --map-covers cascades"},
+        {{"--technique", "maps", "--map-covers", "view", "--cascades", "2"},
+         "--cascades needs --map-covers cascades"},
+        {{"--technique", "maps", "--map-covers", "view", "--split-blend", "0.2"},
+         "--split-blend needs --map-covers cascades"},
+        {{"--technique", "maps", "--stable", "off"},
+         "--stable needs --map-covers view or cascades"},
+        {{"--technique", "maps", "--map-covers", "middle", "--stable", "on"},
+         "--stable needs --map-covers view or cascades"},
+        {{"--technique", "maps", "--map-covers", "view", "--overlay", "cascades"},
+         "--overlay cascades needs --map-covers cascades"},
+        {{"--technique", "decal", "--map-covers", "cascades", "--cascades", "3"},
+         "--map-covers " + kNeedsMaps},
+        {{"--scenario", "low-map", "--map-covers", "view"},
+         "--scenario sets the whole view; it takes no --map-covers"},
     };
     for (const refusal& c : cases)
         expectRefused(c);
@@ -607,6 +623,10 @@ TEST(SnapshotOptions, OptionsThatWouldDoNothingAreRefusedWithWhatTheyNeed) {
         {"--technique", "maps", "--map-size", "2048", "--overlay", "box"},
         {"--compare", "side", "--against", "volumes", "--technique", "maps", "--volumes-from",
          "mesh"},
+        {"--technique", "maps", "--map-covers", "view", "--stable", "off"},
+        {"--technique", "maps", "--map-covers", "cascades", "--cascades", "2", "--split-blend", "1",
+         "--stable", "off", "--overlay", "cascades"},
+        {"--compare", "side", "--map-covers", "cascades", "--stable", "on"},
     };
     for (std::vector<const char*> args : counting) {
         snapshotSettings s;
@@ -774,6 +794,8 @@ TEST(SnapshotOptions, EveryLabParameterIsTheOptionItsEntryNames) {
                                          "a.png"};
         if (p.filter >= 0)
             args.insert(args.end(), {"--filter", map_filter_keys[p.filter]});
+        if (p.fromCovers != kCoversMiddle)
+            args.insert(args.end(), {"--map-covers", map_covers_keys[p.fromCovers]});
         snapshotSettings s;
         const parseOutcome read = parse(args, &s);
         ASSERT_EQ(read.what, parseOutcome::render) << option << ": " << read.message;

@@ -26,6 +26,7 @@
 #include <GL/glew.h>
 #include <algorithm>
 #include <limits>
+#include <string>
 
 fittedBoxFacts map_fit_facts;
 
@@ -385,44 +386,103 @@ void shadowMaps::litScene(const drawWorld& world, const shadowMapParameters& vie
     glUseProgramObjectARB(0);
 }
 
-void shadowMaps::drawCascades(const drawWorld& world) {
-    // Each slice's pixels first take its mark in the stencil: every
-    // marking pass writes its mark wherever the pixel's view depth, moved
-    // by the pixel's dither across the band about the split, lies past the
-    // slice's start, so the last to pass is the slice's own. The dither
-    // reads the pixel's place in its viewport, not the window, so that panes
-    // of one view side by side draw the same bands pixel for pixel.
-    static oglProgramObject* const markP = oglProgramFromStrings(
-        "/* Vertex program */\nvarying float viewDepth;\nvoid main(void) {\n\tvec4 "
-        "world=gl_ModelViewMatrix*gl_Vertex; /* world coords */\n\tgl_Position="
-        "gl_ProjectionMatrix*world;\n\tviewDepth=gl_Position.w;\n}\n",
-        "/* Fragment program-- the pixels past a split */\nvarying float viewDepth;\nuniform "
-        "float split;\nuniform float band;\nuniform vec2 origin;\nvoid main(void) {\n\t// an even "
-        "spread of thresholds from pixel to pixel\n\tfloat dither=fract(52.9829189*fract(dot("
-        "gl_FragCoord.xy-origin,vec2(0.06711056,0.00583715))));\n\t"
-        "if (viewDepth<split*(1.0+(dither-0.5)*band)) discard;\n\tgl_FragColor=vec4(0.0);\n}"
-        "\n");
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ENABLE_BIT);
+namespace {
+
+// The marking passes' vertex program: the view depth of each fragment.
+const char* const kMarkVertex =
+    "/* Vertex program */\nvarying float viewDepth;\nvoid main(void) {\n\tvec4 "
+    "world=gl_ModelViewMatrix*gl_Vertex; /* world coords */\n\tgl_Position="
+    "gl_ProjectionMatrix*world;\n\tviewDepth=gl_Position.w;\n}\n";
+
+// The dither and the threshold past a split that the marking passes share,
+// so that one pass and one per slice leave the same marks: a fragment lies
+// past the split unless viewDepth < split * (1 + (dither - 0.5) * band). The
+// dither reads the pixel's place in its viewport, not the window, so that
+// panes of one view side by side draw the same bands pixel for pixel.
+const std::string kMarkDither =
+    "varying float viewDepth;\nuniform float band;\nuniform vec2 origin;\n"
+    "float dither(void) {\n\t// an even spread of thresholds from pixel to pixel\n\treturn "
+    "fract(52.9829189*fract(dot(gl_FragCoord.xy-origin,vec2(0.06711056,0.00583715))));\n}\n"
+    "bool pastSplit(float split, float dither) {\n\treturn "
+    "!(viewDepth<split*(1.0+(dither-0.5)*band));\n}\n";
+
+// One slice's marking pass: its pixels past the slice's start. Each writes
+// the slice's mark as the stencil's reference, so that the last to pass is
+// the slice's own.
+oglProgramObject* sliceMarkProgram() {
+    static const std::string fragment = "/* Fragment program-- the pixels past a split */\n" +
+                                        kMarkDither +
+                                        "uniform float split;\nvoid main(void) {\n\tif "
+                                        "(!pastSplit(split,dither())) discard;\n\t"
+                                        "gl_FragColor=vec4(0.0);\n}\n";
+    static oglProgramObject* const program = oglProgramFromStrings(kMarkVertex, fragment.c_str());
+    return program;
+}
+
+// Every slice's marks in one pass, where the fragment program can write the
+// stencil's value: each pixel takes the mark of the last slice whose start it
+// lies past, the first slice's start being 0.
+oglProgramObject* allMarksProgram() {
+    static const std::string fragment =
+        "/* Fragment program-- the slice of each pixel */\n#extension "
+        "GL_ARB_shader_stencil_export : require\n" +
+        kMarkDither + "uniform float splits[" + std::to_string(kMaxCascades) +
+        "];\nuniform int count;\nvoid main(void) {\n\tfloat d=dither();\n\tint mark=1;\n\t"
+        "for (int i=1; i<count; i++)\n\t\tif (pastSplit(splits[i],d)) mark=i+1;\n\t"
+        "gl_FragStencilRefARB=mark;\n\tgl_FragColor=vec4(0.0);\n}\n";
+    static oglProgramObject* const program = oglProgramFromStrings(kMarkVertex, fragment.c_str());
+    return program;
+}
+
+} // namespace
+
+bool oneMarkingPass() {
+    return GLEW_ARB_shader_stencil_export != GL_FALSE;
+}
+
+void shadowMaps::markSlices(const drawWorld& world) {
+    // Each slice's pixels take its mark in the stencil wherever the pixel's
+    // view depth, moved by the pixel's dither across the band about the
+    // split, lies past the slice's start.
+    oglProgramObject* const markP = oneMarkingPass() ? allMarksProgram() : sliceMarkProgram();
     glEnable(GL_STENCIL_TEST);
     glStencilMask(~0u);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    beginTechniquePass(techniquePass::shadowWork);
     glUseProgramObjectARB(markP->handle);
     glUniform1fARB(glGetUniformLocationARB(markP->handle, "band"), float(kSplitBand));
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     glUniform2fARB(glGetUniformLocationARB(markP->handle, "origin"), float(viewport[0]),
                    float(viewport[1]));
-    for (size_t i = 0; i < slices.size(); i++) {
-        // The first pass lays the depth down; the rest match it.
-        glDepthMask(i == 0 ? GL_TRUE : GL_FALSE);
-        glDepthFunc(i == 0 ? GL_LESS : GL_LEQUAL);
-        glStencilFunc(GL_ALWAYS, sliceMark(i), ~0u);
-        glUniform1fARB(glGetUniformLocationARB(markP->handle, "split"), float(slices[i].nearDepth));
+    if (oneMarkingPass()) {
+        float splits[kMaxCascades] = {};
+        for (size_t i = 0; i < slices.size(); i++)
+            splits[i] = float(slices[i].nearDepth);
+        glUniform1fvARB(glGetUniformLocationARB(markP->handle, "splits"), kMaxCascades, splits);
+        glUniform1iARB(glGetUniformLocationARB(markP->handle, "count"), GLint(slices.size()));
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+        glStencilFunc(GL_ALWAYS, 0, ~0u);
         world.drawScene();
+    } else {
+        for (size_t i = 0; i < slices.size(); i++) {
+            // The first pass lays the depth down; the rest match it.
+            glDepthMask(i == 0 ? GL_TRUE : GL_FALSE);
+            glDepthFunc(i == 0 ? GL_LESS : GL_LEQUAL);
+            glStencilFunc(GL_ALWAYS, sliceMark(i), ~0u);
+            glUniform1fARB(glGetUniformLocationARB(markP->handle, "split"),
+                           float(slices[i].nearDepth));
+            world.drawScene();
+        }
     }
     glUseProgramObjectARB(0);
+}
+
+void shadowMaps::drawCascades(const drawWorld& world) {
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ENABLE_BIT);
+    beginTechniquePass(techniquePass::shadowWork);
+    markSlices(world);
     // The depth passes clear and write their maps' depth.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);

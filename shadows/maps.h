@@ -53,6 +53,9 @@ std::vector<drawnSlice> fittedSlices(const drawWorld& world);
 int sliceMark(size_t slice);
 // Empty when the driver can draw cascades; otherwise why not, in a few words.
 std::string cascadesRefusal();
+// Whether the driver marks every slice's pixels in one pass of the scene,
+// its fragment program writing the stencil, rather than one pass per slice.
+bool oneMarkingPass();
 
 class shadowMaps : public shadowMethod {
 public:
@@ -85,6 +88,9 @@ private:
     keptShadowMap& mapOfSize(int size, int slice);
     // The scene lit from view's map, through the lab's program.
     void litScene(const drawWorld& world, const shadowMapParameters& view);
+    // Marks each slice's pixels in the stencil with sliceMark, the depth
+    // laid down as it goes; leaves the stencil test on and colour writes off.
+    void markSlices(const drawWorld& world);
     // Every slice's depth pass, blur and lit pass, each lit pass only where
     // the stencil marks the pixel as its slice's.
     void drawCascades(const drawWorld& world);

@@ -21,6 +21,7 @@
 #include "shadows/map_params.h"
 #include "shadows/map_variants.h"
 #include "shadows/screen_quad.h"
+#include "shadows/slice_screen.h"
 #include "shadows/soft_filters.h"
 
 #include <GL/glew.h>
@@ -479,8 +480,36 @@ void shadowMaps::markSlices(const drawWorld& world) {
     glUseProgramObjectARB(0);
 }
 
+namespace {
+
+// The window rectangles that hold each slice's marked pixels, within the
+// viewport and any scissor box the view is confined to.
+std::vector<screenRect> sliceRects(const drawWorld& world, const std::vector<drawnSlice>& slices) {
+    double clipFmWorld[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, clipFmWorld);
+    GLint box[4];
+    glGetIntegerv(GL_VIEWPORT, box);
+    screenRect within{box[0], box[1], box[0] + box[2], box[1] + box[3]};
+    if (glIsEnabled(GL_SCISSOR_TEST)) {
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        within = {std::max(within.x0, box[0]), std::max(within.y0, box[1]),
+                  std::min(within.x1, box[0] + box[2]), std::min(within.y1, box[1] + box[3])};
+    }
+    const fitScene scene = fitSceneOf(world);
+    std::vector<screenRect> rects;
+    for (const drawnSlice& slice : slices)
+        // A pixel's dither moves each split by up to half the band either way.
+        rects.push_back(sliceScreenRect(clipFmWorld, within, slice.nearDepth * (1 - kSplitBand / 2),
+                                        slice.farDepth * (1 + kSplitBand / 2), scene));
+    return rects;
+}
+
+} // namespace
+
 void shadowMaps::drawCascades(const drawWorld& world) {
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ENABLE_BIT);
+    const std::vector<screenRect> rects = sliceRects(world, slices);
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ENABLE_BIT |
+                 GL_SCISSOR_BIT);
     beginTechniquePass(techniquePass::shadowWork);
     markSlices(world);
     // The depth passes clear and write their maps' depth.
@@ -501,6 +530,13 @@ void shadowMaps::drawCascades(const drawWorld& world) {
         glEnable(GL_STENCIL_TEST);
         glDepthFunc(GL_LEQUAL);
         glStencilFunc(GL_EQUAL, sliceMark(i), ~0u);
+        // The slice's pixels lie within its rectangle: the rest of the
+        // window need not be rasterised only to fail the stencil test.
+        const screenRect& rect = rects[i];
+        if (rect.x0 >= rect.x1 || rect.y0 >= rect.y1)
+            continue;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
         if (shadow_detail3)
             slices[i].view.renderCoords(world);
         else

@@ -2,12 +2,15 @@
 // perspective-times-camera matrix, the splits at both ends of the blend, a
 // tight square that holds every receiver point of its slice, a slice's
 // sphere that holds its corners, and stable squares that keep their size as
-// the view turns and move by whole texels as the camera moves.
+// the view turns and move by whole texels as the camera moves; and the
+// window rectangle of a slice's receivers, which holds every pixel of them.
 #include "shadows/light_fit.h"
+#include "shadows/slice_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace {
@@ -73,6 +76,22 @@ bool inSlice(const fitView& v, double nearDepth, double farDepth, const fitVecto
            std::fabs(qel::dot(d, v.up)) <= depth * v.tanHalfHeight;
 }
 
+// Calls check with random points of the ground's square and of each ball's surface.
+template <typename Check>
+void sampleReceivers(const fitScene& scene, std::mt19937& random, Check check) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int i = 0; i < 20000; i++)
+        check(fitVector(scene.groundLow + (scene.groundHigh - scene.groundLow) * unit(random),
+                        scene.groundLow + (scene.groundHigh - scene.groundLow) * unit(random),
+                        scene.groundZ));
+    for (const fitBall& ball : scene.balls)
+        for (int i = 0; i < 200; i++) {
+            const fitVector n = qel::normalize(
+                fitVector(unit(random) - 0.5, unit(random) - 0.5, unit(random) - 0.5));
+            check(ball.centre + n * ball.radius);
+        }
+}
+
 TEST(LightFit, TheViewComesBackFromItsMatrix) {
     const fitView v = lookingAlong(fitVector(0.3, -3.5, 5), heading(20, -55), 70, 1.2);
     double m[16];
@@ -115,7 +134,6 @@ TEST(LightFit, SplitsAreUniformAtBlendZeroAndLogarithmicAtOne) {
 
 TEST(LightFit, ATightSquareHoldsEveryReceiverPointOfItsSlice) {
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> unit(0, 1);
     const fitVector lights[] = {fitVector(0, 0, 1), fitVector(0.4, -0.3, 0.8),
                                 fitVector(-0.7, 0.2, 0.35)};
     const fitView views[] = {lookingAlong(fitVector(0.3, -3.5, 5), heading(0, -55), 70, 1.2),
@@ -139,17 +157,7 @@ TEST(LightFit, ATightSquareHoldsEveryReceiverPointOfItsSlice) {
                     EXPECT_LE(std::fabs(g.x - square.x), square.half + slack);
                     EXPECT_LE(std::fabs(g.y - square.y), square.half + slack);
                 };
-                for (int i = 0; i < 20000; i++)
-                    check(fitVector(
-                        scene.groundLow + (scene.groundHigh - scene.groundLow) * unit(random),
-                        scene.groundLow + (scene.groundHigh - scene.groundLow) * unit(random),
-                        scene.groundZ));
-                for (const fitBall& ball : scene.balls)
-                    for (int i = 0; i < 200; i++) {
-                        const fitVector n = qel::normalize(
-                            fitVector(unit(random) - 0.5, unit(random) - 0.5, unit(random) - 0.5));
-                        check(ball.centre + n * ball.radius);
-                    }
+                sampleReceivers(scene, random, check);
                 EXPECT_GT(checked, 0) << "a slice with receivers has sampled points in it";
             }
     }
@@ -222,6 +230,59 @@ TEST(LightFit, NoReceiverDepthsInASliceOfSky) {
     // The ground lies 10 below, the highest ball's top 1.15 above it.
     EXPECT_NEAR(nearest, 10 - 1.15, 0.05);
     EXPECT_GT(farthest, 10);
+}
+
+TEST(SliceScreen, EveryPixelOfASlicesReceiversLiesInItsRectangle) {
+    std::mt19937 random(11);
+    const fitScene scene = startScene(fitVector(0.4, -0.3, 0.8));
+    // A viewport away from the window's corner, as a pane's is.
+    const screenRect viewport{40, 30, 940, 780};
+    const fitView views[] = {lookingAlong(fitVector(0.5, -9, 0.8), heading(0, -6), 70, 1.2),
+                             lookingAlong(fitVector(-4, 2, 1.5), heading(140, -15), 70, 0.8),
+                             lookingAlong(fitVector(2, -8, 12), heading(-30, -70), 70, 1.5)};
+    const double infinite = std::numeric_limits<double>::infinity();
+    const double slices[][2] = {{0, 2}, {2, 6}, {6, 15}, {15, infinite}};
+    int narrower = 0, checked = 0;
+    for (const fitView& view : views) {
+        double m[16];
+        glMatrixOf(view, m);
+        for (const auto& d : slices) {
+            const screenRect rect = sliceScreenRect(m, viewport, d[0], d[1], scene);
+            sampleReceivers(scene, random, [&](const fitVector& p) {
+                const double x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+                             y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                             z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14],
+                             w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+                if (w < d[0] || w > d[1] || z < -w || std::fabs(x) > w || std::fabs(y) > w)
+                    return;
+                checked++;
+                // The pixel whose square the point's image falls in.
+                const int px = int(std::floor(viewport.x0 + (x / w + 1) / 2 * 900)),
+                          py = int(std::floor(viewport.y0 + (y / w + 1) / 2 * 750));
+                EXPECT_TRUE(px >= rect.x0 && px < rect.x1 && py >= rect.y0 && py < rect.y1)
+                    << "pixel " << px << "," << py << " outside " << rect.x0 << "," << rect.y0
+                    << " to " << rect.x1 << "," << rect.y1;
+            });
+            EXPECT_TRUE(rect.x0 >= viewport.x0 && rect.x1 <= viewport.x1 &&
+                        rect.y0 >= viewport.y0 && rect.y1 <= viewport.y1);
+            if (rect.y1 - rect.y0 < 750 || rect.x1 - rect.x0 < 900)
+                narrower++;
+        }
+    }
+    // Flying low, the near slices hold the bottom of the view and the far
+    // ones its top: most rectangles leave part of the viewport out.
+    EXPECT_GE(narrower, 6);
+    EXPECT_GT(checked, 10000) << "the slices hold sampled points";
+}
+
+TEST(SliceScreen, ASliceWithNoReceiverHasAnEmptyRectangle) {
+    const fitScene scene = startScene(fitVector(0, 0, 1));
+    double m[16];
+    glMatrixOf(lookingAlong(fitVector(0.3, -3.5, 5), heading(0, -55), 70, 1.2), m);
+    // The ground's far corner lies some 30 units from the eye.
+    const screenRect rect =
+        sliceScreenRect(m, {0, 0, 900, 750}, 200, std::numeric_limits<double>::infinity(), scene);
+    EXPECT_TRUE(rect.x0 >= rect.x1 || rect.y0 >= rect.y1);
 }
 
 } // namespace

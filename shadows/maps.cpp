@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 fittedBoxFacts map_fit_facts;
 
@@ -152,6 +153,21 @@ groundSquare sliceSquare(const fitView& view, const fitScene& scene, double near
     map_fit_facts.stableTexelCost =
         std::max(map_fit_facts.stableTexelCost, stable.half / tight.half);
     return map_lab.stable == kStableOn ? stable : tight;
+}
+
+// Everything a depth pass's picture depends on: the light box, the bodies'
+// places and model, the model ball, the slope bias and the map's size.
+std::vector<double> depthPassInputs(const drawWorld& world, const shadowMapParameters& view) {
+    std::vector<double> inputs(view.texFmWorld.data(), view.texFmWorld.data() + 16);
+    inputs.insert(inputs.end(), world.modelMat.data(), world.modelMat.data() + 16);
+    inputs.insert(inputs.end(), {double(model_mode), double(map_lab.slopeBias),
+                                 double(view.xres), double(view.yres)});
+    for (const drawObject& o : world.objects) {
+        inputs.insert(inputs.end(), {o.radius, o.pos.x, o.pos.y, o.pos.z});
+        for (const qel::Vector3dT<double>& row : o.orient)
+            inputs.insert(inputs.end(), {row.x, row.y, row.z});
+    }
+    return inputs;
 }
 
 } // namespace
@@ -311,6 +327,15 @@ void shadowMaps::makeShadowMap(const drawWorld& world, const shadowMapParameters
     // The pass's colours are seen only in the light-source view, and where
     // the pass draws in the window; otherwise only its depth is wanted.
     const bool colour = shadow_detail2 || !target.frame;
+    // Off screen a depth-only pass over what it last drew leaves its texture
+    // as it is: the map is kept as it stands.
+    std::vector<double> inputs = colour ? std::vector<double>() : depthPassInputs(world, view);
+    if (!colour && inputs == current->drawnFrom) {
+        glPopAttrib();
+        oglFramebuffer::bind(saved);
+        return;
+    }
+    current->drawnFrom = std::move(inputs);
     if (!colour)
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glClear(colour ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);

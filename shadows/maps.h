@@ -25,6 +25,10 @@ struct keptShadowMap {
     oglTexture* texture = nullptr;   // made by the first depth pass at that size
     oglFramebuffer* frame = nullptr; // null without frame-buffer objects
     unsigned long lastUsed = 0;      // the object's use count at its last depth pass
+    // What its depth was last drawn from (depthPassInputs): while the light
+    // box, the bodies and the pass's settings stay as they were, the depth
+    // in the texture is the pass's picture already.
+    std::vector<double> drawnFrom;
 };
 
 // One light view of the last frame drawn: its box, the view depths whose

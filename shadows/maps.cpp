@@ -160,8 +160,8 @@ groundSquare sliceSquare(const fitView& view, const fitScene& scene, double near
 std::vector<double> depthPassInputs(const drawWorld& world, const shadowMapParameters& view) {
     std::vector<double> inputs(view.texFmWorld.data(), view.texFmWorld.data() + 16);
     inputs.insert(inputs.end(), world.modelMat.data(), world.modelMat.data() + 16);
-    inputs.insert(inputs.end(), {double(model_mode), double(map_lab.slopeBias),
-                                 double(view.xres), double(view.yres)});
+    inputs.insert(inputs.end(), {double(model_mode), double(map_lab.slopeBias), double(view.xres),
+                                 double(view.yres)});
     for (const drawObject& o : world.objects) {
         inputs.insert(inputs.end(), {o.radius, o.pos.x, o.pos.y, o.pos.z});
         for (const qel::Vector3dT<double>& row : o.orient)

@@ -6,7 +6,8 @@
 // the ground while the camera pans, which they do not without; "Show
 // cascades" tints each slice; every filter reads its slices' maps, and the
 // probe the map of its pixel's slice; and the texel-to-pixel ratio
-// matches the map's texel and the pixel's footprint on the ground seen straight from above.
+// matches the map's texel and the pixel's footprint on the ground seen straight from above;
+// a slice's kept map draws as a fresh one would after each change of what it shows.
 #include "frame/frame.h"
 #include "frame/techniques.h"
 #include "frame/view_setup.h"
@@ -373,6 +374,53 @@ TEST_F(FittedMaps, StableTexelsHoldTheShadowsEdgesWhileTheCameraPans) {
             tightMoved += moved[kStableOff] > 0.01 ? 1 : 0;
         }
     EXPECT_GE(tightMoved, 4) << "the tight maps' texels move in most pans";
+}
+
+// The 3D view's pixels in the back buffer, of a frame drawn with drawWith.
+std::vector<unsigned char> backViewport() {
+    const std::array<GLint, 4> v = AppTest::viewportBox();
+    return readArea(v[0], v[1], v[2], v[3]);
+}
+
+TEST_F(FittedMaps, AKeptMapDrawsWhatAFreshOneDrawsAfterEachChange) {
+    viewSetup v = restingBodies(kCoversCascades);
+    v.live.map_lab.cascades = kMaxCascades;
+    applyView(v);
+    renderFrame();
+    shadowMaps kept;
+    drawWith(kept);
+    // While nothing changes the maps are kept, not drawn again: maps emptied
+    // by hand stay empty, and the bodies' shadows are gone.
+    std::vector<unsigned char> before = backViewport();
+    for (const drawnSlice& slice : kept.slices) {
+        const std::vector<float> far(size_t(slice.view.xres) * size_t(slice.view.yres), 1.0f);
+        glBindTexture(GL_TEXTURE_2D, slice.texture->handle);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, slice.view.xres, slice.view.yres,
+                        GL_DEPTH_COMPONENT, GL_FLOAT, far.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    drawWith(kept);
+    EXPECT_GT(differingPixels(backViewport(), before), 500) << "the emptied maps were kept";
+    const struct {
+        const char* what;
+        void (*change)();
+    } changes[] = {
+        {"a body moved", [] { mainObject->objects[0].pos.x += 0.3; }},
+        {"the light turned", [] { light1Mat = lightRotation(36, 120); }},
+        {"a slope bias", [] { map_lab.slopeBias = 2; }},
+        {"another model", [] { model_mode = kModelTeapot; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        drawWith(kept);
+        const std::vector<unsigned char> after = backViewport();
+        EXPECT_GT(differingPixels(after, before), 20) << "the change shows";
+        shadowMaps fresh;
+        drawWith(fresh);
+        EXPECT_EQ(differingPixels(after, backViewport()), 0);
+        before = after;
+    }
 }
 
 TEST_F(FittedMaps, TheTexelRatioIsTheTexelOverThePixelsFootprint) {

@@ -126,8 +126,8 @@ public:
     // The half-width of the square about the ground's middle the bodies were
     // last dropped over: the fall area, unless they were spread.
     double spread = kFallAreaHalfWidth;
-    qel::mat4 modelMat;                   // object-to-world, copied from the model ball each frame
-    oglReadback* readback;                // read-back buffer of the shadow maps, owned, never freed
+    qel::mat4 modelMat;    // object-to-world, copied from the model ball each frame
+    oglReadback* readback; // read-back buffer of the shadow maps, owned, never freed
     std::vector<drawObject> objects;
     // While true, an animation step after which every body has left the fall
     // area drops the bodies again (initObjects); false at start. The Explore

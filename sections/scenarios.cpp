@@ -2,6 +2,8 @@
 #include "sections/scenarios.h"
 
 #include "frame/compare.h"
+#include "frame/move_player.h"
+#include "frame/moves.h"
 #include "frame/techniques.h"
 #include "measures/accuracy.h"
 #include "reference/accuracy.h"
@@ -33,6 +35,18 @@ constexpr float kBleedingLightSize = 1;
 constexpr float kContactLightSize = 6;
 
 // Each scenario's set-up names only the fields it changes from the start view.
+// The low flight over the large ground: the bodies dropped over its middle
+// 12 x 12 units, so that they come to rest 3 to 15 units out, beyond the
+// fixed box yet close enough together that a low view meets most of them;
+// the eye under a unit up, south of them, looking a little down along +y
+// toward them and the far ground; six seconds of fall by the set-up's
+// steps, then ten seconds of flight at the "fly" move's half a unit a second.
+constexpr double kLowFlightSpread = 6.0;
+constexpr qel::Vector3dT<float> kLowFlightEye{0.5f, -9.0f, 0.8f};
+constexpr double kLowFlightPitch = -6;
+constexpr int kLowFlightSteps = 600;
+constexpr int kLowFlightMoveSteps = 600;
+
 const scenario kScenarios[] = {
     {"eye-inside",
      "Eye inside a shadow volume",
@@ -243,6 +257,46 @@ const scenario kScenarios[] = {
      }(),
      {[](viewSetup& v) { v.live.volume_lab.source = kVolumesFromSphere; }, 0, noteFigure::wrong,
       1}},
+    {"low-flight",
+     "Flying low over the large ground",
+     "\"Lab variants\" (the Compare section): \"Shadow Maps\" at \"High\" on the large ground, "
+     "the camera flying low toward bodies resting far out from the middle. On the left the map "
+     "covers the middle of the ground, as at start: the bodies out here cast no shadow at all. "
+     "In the middle one map is fitted to what the camera sees, its texels spread over the whole "
+     "view: one of them spans some hundred pixels of the near ground (the Accuracy section's "
+     "texel figures). On the right four cascades give the near ground fine texels and the far "
+     "ground coarse ones, under ten pixels a texel, and their stable texels hold each shadow "
+     "edge still as the camera flies (the section's flicker, beside the wrong share). Set \"Map "
+     "covers:\" to \"Cascades\" with 4 of them (the \"Shadow map\" "
+     "section, which the left pane draws with): the left pane matches the right one, and its "
+     "wrong share below falls.",
+     [] {
+         viewSetup v;
+         v.live.shadow_mode = kTechniqueMaps;
+         v.live.ground_mode = kGroundLarge;
+         v.live.ground_spread = kLowFlightSpread;
+         v.live.light1Mat = lightRotation(30, 120);
+         v.eye = kLowFlightEye;
+         v.pitch = kLowFlightPitch;
+         v.steps = kLowFlightSteps;
+         shadowMapLab fitted = v.live.map_lab;
+         fitted.covers = kCoversView;
+         shadowMapLab cascaded = v.live.map_lab;
+         cascaded.covers = kCoversCascades;
+         cascaded.cascades = kMaxCascades;
+         v.live.compare_mode = compare_lab_variants;
+         v.live.lab_variants = {{"the middle of the ground", std::nullopt},
+                                {"fitted to the view", fitted},
+                                {"four cascades", cascaded}};
+         return v;
+     }(),
+     {[](viewSetup& v) {
+          v.live.map_lab.covers = kCoversCascades;
+          v.live.map_lab.cascades = kMaxCascades;
+      },
+      0, noteFigure::wrong, -1},
+     "fly",
+     kLowFlightMoveSteps},
 };
 const int kScenarioCount = int(sizeof kScenarios / sizeof kScenarios[0]);
 
@@ -301,7 +355,10 @@ std::string scenarioRefusal(int index) {
 }
 
 void chooseScenario(int index) {
-    applyView(kScenarios[index].view);
+    const scenario& chosen = kScenarios[index];
+    applyView(chosen.view);
+    if (chosen.move)
+        play_move(scriptedMoveNamed(chosen.move), chosen.view, chosen.moveSteps);
     scenario_chosen = index;
 }
 

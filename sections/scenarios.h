@@ -42,6 +42,10 @@ struct scenario {
     const char* note; // what to look at, which switch to flip and which way the figure moves
     viewSetup view;
     scenarioFlip flip;
+    // The scripted move (frame/moves.h) it plays from its view when chosen,
+    // by name, for moveSteps steps; none for a still view.
+    const char* move = nullptr;
+    int moveSteps = 0;
 };
 
 // A note figure's value in a pane's figures, and as the section shows it.
@@ -60,7 +64,8 @@ int findScenario(const char* keyOrName);
 // Empty when this driver draws kScenarios[index]'s view; otherwise why not
 // (the filter it needs is not available here, and why).
 std::string scenarioRefusal(int index);
-// Applies kScenarios[index] and makes it the chosen one.
+// Applies kScenarios[index], plays its move if it has one, and makes it the
+// chosen one.
 void chooseScenario(int index);
 
 // Adds the "Scenarios" section to the Explore window.

@@ -389,15 +389,17 @@ void shadowMaps::drawCascades(const drawWorld& world) {
     // Each slice's pixels first take its mark in the stencil: every
     // marking pass writes its mark wherever the pixel's view depth, moved
     // by the pixel's dither across the band about the split, lies past the
-    // slice's start, so the last to pass is the slice's own.
+    // slice's start, so the last to pass is the slice's own. The dither
+    // reads the pixel's place in its viewport, not the window, so that panes
+    // of one view side by side draw the same bands pixel for pixel.
     static oglProgramObject* const markP = oglProgramFromStrings(
         "/* Vertex program */\nvarying float viewDepth;\nvoid main(void) {\n\tvec4 "
         "world=gl_ModelViewMatrix*gl_Vertex; /* world coords */\n\tgl_Position="
         "gl_ProjectionMatrix*world;\n\tviewDepth=gl_Position.w;\n}\n",
         "/* Fragment program-- the pixels past a split */\nvarying float viewDepth;\nuniform "
-        "float split;\nuniform float band;\nvoid main(void) {\n\t// an even spread of "
-        "thresholds from pixel to pixel\n\tfloat "
-        "dither=fract(52.9829189*fract(dot(gl_FragCoord.xy,vec2(0.06711056,0.00583715))));\n\t"
+        "float split;\nuniform float band;\nuniform vec2 origin;\nvoid main(void) {\n\t// an even "
+        "spread of thresholds from pixel to pixel\n\tfloat dither=fract(52.9829189*fract(dot("
+        "gl_FragCoord.xy-origin,vec2(0.06711056,0.00583715))));\n\t"
         "if (viewDepth<split*(1.0+(dither-0.5)*band)) discard;\n\tgl_FragColor=vec4(0.0);\n}"
         "\n");
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ENABLE_BIT);
@@ -408,6 +410,10 @@ void shadowMaps::drawCascades(const drawWorld& world) {
     beginTechniquePass(techniquePass::shadowWork);
     glUseProgramObjectARB(markP->handle);
     glUniform1fARB(glGetUniformLocationARB(markP->handle, "band"), float(kSplitBand));
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glUniform2fARB(glGetUniformLocationARB(markP->handle, "origin"), float(viewport[0]),
+                   float(viewport[1]));
     for (size_t i = 0; i < slices.size(); i++) {
         // The first pass lays the depth down; the rest match it.
         glDepthMask(i == 0 ? GL_TRUE : GL_FALSE);

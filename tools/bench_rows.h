@@ -32,7 +32,7 @@ struct benchRow {
     // With --accuracy: milliseconds per frame of the same frames with the
     // figures off, one per round, timed right after the row's own block.
     std::vector<double> blockOffMs;
-    double cutOffMs = 0;         // > 0: a frame took this long, and the row was dropped
+    double cutOffMs = 0; // > 0: a frame took this long, and the row was dropped
     // What each pass (by framePass, summed over the panes) adds to a frame,
     // its GL time less the measured cost of its marks' flushes, one list
     // per round; the GL time of the whole frame with every pass timed; and

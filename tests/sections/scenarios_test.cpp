@@ -11,6 +11,8 @@
 
 #include "app/display.h"
 #include "frame/compare.h"
+#include "frame/move_player.h"
+#include "frame/moves.h"
 #include "frame/reset.h"
 #include "live/camera.h"
 #include "live/settings.h"
@@ -82,6 +84,10 @@ const double kBleedingShare = 0.008, kContactShare = 0.004, kAcneShare = 0.001;
 // The tori's share of the view that the bounding spheres darken besides
 // their own shadows, about half of what it measured.
 const double kToriShare = 0.01;
+// The low flight's middle-box pane against its cascades' one: the edge
+// texels' streak and the shadows the box misses far out (0.8 % of the pane),
+// about half of it.
+const double kLowFlightShare = 0.004;
 
 // Two panes of one picture are rasterised at different window positions: a
 // channel may differ by this much where the same surface is drawn.
@@ -165,19 +171,26 @@ protected:
         change(view);
         return shot(view);
     }
-    // The left and right panes of a side-by-side shot: the viewport's width
-    // split in two, pixel i of one the same point of the view as pixel i of
-    // the other (the remainder column of the right pane left out).
-    std::array<std::vector<unsigned char>, 2> panes(const std::vector<unsigned char>& both) {
+    // The panes of a shot whose viewport's width is split in count: pixel i
+    // of one the same point of the view as pixel i of another (the
+    // remainder columns of the right pane left out).
+    std::vector<std::vector<unsigned char>> panesOf(const std::vector<unsigned char>& all,
+                                                    int count) {
         const std::array<GLint, 4> box = viewportBox();
-        const int w = box[2], h = box[3], half = w / 2;
-        std::array<std::vector<unsigned char>, 2> sides;
+        const int w = box[2], h = box[3], width = w / count;
+        std::vector<std::vector<unsigned char>> each(static_cast<size_t>(count));
         for (int y = 0; y < h; y++) {
-            const unsigned char* row = &both[size_t(y) * w * 4];
-            sides[0].insert(sides[0].end(), row, row + half * 4);
-            sides[1].insert(sides[1].end(), row + half * 4, row + 2 * half * 4);
+            const unsigned char* row = &all[size_t(y) * w * 4];
+            for (int i = 0; i < count; i++)
+                each[size_t(i)].insert(each[size_t(i)].end(), row + i * width * 4,
+                                       row + (i + 1) * width * 4);
         }
-        return sides;
+        return each;
+    }
+    // The left and right panes of a side-by-side shot.
+    std::array<std::vector<unsigned char>, 2> panes(const std::vector<unsigned char>& both) {
+        std::vector<std::vector<unsigned char>> sides = panesOf(both, 2);
+        return {std::move(sides[0]), std::move(sides[1])};
     }
 };
 
@@ -243,6 +256,13 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
              v.live.map_lab.slopeBias = kAdvisedSlopeBias;
          },
          promise::panesMatch, pixels::all, kAcneShare},
+        {"low-flight", "with four cascades set, the middle's pane matches the cascades' one",
+         asChosen,
+         [](viewSetup& v) {
+             v.live.map_lab.covers = kCoversCascades;
+             v.live.map_lab.cascades = kMaxCascades;
+         },
+         promise::panesMatch, pixels::all, kLowFlightShare},
         {"tori-holes", "the bounding spheres' discs fill the holes and reach past the rings",
          asChosen, [](viewSetup& v) { v.live.volume_lab.source = kVolumesFromSphere; },
          promise::darkens, pixels::all, kToriShare},
@@ -271,10 +291,15 @@ TEST_F(Scenarios, EachPictureShowsWhatItsNoteSays) {
             EXPECT_GE(darkened(after, before, c.which), c.atLeast);
             break;
         case promise::panesMatch: {
-            const auto [left, right] = panes(before);
-            const auto [leftAfter, rightAfter] = panes(after);
-            EXPECT_GE(differing(left, right), c.atLeast) << "the panes differ at first";
-            EXPECT_EQ(differing(leftAfter, rightAfter), 0) << "then they match";
+            // The first pane, which draws with the live settings the flip
+            // changes, against the last, which the note says it comes to match.
+            const viewSetup& v = kScenarios[index].view;
+            const int count =
+                v.live.compare_mode == compare_lab_variants ? int(v.live.lab_variants.size()) : 2;
+            const auto beforePanes = panesOf(before, count), afterPanes = panesOf(after, count);
+            EXPECT_GE(differing(beforePanes.front(), beforePanes.back()), c.atLeast)
+                << "the panes differ at first";
+            EXPECT_EQ(differing(afterPanes.front(), afterPanes.back()), 0) << "then they match";
             break;
         }
         }
@@ -446,5 +471,31 @@ TEST_F(Scenarios, AClickInTheListSetsTheWholeViewHoldsItStillAndShowsTheNote) {
         EXPECT_EQ(scenario_chosen, -1);
         EXPECT_EQ(model_anim, kAnimationOff);
         EXPECT_EQ(textOf(list).find(kScenarios[i].note), std::string::npos) << "the note goes";
+    }
+}
+
+TEST_F(Scenarios, AScenarioThatFliesPlaysItsMoveFromItsOwnView) {
+    // Each frame after the choice is the next step of the scenario's move from
+    // its view, the camera as the move's own maths puts it; a still
+    // scenario plays nothing.
+    for (int i = 0; i < kScenarioCount; i++) {
+        const scenario& s = kScenarios[i];
+        SCOPED_TRACE(s.key);
+        chooseScenario(i);
+        if (!s.move) {
+            EXPECT_EQ(move_playing(), -1);
+            continue;
+        }
+        const int move = scriptedMoveNamed(s.move);
+        ASSERT_GE(move, 0) << "its move is one of the scripted ones";
+        EXPECT_EQ(move_playing(), move);
+        constexpr int kFrames = 5;
+        renderFrame(kFrames);
+        const viewSetup expected = moveView(move, s.view, kFrames - 1);
+        for (int axis = 0; axis < 3; axis++)
+            EXPECT_NEAR(camera[axis], expected.eye[axis], 1e-4) << "axis " << axis;
+        EXPECT_GT(qel::length(camera - s.view.eye), 0.01f) << "the camera has flown";
+        EXPECT_EQ(live_settings, s.view.live) << "nothing but the camera and the light moves";
+        stop_move();
     }
 }

@@ -411,7 +411,7 @@ TEST(SnapshotOptions, BadValuesAreNamed) {
         {{"--scenario", "nowhere", "--output", "a.png"},
          "--scenario: unknown scenario 'nowhere' (eye-inside, grazing-light, low-map, "
          "outside-map, planar-layers, decal-high, light-bleeding, contact-hardening, acne, "
-         "tori-holes)"},
+         "tori-holes, low-flight)"},
         {{"--scenario", "low-map", "--bleeding-reduction", "0.5", "--output", "a.png"},
          "--scenario sets the whole view; it takes no --bleeding-reduction"},
         {{"--scenario", "low-map", "--steps", "3", "--output", "a.png"},

@@ -34,6 +34,7 @@
 #include "measures/timings.h"
 #include "reference/exact.h"
 #include "scene/world.h"
+#include "sections/scenarios.h"
 #include "shadows/lab.h"
 #include "shadows/map_variants.h"
 #include "shadows/soft_filters.h"
@@ -60,6 +61,21 @@ const double kSmallestShownMs = 0.005;
 
 // A frame's period at the display's common 60 frames a second.
 const double kPacedFrameMs = 1000.0 / 60;
+
+// The scenario's view every row starts from (--scenario): its camera, and
+// its bodies its steps into their fall; none: the start camera, the bodies
+// from their start states.
+const viewSetup* scenarioView = nullptr;
+
+// The moment a row is scored at, after its timing: the row's bodies this
+// many steps of the fixed clock into their fall from the start states (some
+// down, some still falling), under the start light and camera, so that every
+// run scores the same picture whatever moment its timed frames reached; a
+// scenario's rows at its own moment.
+constexpr int kScoredSteps = 60;
+int scoredSteps() {
+    return scenarioView ? scenarioView->steps : kScoredSteps;
+}
 
 std::string sizeText(windowSize w) {
     return std::to_string(w.width) + " x " + std::to_string(w.height);
@@ -151,11 +167,23 @@ void timePasses(benchRow* r, int warmup, double rowMs, double ownFlushes) {
     }
 }
 
+viewSetup stillView(const benchRow& r);
+
+// A row's frames start here: its settings and fresh bodies, or under a
+// scenario its camera and its bodies at its moment, moving on from there.
+void startRow(const benchRow& r) {
+    if (scenarioView)
+        applyView(stillView(r)); // the camera, which the row's settings leave as it is
+    live_settings = r.live;
+    mainObject->placeBodies(r.bodies);
+    if (scenarioView)
+        advanceBodies(scenarioView->steps);
+}
+
 // One block of a row: its settings, fresh bodies, warm-up, timed frames,
 // and the parts of the frame where the driver has timer queries.
 void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
-    live_settings = r->live;
-    mainObject->placeBodies(r->bodies);
+    startRow(*r);
     accuracy_show_errors = accuracy;
     // The flushes sent so far after each frame, to count the timed ones'.
     std::vector<long> flushesAfter;
@@ -180,7 +208,7 @@ void timeRow(benchRow* r, int frames, int warmup, bool accuracy) {
     // The same frames with the figures off, right after, so that the
     // measure's cost is a ratio of two blocks under the same load.
     accuracy_show_errors = 0;
-    mainObject->placeBodies(r->bodies);
+    startRow(*r);
     const blockTiming off = timeBlock(
         frame, [] { pumpEvents(); }, warmup, frames, kFrameLimitMs);
     accuracy_show_errors = 1;
@@ -227,6 +255,11 @@ void printSoftConvergence(float lightSize) {
 // start light and the start camera.
 viewSetup stillView(const benchRow& r) {
     viewSetup v;
+    if (scenarioView) {
+        v.eye = scenarioView->eye;
+        v.yaw = scenarioView->yaw;
+        v.pitch = scenarioView->pitch;
+    }
     v.live = r.live;
     v.live.model_anim = kAnimationOff;
     return v;
@@ -271,16 +304,10 @@ void measureRows(std::vector<benchRow>* rows) {
     }
 }
 
-// The moment a row is scored at, after its timing: the row's bodies this
-// many steps of the fixed clock into their fall from the start states (some
-// down, some still falling), under the start light and camera, so that every
-// run scores the same picture whatever moment its timed frames reached.
-constexpr int kScoredSteps = 60;
-
 void scoreRow(benchRow* r) {
     applyView(stillView(*r));
     mainObject->placeBodies(r->bodies);
-    advanceBodies(kScoredSteps);
+    advanceBodies(scoredSteps());
     r->accuracy = measureFrame(&r->texels);
 }
 
@@ -295,7 +322,7 @@ void scoreAlongMove(benchRow* r, int move) {
     for (int step = 0; step <= kMovePathSteps; step++) {
         applyView(moveView(move, start, step));
         mainObject->placeBodies(r->bodies);
-        advanceBodies(kScoredSteps);
+        advanceBodies(scoredSteps());
         // The texel ratio of the move's first frame, the moment scoreRow scores.
         texelRatio texels;
         r->accuracy.add(measureFrame(&texels));
@@ -670,6 +697,8 @@ int main(int argc, char** argv) {
             return fail(kTool, std::string(run.sweep ? "--sweep" : "--map-lab") + ": " + refusal,
                         1);
     }
+    if (run.scenario >= 0)
+        scenarioView = &kScenarios[run.scenario].view;
     for (benchRow& r : rows) {
         r.live.map_lab.lightSize = run.lightSize;
         r.live.map_lab.normalOffset = run.normalOffset;
@@ -681,6 +710,11 @@ int main(int argc, char** argv) {
         r.live.model_anim = run.still ? kAnimationOff : kAnimationFast;
         r.live.ground_mode = run.ground;
         r.live.ground_spread = run.spread;
+        if (scenarioView) {
+            r.live.ground_mode = scenarioView->live.ground_mode;
+            r.live.ground_spread = scenarioView->live.ground_spread;
+            r.live.light1Mat = scenarioView->live.light1Mat;
+        }
         // The switches are the strip's, shared by every pane: only a row
         // of the volumes alone takes the counting asked for.
         if (r.live.shadow_mode != kTechniqueVolumes || r.live.compare_mode != compare_off)
@@ -701,6 +735,9 @@ int main(int argc, char** argv) {
         std::printf("Umbrarium frame benchmark: %s window, ", sizeText(program).c_str());
     std::printf("%d timed frames per row in %d blocks, each after %d warm-up frames\n", run.frames,
                 run.blocks, run.warmup);
+    if (scenarioView)
+        std::printf("Scenario: %s (its camera, light, ground and moment)\n",
+                    kScenarios[run.scenario].name);
     if (run.ground != kGroundStart || run.spread != kSpreadOfGround) {
         const groundShape& ground = groundOf(run.ground);
         const double spread = spreadOn(run.ground, run.spread);

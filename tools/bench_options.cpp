@@ -7,6 +7,7 @@
 #include "tools/ground_options.h"
 #include "tools/lab_options.h"
 #include "tools/move_option.h"
+#include "tools/scenario_option.h"
 
 #include <algorithm>
 #include <sstream>
@@ -249,6 +250,10 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
          }},
         groundOption(&s->ground),
         spreadOption(&s->spread),
+        scenarioOption(&s->scenario,
+                       "every row from its camera, light, ground and moment (its bodies "
+                       "that many steps into their fall, moving on from there), each with "
+                       "its own technique and settings"),
         {"--csv", nullptr, "FILE", "also write the table as CSV",
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.fileName(o, &s->csv, e);
@@ -285,6 +290,9 @@ parseOutcome parseBenchOptions(int argc, const char* const* argv, benchSettings*
         result.message = "--sweep has rows of its own: not with --bodies, --size or --map-lab";
     else if (s->sweep && s->stability)
         result.message = "--sweep scores its rows in one still view: not with --stability";
+    else if (s->scenario >= 0 && (s->sweep || given.has("--ground") || given.has("--spread")))
+        result.message = "--scenario sets the rows' camera, light and ground: not with --sweep, "
+                         "--ground or --spread";
     else if (given.has("--move") && !s->stability)
         result.message = "--move names the move of --stability: not without it";
     // The standard and scaling rows draw hard filters only: the light's
@@ -322,7 +330,7 @@ std::string benchUsage(const char* tool) {
         << " DEG [--samples N]]\n"
         << "       [" << normalOffset.option << " TEXELS] [" << discTaps.option
         << " TAPS] [--explore SECTIONS] [--ground KEY]\n"
-        << "       [--spread N] [--csv FILE]\n"
+        << "       [--spread N] [--scenario NAME] [--csv FILE]\n"
         << "Times the program's frames (main_display + glFinish) in its own window\n"
         << "for each shadow technique with spheres, then for each other model kind under\n"
         << "\"None\", \"Shadow Volumes\" and \"Shadow Maps\", and prints milliseconds per\n"

@@ -76,6 +76,10 @@ struct benchSettings {
     // far as spread says (a ground_spread value).
     int ground = kGroundStart;
     double spread = kSpreadOfGround;
+    // Every row from this scenario's camera, light, ground and moment (an
+    // index of kScenarios), with its own technique and settings; -1: the
+    // start camera and light, the bodies from their start states.
+    int scenario = -1;
 
     bool scaling() const { return !bodies.empty() || !sizes.empty(); }
 };

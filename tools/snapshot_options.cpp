@@ -10,6 +10,7 @@
 #include "tools/explore_option.h"
 #include "tools/ground_options.h"
 #include "tools/lab_options.h"
+#include "tools/scenario_option.h"
 #include "tools/move_option.h"
 #include "tools/option_reader.h"
 #include "ui/explore.h"
@@ -62,14 +63,6 @@ const long kMaxSteps = 100000;
 
 // An hour and more of frames under the software rasteriser.
 const long kMaxFrames = 1000000;
-
-// The scenarios' keys, for messages and the usage.
-std::string scenarioKeys() {
-    std::string out;
-    for (int i = 0; i < kScenarioCount; i++)
-        out += std::string(i ? ", " : "") + kScenarios[i].key;
-    return out;
-}
 
 // The options that say where the picture goes or what to list, not what it
 // shows; every other one sets part of the view.
@@ -300,18 +293,7 @@ std::vector<optionEntry> snapshotOptions(snapshotSettings* s, std::vector<int>* 
          [s](optionReader& in, const std::string& o, std::string* e) {
              return in.fileName(o, &s->output, e);
          }},
-        {"--scenario", nullptr, "NAME",
-         "one of the Explore window's scenarios, by key or name: " + scenarioKeys() +
-             "; it sets the whole view",
-         [s](optionReader& in, const std::string& o, std::string* e) {
-             std::string name;
-             if (!in.value(o, &name, e))
-                 return false;
-             s->scenario = findScenario(name.c_str());
-             if (s->scenario < 0)
-                 *e = o + ": unknown scenario '" + name + "' (" + scenarioKeys() + ")";
-             return s->scenario >= 0;
-         }},
+        scenarioOption(&s->scenario, "it sets the whole view"),
         {"--list-scenarios", nullptr, nullptr,
          "print the scenarios' keys, one a line, and render nothing", setsFlag(&s->listScenarios)},
         {"--list-techniques", nullptr, nullptr,

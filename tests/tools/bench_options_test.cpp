@@ -9,11 +9,13 @@
 #include "tools/bench_options.h"
 #include "tools/bench_rows.h"
 #include "tools/bench_timing.h"
+#include "tools/scenario_option.h"
 #include "tools/snapshot_options.h"
 
 #include "live/lab_parameters.h"
 #include "live/settings.h"
 #include "scene/world.h"
+#include "sections/scenarios.h"
 
 #include "usage_options.h"
 
@@ -156,7 +158,7 @@ TEST(BenchRows, EveryModelEndsItsGroupWithTheVolumesFromItsOwnEdges) {
 TEST(BenchOptions, BadListsAreNamedInOneLine) {
     struct badCase {
         std::vector<const char*> args;
-        const char* message;
+        std::string message;
     };
     const badCase cases[] = {
         {{"--bodies"}, "--bodies needs a value"},
@@ -240,6 +242,14 @@ TEST(BenchOptions, BadListsAreNamedInOneLine) {
         {{"--ground", "start", "--spread", "13"},
          "--spread 13 does not fit on the start ground, whose bodies would roll off it: 1.5 to "
          "12.5 there"},
+        {{"--scenario", "nowhere"},
+         "--scenario: unknown scenario 'nowhere' (" + scenarioKeys() + ")"},
+        {{"--scenario", "low-flight", "--ground", "large"},
+         "--scenario sets the rows' camera, light and ground: not with --sweep, --ground or "
+         "--spread"},
+        {{"--scenario", "acne", "--sweep"},
+         "--scenario sets the rows' camera, light and ground: not with --sweep, --ground or "
+         "--spread"},
     };
     for (const badCase& c : cases) {
         benchSettings s;
@@ -270,6 +280,20 @@ TEST(BenchOptions, TheGroundAndTheSpreadAreRead) {
         EXPECT_EQ(s.ground, c.ground);
         EXPECT_EQ(s.spread, c.spread);
     }
+}
+
+// A scenario is found by its key or its name; by default none.
+TEST(BenchOptions, TheScenarioIsFoundByKeyOrName) {
+    benchSettings none;
+    ASSERT_EQ(parse({}, &none).what, parseOutcome::render);
+    EXPECT_EQ(none.scenario, -1);
+    for (int i = 0; i < kScenarioCount; i++)
+        for (const char* name : {kScenarios[i].key, kScenarios[i].name}) {
+            benchSettings s;
+            ASSERT_EQ(parse({"--scenario", name, "--stability"}, &s).what, parseOutcome::render)
+                << name;
+            EXPECT_EQ(s.scenario, i) << name;
+        }
 }
 
 TEST(BenchOptions, EveryOptionOfTheUsageIsRead) {

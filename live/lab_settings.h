@@ -74,8 +74,9 @@ constexpr float kMaxNormalOffset = 4.0f;
 // The cure the lab advises first (its tooltip, the help, the acne scenario):
 // with a slope bias of 1, an offset of 1.5 texels leaves no acne on the
 // start bodies' lit sides at "High" or "Low", hanging, fallen or under a
-// light 45 degrees from overhead, and moves the missed shadow by at most a
-// few tenths of a point from bias 0's.
+// light 45 degrees from overhead, and moves the missed shadow by under a
+// point from bias 0's (0.95 at "Low" under the tilted light, 0.51 or less
+// elsewhere: the facets past each body's terminator that it lights).
 constexpr float kAdvisedNormalOffset = 1.5f;
 constexpr float kAdvisedSlopeBias = 1.0f;
 

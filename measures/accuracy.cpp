@@ -214,8 +214,10 @@ void measure_pane(drawWorld& world, int index) {
     // reference whose reference it is scored against.
     key.insert(key.end(), {float(soft), float(int(kTechniques[technique].dark)),
                            float(soft && technique == kTechniqueExact)});
-    // "None" and the truth of a view that nothing moved in are kept.
-    const viewTrace* trace = key == kept.key ? keptTrace(world, viewKey, soft) : nullptr;
+    // "None" and the truth of a view that nothing moved in are kept. The
+    // rays' origins come too: the soft reference starts its rays there, and
+    // the flicker measure follows the surface points from frame to frame.
+    const viewTrace* trace = key == kept.key ? keptTrace(world, viewKey, true) : nullptr;
     double traceMs = 0;
     if (!trace) {
         oglFramebuffer& buffer = noneBuffer(w, h);
@@ -228,7 +230,7 @@ void measure_pane(drawWorld& world, int index) {
         facingPixels(world, &facing);
         const auto traced = std::chrono::steady_clock::now();
         // The truth from "None"'s depth, before the dark picture redraws it.
-        trace = &traceCurrentView(world, soft, &facing);
+        trace = &traceCurrentView(world, true, &facing);
         traceMs = msSince(traced);
         darkPicture(world, technique, w, h, kept.unshadowed, &kept.dark);
         kept.key = key;
@@ -278,7 +280,7 @@ void measure_pane(drawWorld& world, int index) {
     }
     pane.figures = kept.figures;
     pane.measured = true;
-    flicker_pane(world, index, kept.classes);
+    flicker_pane(world, index, kept.classes, *trace);
 
     if (accuracy_show_errors) {
         if (kept.errorsMade) {

@@ -236,7 +236,9 @@ void exactShadows::draw(const drawWorld& world) {
         drawSoft(world);
         return;
     }
-    const std::vector<std::uint8_t>& truth = traceCurrentView(world, false, &facing).truth;
+    // With the origins, which the accuracy measure asks of the same view's
+    // trace: it finds this one rather than tracing the view again.
+    const std::vector<std::uint8_t>& truth = traceCurrentView(world, true, &facing).truth;
     marks.resize(truth.size());
     for (size_t i = 0; i < truth.size(); i++)
         marks[i] = truth[i] == truth_shadow || truth[i] == truth_away;

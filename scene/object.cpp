@@ -119,7 +119,7 @@ void reorthonormalize(qel::Vector3dT<double> orient[3], const qel::Vector3dT<dou
 
 drawObject makeBody(qel::Random& r) {
     drawObject o;
-    o.radius = 0.1 * r.nextFloat() + 0.1;
+    o.radius = kSmallestBodyRadius * r.nextFloat() + kSmallestBodyRadius;
     o.pos.z = (o.radius + 1.0) + r.nextFloat();
     o.pos.y = r.nextFloat();
     o.pos.x = r.nextFloat();

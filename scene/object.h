@@ -34,6 +34,9 @@ public:
                        silhoutteConsumer& out) const;
 };
 
+// The smallest radius makeBody gives a body; its radii spread from this to twice it.
+constexpr double kSmallestBodyRadius = 0.1;
+
 // One body from 16 draws of r's nextFloat, plus 3 for each rejected velocity.
 drawObject makeBody(qel::Random& r);
 

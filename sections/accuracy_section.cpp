@@ -84,21 +84,23 @@ const figureColumn kSoftColumns[] = {
 // moves, and in their place while neither does; the tooltip says where they
 // read more or less than the eye sees.
 const char* const kFlickerLine =
-    "flicker: % of the pixels facing the light whose shadowed reading changed since the frame "
-    "before while the exact shadow's did not.";
+    "flicker: % of the pixels facing the light whose shadowed reading changed on the surface "
+    "since the frame before while the exact shadow's did not.";
 const char* const kNoFlickerLine =
     "Flicker: none while neither the camera nor the light moves (the share of the pixels "
-    "facing the light whose shadowed reading changes from one frame to the next while the "
-    "exact shadow's does not).";
+    "facing the light whose shadowed reading changes on the surface from one frame to the "
+    "next while the exact shadow's does not).";
 const char* const kFlickerTooltip =
-    "Each screen pixel is compared with itself in the frame before. While the camera moves "
-    "it sees another point of the scene each frame: a change the exact shadow makes there "
-    "too is the scene's and not counted, but a wrong edge that holds still on the ground is "
-    "counted where the camera sweeps it over pixels whose exact reading stays, so a moving "
-    "camera charges still stair steps too, the more the faster it moves, and an edge a "
-    "fraction of a pixel off the exact one reads about as much flicker as wrong. A pixel the "
-    "technique cannot be read at (n/a) in either frame is never counted. While bodies fall "
-    "and nothing else moves there is no figure.";
+    "Each pixel's surface point is compared with the same point in the frame before: projected "
+    "with that frame's camera, against the readings of the (up to four) pixels around it "
+    "there. A pixel counts when its shadowed reading differs from every one of them while the "
+    "exact shadow's agrees with every one, so a shadow that holds still on the surface never "
+    "counts however the camera sweeps it over the screen, nor a still edge resampled a "
+    "fraction of a pixel off; an edge that crawls over the surface (a map's texels stepping "
+    "as its box moves) counts. A point the frame before did not see (off screen, or hidden "
+    "behind a body) is skipped, and so is a pixel the technique cannot be read at (n/a) in "
+    "either frame. While only the light moves, each pixel is compared with itself. While "
+    "bodies fall and nothing else moves there is no figure.";
 
 // Under the figures, a line a pane: its flicker while the camera or the
 // light moves. The table has no room for one more column beside the panes'

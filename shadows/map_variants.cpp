@@ -142,11 +142,14 @@ float filterNormalOffset(int filter) {
 }
 
 float normalShift(const shadowMapLab& lab, const shadowMapParameters& view) {
-    // A texel's width across the map's square.
+    // A texel's width across the map's square, and across the middle's
+    // square at the same map size.
+    const float texel = 2 * view.extent.x / float(view.xres),
+                middleTexel = 2 * kShadowMapBox.x / float(view.xres);
     // The depth view shows the comparison as the lab's settings make it.
     const float own = lab.showDepth ? 0 : filterNormalOffset(filterDrawn(filterRun(lab)));
-    const float offset = lab.normalOffset + own;
-    return offset * 2 * view.extent.x / float(view.xres);
+    const float ownShift = std::min(own * texel, std::max(own * middleTexel, kOwnOffsetLimit));
+    return lab.normalOffset * texel + ownShift;
 }
 
 void labMapSampling(const shadowMapLab& lab) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "qel/vector.h"
+#include "scene/object.h"
 
 #include <string>
 
@@ -38,7 +39,8 @@ void labLitUniforms(const shadowMapLab& lab, const oglProgramObject& program,
 // scene units: how far a point that the light grazes is moved along its
 // normal before the lookup (kOffsetLitVertex moves a point by this times the
 // sine of the angle between its normal and the light). No GL.
-// Includes the filter's own offset (filterNormalOffset) beside the lab's.
+// Includes the filter's own offset (filterNormalOffset) beside the lab's, in
+// view's texels up to kOwnOffsetLimit.
 float normalShift(const shadowMapLab& lab, const shadowMapParameters& view);
 
 // The wide filters' own normal offsets, in texels of the map, added to the
@@ -58,6 +60,18 @@ float normalShift(const shadowMapLab& lab, const shadowMapParameters& view);
 constexpr float kPcfDiscOwnOffset = 3.0f;
 constexpr float kPcssOwnOffset = 2.0f;
 constexpr float kMomentOwnOffset = 6.0f;
+// The most a filter's own offset moves a point, in scene units, where its
+// texels would move it farther: half the smallest body's radius. The offset
+// lifts the ground too, and a resting body's shadow there retreats toward
+// the body by the lift times the tangent of the light's tilt. A fitted box's
+// or slice's texels may be 14 times the middle's, and 6 of them (Moment
+// (4)'s) lifted the ground by more than a small body's radius: the resting
+// bodies lost their shadows. Measured at this limit: they keep them, and
+// the lit bodies show no acne in cascades of 512 texels, hanging or fallen.
+// Where the middle's box at the same map size asks for more (at 128 and 32
+// texels), a map keeps what the middle's texels give, the offset whose cure
+// was measured there.
+constexpr float kOwnOffsetLimit = float(kSmallestBodyRadius / 2);
 // filter's own normal offset in texels: one of the above, 0 for the others. No GL.
 float filterNormalOffset(int filter);
 // Sets the filters, wrap mode and comparison of the bound map for lab.

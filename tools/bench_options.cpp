@@ -230,7 +230,8 @@ std::vector<optionEntry> benchOptions(benchSettings* s, bool* quick) {
              " fixed steps of 1/60 s (its bodies 0.6 s into their fall, from the start view): "
              "its false, missed, wrong and indistinct % over the move's frames, and its "
              "flicker %: of the pixels facing the light, the share whose shadowed reading "
-             "changes from one frame to the next while the exact shadow's does not",
+             "changes on the surface from one frame to the next while the exact shadow's does "
+             "not",
          setsFlag(&s->stability)},
         {"--move", nullptr, "NAME",
          std::string("the move of --stability: ") + scriptedMoveNames() + " (default " +

@@ -1,8 +1,10 @@
 // The flicker figure in the running program, along the scripted moves: no
 // figure while nothing moves; "None" never flickers; a coarse shadow map
-// flickers while a technique exact at the view all but does not; the figure
-// is what a count by hand makes of two frames' classes; and a move drawn
-// twice gives the same figures.
+// flickers while a technique exact at the view all but does not; a shadow
+// still on the surface does not flicker while the camera slides, one whose
+// texels crawl does; the figure of a light move is what a count by hand
+// makes of two frames' classes; a move drawn twice gives the same figures;
+// and the count itself against hand-made frames.
 #include "support/app_fixture.h"
 
 #include "support/section_text.h"
@@ -30,6 +32,13 @@ constexpr int kSteps = 20;
 // The bodies this many steps of the fixed clock into their fall, some down,
 // some still falling, as the benchmark scores them.
 constexpr int kFallSteps = 60;
+// The most a shadow still on the surface reads along the slide, percent: a
+// tenth of what the fixed High map read when each screen pixel was compared
+// with itself (1 %, about its wrong share). What is left are the few pixels
+// at the bodies' outlines and the spheres' rims, where neighbours around a
+// point see it through another slope of the surface (0.06 % measured for
+// High, 0.01 % for Low, 0.04 % for stable cascades).
+constexpr double kStillShadowFlicker = 0.1;
 
 // Every frame measured, and no move left playing by a case before.
 class Flicker : public AppTest {
@@ -112,7 +121,8 @@ struct flickerRow {
 // "None" never reads a pixel shadowed, so nothing of it can flicker; the
 // volumes from the model's own edges are exact at the view but for the
 // facets' rounding at the outlines, which the slide sweeps over a few
-// pixels; the coarse map's stair steps flicker in both moves.
+// pixels; the coarse map's stair steps crawl over the surface as the light
+// turns.
 TEST_F(Flicker, ACoarseMapFlickersWhereAnExactTechniqueDoesNot) {
     viewSetup ownEdges = startOf(kTechniqueVolumes);
     ownEdges.live.volume_lab.source = kVolumesFromMesh;
@@ -121,8 +131,7 @@ TEST_F(Flicker, ACoarseMapFlickersWhereAnExactTechniqueDoesNot) {
         {"None, light", startOf(kTechniqueNone), "light", 0, 0},
         {"volumes from the own edges, slide", ownEdges, "slide", 0, 0.15},
         {"volumes from the own edges, light", ownEdges, "light", 0, 0.15},
-        {"Shadow Maps Low, slide", startOf(kTechniqueMaps, 2), "slide", 0.7, 100},
-        {"Shadow Maps Low, light", startOf(kTechniqueMaps, 2), "light", 0.2, 100},
+        {"Shadow Maps Low, light", startOf(kTechniqueMaps, kResolutionLow), "light", 0.2, 100},
     };
     std::vector<double> percents;
     for (const flickerRow& r : rows) {
@@ -133,34 +142,63 @@ TEST_F(Flicker, ACoarseMapFlickersWhereAnExactTechniqueDoesNot) {
         EXPECT_LE(f.percent(), r.atMost);
         percents.push_back(f.percent());
     }
-    // The coarse map against the exact volumes, in each move.
-    EXPECT_GT(percents[4], 5 * percents[2]);
-    EXPECT_GT(percents[5], 5 * percents[3]);
+    // The coarse map against the exact volumes along the light's move.
+    EXPECT_GT(percents[4], 5 * percents[3]);
+}
+
+viewSetup cascades(int stable) {
+    viewSetup v = startOf(kTechniqueMaps);
+    v.live.map_lab.covers = kCoversCascades;
+    v.live.map_lab.cascades = kMaxCascades;
+    v.live.map_lab.stable = stable;
+    return v;
+}
+
+// The fixed box over the middle of the ground never moves, so its shadow,
+// stair steps and all, stays still on the surface while the camera slides:
+// only the few pixels where a texel's edge passes between the resampled
+// neighbours' readings are left. Cascades fitted to the view each frame move
+// their boxes by a fraction of a texel and their edges crawl, unless stable
+// texels hold the boxes to whole texels.
+TEST_F(Flicker, AShadowStillOnTheSurfaceDoesNotFlickerWhileTheCameraSlides) {
+    const flickerCounts fixed = along(startOf(kTechniqueMaps, kResolutionHigh), "slide");
+    const flickerCounts coarse = along(startOf(kTechniqueMaps, kResolutionLow), "slide");
+    const flickerCounts crawling = along(cascades(kStableOff), "slide");
+    const flickerCounts stable = along(cascades(kStableOn), "slide");
+    for (const flickerCounts* f : {&fixed, &coarse, &crawling, &stable})
+        EXPECT_GT(f->facing, 10000 * kSteps);
+    EXPECT_LE(fixed.percent(), kStillShadowFlicker);
+    EXPECT_LE(coarse.percent(), kStillShadowFlicker);
+    EXPECT_LE(stable.percent(), kStillShadowFlicker);
+    EXPECT_GT(crawling.percent(), 3 * stable.percent());
+    EXPECT_GT(crawling.percent(), kStillShadowFlicker);
 }
 
 bool readable(std::uint8_t c) {
     return c == class_lit || c == class_shadowed || c == class_false_shadow || c == class_missed;
 }
 
-// The figure of one pair against a count by hand of the two frames'
-// classes: a pixel counts where both are read, the truth (shadowed or
+// The figure of one pair of the light's move against a count by hand of
+// the two frames' classes: with the camera still each pixel is compared
+// with itself, and counts where both are read, the truth (shadowed or
 // missed) is the same and the shown reading (shadowed or false shadow) is not.
-TEST_F(Flicker, TheFigureIsAHandCountOfTwoFrames) {
-    const int slide = scriptedMoveNamed("slide");
-    const viewSetup start = startOf(kTechniqueMaps, 2);
+TEST_F(Flicker, TheFigureOfALightMoveIsAHandCountOfTwoFrames) {
+    const int light = scriptedMoveNamed("light");
+    const viewSetup start = startOf(kTechniqueMaps, kResolutionLow);
     for (int step : {5, 12}) {
         SCOPED_TRACE(step);
-        applyView(moveView(slide, start, step));
+        applyView(moveView(light, start, step));
         renderFrame(1);
-        const std::vector<std::uint8_t> before = flicker_classes(0);
-        applyView(moveView(slide, start, step + 1));
+        const flickerFrame earlier = flicker_frame(0);
+        applyView(moveView(light, start, step + 1));
         renderFrame(1);
-        const std::vector<std::uint8_t>& after = flicker_classes(0);
-        ASSERT_EQ(before.size(), after.size());
+        const flickerFrame& later = flicker_frame(0);
+        ASSERT_EQ(earlier.classes.size(), later.classes.size());
+        ASSERT_TRUE(earlier.clipFromWorld == later.clipFromWorld);
         ASSERT_TRUE(pane_flicker[0].moving);
         long facing = 0, flickering = 0;
-        for (size_t i = 0; i < after.size(); i++) {
-            const std::uint8_t a = before[i], b = after[i];
+        for (size_t i = 0; i < later.classes.size(); i++) {
+            const std::uint8_t a = earlier.classes[i], b = later.classes[i];
             if (b != class_left_out)
                 facing++;
             if (!readable(a) || !readable(b))
@@ -182,11 +220,16 @@ TEST_F(Flicker, TheFigureIsAHandCountOfTwoFrames) {
 
 // A move drawn twice draws the same frames: the same figures to the pixel.
 TEST_F(Flicker, AMoveDrawnTwiceGivesTheSameFigures) {
-    for (const char* move : {"slide", "light"}) {
-        SCOPED_TRACE(move);
+    const struct {
+        const char* move;
+        viewSetup start;
+    } moves[] = {{"slide", cascades(kStableOff)},
+                 {"light", startOf(kTechniqueMaps, kResolutionLow)}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.move);
         accuracyFigures wrongA, wrongB;
-        const flickerCounts a = along(startOf(kTechniqueMaps, 2), move, &wrongA);
-        const flickerCounts b = along(startOf(kTechniqueMaps, 2), move, &wrongB);
+        const flickerCounts a = along(m.start, m.move, &wrongA);
+        const flickerCounts b = along(m.start, m.move, &wrongB);
         EXPECT_EQ(a.flickering, b.flickering);
         EXPECT_EQ(a.facing, b.facing);
         EXPECT_EQ(wrongA.falseShadow, wrongB.falseShadow);
@@ -258,7 +301,29 @@ TEST_F(Flicker, APlayedMoveShowsItsFlickerInTheSection) {
     EXPECT_EQ(light1Mat, turned);
 }
 
-// The counting alone, with no GL: each pair of classes a pixel can have.
+// A frame of width x height pixels, one class each, under a camera that
+// looks down the z axis at no perspective: pixel (x, y) sees the plane z = 0
+// at (x + 0.5 + shift, y + 0.5), every point at the depth kDepth (clip w),
+// at which a pixel spans as much of it as in the program's view.
+constexpr float kDepth = 400;
+flickerFrame frameOf(const std::vector<std::uint8_t>& classes, int width, int height, float shift) {
+    flickerFrame f;
+    f.classes = classes;
+    f.width = width;
+    f.height = height;
+    f.clipFromWorld[0][0] = 2 * kDepth / float(width);
+    f.clipFromWorld[1][1] = 2 * kDepth / float(height);
+    f.clipFromWorld[3][0] = -kDepth * (1 + 2 * shift / float(width));
+    f.clipFromWorld[3][1] = -kDepth;
+    f.clipFromWorld[3][3] = kDepth;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            f.points.push_back({float(x) + 0.5f + shift, float(y) + 0.5f, 0});
+    return f;
+}
+
+// The counting alone, with no GL, the camera still: each pair of classes a
+// pixel can have.
 TEST(FlickerCount, EachPairOfClassesCountsAsItsReadingsSay) {
     const struct {
         std::uint8_t before, after;
@@ -282,17 +347,86 @@ TEST(FlickerCount, EachPairOfClassesCountsAsItsReadingsSay) {
         before.push_back(p.before);
         after.push_back(p.after);
         expected += p.flickers;
-        const flickerCounts one = countFlicker({p.before}, {p.after});
+        const flickerCounts one =
+            countFlicker(frameOf({p.before}, 1, 1, 0), frameOf({p.after}, 1, 1, 0));
         EXPECT_EQ(one.flickering, p.flickers ? 1 : 0) << int(p.before) << " " << int(p.after);
         EXPECT_EQ(one.facing, p.after == class_left_out ? 0 : 1);
     }
-    const flickerCounts all = countFlicker(before, after);
+    const int n = int(after.size());
+    const flickerCounts all = countFlicker(frameOf(before, n, 1, 0), frameOf(after, n, 1, 0));
     EXPECT_EQ(all.flickering, expected);
-    EXPECT_EQ(all.facing, long(after.size()));
+    EXPECT_EQ(all.facing, long(n));
     // Pictures of two sizes are no pair.
     before.pop_back();
-    EXPECT_EQ(countFlicker(before, after).flickering, 0);
-    EXPECT_EQ(countFlicker(before, after).facing, 0);
+    const flickerCounts sizes = countFlicker(frameOf(before, n - 1, 1, 0), frameOf(after, n, 1, 0));
+    EXPECT_EQ(sizes.flickering, 0);
+    EXPECT_EQ(sizes.facing, 0);
+}
+
+// One row of pixels' classes, by where their points lie on the plane: the
+// shown shadow left of shownEdge, the true one left of truthEdge.
+std::vector<std::uint8_t> edgeRow(int width, int height, float shift, float shownEdge,
+                                  float truthEdge) {
+    std::vector<std::uint8_t> classes;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            const float at = float(x) + 0.5f + shift;
+            const bool shown = at < shownEdge, truly = at < truthEdge;
+            classes.push_back(shown ? (truly ? class_shadowed : class_false_shadow)
+                                    : (truly ? class_missed : class_lit));
+        }
+    return classes;
+}
+
+// The count with the camera moved, against frames made by hand: the later
+// pixels' points go back into the earlier frame's pixels, and a pixel
+// counts only where every earlier reading around its point differs.
+TEST(FlickerCount, AMovedCameraComparesTheSamePointOfTheSurface) {
+    constexpr int kWidth = 12, kHeight = 3;
+    constexpr float kNoTruth = -100; // truly lit everywhere
+    const struct {
+        const char* what;
+        float shiftBefore, shiftAfter; // the camera, in pixels
+        float shownBefore, shownAfter; // the shown shadow's edge on the plane
+        float truthBefore, truthAfter;
+        float nearer; // the earlier frame's points this much nearer the eye
+        long flickering;
+    } cases[] = {
+        {"a still wrong edge, a third of a pixel on", 0, 0.3f, 6, 6, kNoTruth, kNoTruth, 0, 0},
+        {"a still wrong edge, two thirds of a pixel back", 0.2f, -0.45f, 6, 6, kNoTruth, kNoTruth,
+         0, 0},
+        {"a still right edge, half a pixel on", 0, 0.5f, 6, 6, 6, 6, 0, 0},
+        {"a still edge, three whole pixels on", 0, 3, 6, 6, kNoTruth, kNoTruth, 0, 0},
+        // Centres 4.8 and 5.8 shadowed now, each of their earlier readings
+        // (4.5, 5.5 and 6.5) lit.
+        {"a wrong edge crawling two units", 0, 0.3f, 4, 6, kNoTruth, kNoTruth, 0, 2 * kHeight},
+        {"a wrong edge crawling back, the camera sliding back", 0, -0.3f, 6, 4, kNoTruth, kNoTruth,
+         0, 2 * kHeight},
+        // The shown shadow follows the true one: the scene's change.
+        {"a true edge moving with the shadow", 0, 0.3f, 4, 6, 4, 6, 0, 0},
+        // A third of a unit of crawl against a third of a pixel of slide:
+        // each new point has one earlier neighbour on its own side.
+        {"an edge crawling less than a pixel", 0, 0.3f, 6, 6.3f, kNoTruth, kNoTruth, 0, 0},
+        // The earlier frame saw something else in front: no earlier reading.
+        {"disoccluded", 0, 0.3f, 4, 6, kNoTruth, kNoTruth, 0.1f * kDepth, 0},
+        // Eight pixels on: of the eight the edge crawled over (10.5 to 17.5
+        // on the plane) the two whose points were on screen before count.
+        {"a crawl mostly off screen before", 0, 8, 10, 18, kNoTruth, kNoTruth, 0, 2 * kHeight},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        flickerFrame before =
+            frameOf(edgeRow(kWidth, kHeight, c.shiftBefore, c.shownBefore, c.truthBefore), kWidth,
+                    kHeight, c.shiftBefore);
+        for (qel::Vector3dT<float>& p : before.points)
+            p.z += c.nearer;
+        const flickerFrame after =
+            frameOf(edgeRow(kWidth, kHeight, c.shiftAfter, c.shownAfter, c.truthAfter), kWidth,
+                    kHeight, c.shiftAfter);
+        const flickerCounts f = countFlicker(before, after);
+        EXPECT_EQ(f.facing, long(kWidth * kHeight));
+        EXPECT_EQ(f.flickering, c.flickering);
+    }
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // bias at the values the lab advises it leaves no acne on the lit side of any start body at "High"
 // or "Low" (the bodies hanging, fallen 150 steps, and under a light tilted 45 degrees), while the
 // shadow missed in the whole view stays within a few tenths of a point of what the map misses with
-// no bias at all; and the wide filters, at their start settings, show no acne either.
+// no bias at all; and the wide filters, at their start settings, show no acne either, over the
+// middle and in cascades.
 #include "measures/accuracy.h"
 #include "live/lab_settings.h"
 #include "shadows/lab.h"
@@ -133,7 +134,8 @@ TEST_F(NormalOffset, TheAdvisedSettingCuresTheAcneOfLitBodies) {
 // acne on a lit body where
 // the hard map at the start bias leaves thousands of pixels: VSM's and ESM's
 // blurred bounds by themselves, the disc filters and Moment (4) with their
-// receiver-plane bias and their own normal offsets (map_variants.h).
+// receiver-plane bias and their own normal offsets (map_variants.h), over
+// the middle and in every slice of the cascades, whose texels are coarser.
 TEST_F(NormalOffset, TheSoftFiltersShowNoAcneWhereTheHardMapDoes) {
     for (int steps : {0, 150}) {
         mainObject->initObjects();
@@ -143,19 +145,24 @@ TEST_F(NormalOffset, TheSoftFiltersShowNoAcneWhereTheHardMapDoes) {
         map_lab = shadowMapLab();
         renderFrame();
         EXPECT_GT(acneOnLitBodies(), 1000) << "the hard map's acne at the start bias";
-        for (int filter : {kFilterPcfDisc, kFilterPcss, kFilterVsm, kFilterEsm, kFilterMsm})
-            for (float lightSize : {0.0f, 3.0f}) {
-                // PCSS at light size 0 is PCF 3 x 3, a hard filter, with its acne.
-                if (filter == kFilterPcss && lightSize == 0)
-                    continue;
-                SCOPED_TRACE(std::string(map_filter_names[filter]) + " after " +
-                             std::to_string(steps) + " steps, light " + std::to_string(lightSize));
-                map_lab = shadowMapLab();
-                map_lab.filter = filter;
-                map_lab.lightSize = lightSize;
-                renderFrame();
-                EXPECT_EQ(acneOnLitBodies(), 0);
-            }
+        for (int covers : {kCoversMiddle, kCoversCascades})
+            for (int filter : {kFilterPcfDisc, kFilterPcss, kFilterVsm, kFilterEsm, kFilterMsm})
+                for (float lightSize : {0.0f, 3.0f}) {
+                    // PCSS at light size 0 is PCF 3 x 3, a hard filter, with its acne.
+                    if (filter == kFilterPcss && lightSize == 0)
+                        continue;
+                    SCOPED_TRACE(std::string(map_filter_names[filter]) + " over " +
+                                 map_covers_names[covers] + " after " + std::to_string(steps) +
+                                 " steps, light " + std::to_string(lightSize));
+                    map_lab = shadowMapLab();
+                    map_lab.covers = covers;
+                    map_lab.cascades = kMaxCascades;
+                    map_lab.stable = kStableOff;
+                    map_lab.filter = filter;
+                    map_lab.lightSize = lightSize;
+                    renderFrame();
+                    EXPECT_EQ(acneOnLitBodies(), 0);
+                }
     }
 }
 

@@ -4,8 +4,9 @@
 // cascades give every resting body its shadow against the exact one; the
 // cascades' splits show no seam; stable texels hold the shadow's edges on
 // the ground while the camera pans, which they do not without; "Show
-// cascades" tints each slice; every filter reads its slices' maps, and the
-// probe the map of its pixel's slice; and the texel-to-pixel ratio
+// cascades" tints each slice, marked in one pass as in one pass a slice;
+// every filter reads its slices' maps, and the probe the map of its pixel's
+// slice; and the texel-to-pixel ratio
 // matches the map's texel and the pixel's footprint on the ground seen straight from above;
 // a slice's kept map draws as a fresh one would after each change of what it shows.
 #include "frame/frame.h"
@@ -266,6 +267,23 @@ TEST_F(FittedMaps, ShowCascadesTintsEachSliceAndTheSplitsShowNoSeam) {
         }
     ASSERT_GT(bandPixels, 100);
     EXPECT_LE(double(bandWrong) / bandPixels, 2.0 * allWrong / allPixels + 0.01);
+}
+
+TEST_F(FittedMaps, OneMarkingPassTintsTheSlicesAsOnePassASliceDoes) {
+    ASSERT_TRUE(oneMarkingPass()) << "llvmpipe's fragment programs write the stencil";
+    for (int cascades : kLabCascades) {
+        SCOPED_TRACE(std::to_string(cascades) + " cascades");
+        viewSetup v = restingBodies(kCoversCascades);
+        v.pitch = -25;
+        v.eye = {0.3f, -6.0f, 2.0f};
+        v.live.map_lab.cascades = cascades;
+        const std::vector<unsigned char> onePass = tintedPicture(v);
+        // Without the stencil's export, as an older driver draws them.
+        __GLEW_ARB_shader_stencil_export = GL_FALSE;
+        const std::vector<unsigned char> aPassASlice = tintedPicture(v);
+        __GLEW_ARB_shader_stencil_export = GL_TRUE;
+        EXPECT_EQ(differingPixels(onePass, aPassASlice), 0);
+    }
 }
 
 TEST_F(FittedMaps, TheProbeReadsTheMapOfThePixelsCascade) {

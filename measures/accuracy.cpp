@@ -125,7 +125,11 @@ struct paneMeasure {
     // The soft reference's version (softReference::version) lastShown was
     // classed against.
     unsigned long reference = 0;
-    liveSettings settings;   // as lastShown was drawn
+    liveSettings settings; // as lastShown was drawn
+    // The texel ratio, and what it was taken from: the view, the viewport
+    // and the light views of the map's slices; empty at first.
+    std::vector<float> texelKey;
+    texelRatio texels;
     bool classified = false; // figures and classes hold lastShown's
     bool errorsMade = false; // the picture's texture holds lastShown's error picture
     oglViewportPicture picture;
@@ -166,6 +170,29 @@ const char* debugViewShown(const viewPane& p) {
     return mapView || volumeView || overdraw ? "a shadow-lab view is on" : nullptr;
 }
 
+// Pane index's texel ratio: kept while the view, the viewport and the light
+// views of the slices stay as they were, as in a still view; else drawn and
+// read back again.
+texelRatio keptTexelRatio(const drawWorld& world, const std::vector<drawnSlice>& slices,
+                          int index) {
+    std::vector<float> key = sceneViewKey(world);
+    GLint v[4];
+    glGetIntegerv(GL_VIEWPORT, v);
+    key.insert(key.end(), {float(v[0]), float(v[1]), float(v[2]), float(v[3])});
+    for (const drawnSlice& slice : slices) {
+        const float* m = slice.view.texFmWorld.data();
+        key.insert(key.end(), m, m + 16);
+        key.insert(key.end(),
+                   {float(slice.view.xres), float(slice.nearDepth), float(slice.farDepth)});
+    }
+    paneMeasure& kept = paneMeasureOf(index);
+    if (key != kept.texelKey) {
+        kept.texels = measureTexelRatio(world, slices);
+        kept.texelKey = std::move(key);
+    }
+    return kept.texels;
+}
+
 } // namespace
 
 bool begin_accuracy_frame(std::size_t panes) {
@@ -186,8 +213,8 @@ void measure_pane(drawWorld& world, int index) {
     paneAccuracy& pane = pane_accuracy[size_t(index)];
     const int drawn = frame_panes[size_t(index)].technique;
     if (kTechniques[drawn].buffer == shadowBuffer::map)
-        pane.texels = measureTexelRatio(
-            world, static_cast<const shadowMaps*>(technique_objects()[drawn])->slices);
+        pane.texels = keptTexelRatio(
+            world, static_cast<const shadowMaps*>(technique_objects()[drawn])->slices, index);
     pane.notScored = debugViewShown(frame_panes[size_t(index)]);
     if (pane.notScored) {
         pane.measured = true;

@@ -40,6 +40,7 @@ protected:
     // Every pane's figures and the view's pixels after a frame.
     struct measured {
         std::vector<accuracyFigures> panes;
+        std::vector<texelRatio> texels;
         std::vector<unsigned char> pixels;
     };
     static measured frame() {
@@ -48,15 +49,17 @@ protected:
         for (const paneAccuracy& p : pane_accuracy) {
             EXPECT_TRUE(p.measured);
             m.panes.push_back(p.figures);
+            m.texels.push_back(p.texels);
         }
         m.pixels = viewportPixels();
         return m;
     }
     // Frames of more views than the measure keeps, each pane of them a view
-    // of its own: nothing kept before is left.
+    // of its own, a shadow map's among them: nothing kept before is left.
     static void forgetAll() {
         for (size_t i = 0; i <= kKeptTraces; i++) {
             viewSetup v;
+            v.live.shadow_mode = kTechniqueMaps;
             v.live.compare_mode = compare_side_by_side;
             v.live.light1Mat = lightRotation(40, 10.0 * double(i));
             applyView(v);
@@ -82,6 +85,20 @@ constexpr int kLabelRows = 24;
                    << "pane " << i << ": wrong " << a[i].wrongPercent() << " % against "
                    << b[i].wrongPercent() << " %, mean error " << a[i].meanError() << " against "
                    << b[i].meanError();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult sameTexels(const std::vector<texelRatio>& a,
+                                      const std::vector<texelRatio>& b) {
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << a.size() << " panes against " << b.size();
+    for (size_t i = 0; i < a.size(); i++)
+        if (a[i].largest != b[i].largest || a[i].percentile != b[i].percentile ||
+            a[i].pixels != b[i].pixels)
+            return ::testing::AssertionFailure()
+                   << "pane " << i << ": a texel spans " << a[i].percentile << " pixels against "
+                   << b[i].percentile << " at the 95th percentile, over " << a[i].pixels
+                   << " pixels against " << b[i].pixels;
     return ::testing::AssertionSuccess();
 }
 
@@ -137,6 +154,7 @@ TEST_F(KeptMeasure, AStillViewsLaterFramesMeasureAsItsFirst) {
         frame();
         const measured later = frame();
         EXPECT_TRUE(same(first.panes, later.panes));
+        EXPECT_TRUE(sameTexels(first.texels, later.texels));
         EXPECT_EQ(pixelsApart(first.pixels, later.pixels), 0);
     }
 }
@@ -164,6 +182,9 @@ TEST_F(KeptMeasure, AChangedViewMeasuresAsWithNothingKept) {
     projected.live.shadow_mode = kTechniqueProjected;
     add("the shadow map's bias", maps, [](viewSetup& v) { v.live.map_lab.bias = 0; });
     add("a detail switch", projected, [](viewSetup& v) { v.live.shadow_detail3 = 1; });
+    add("the camera moved over the map", maps, [](viewSetup& v) { v.eye.x += 0.1f; });
+    add("the map's cover", maps, [](viewSetup& v) { v.live.map_lab.covers = kCoversCascades; });
+    add("the map's resolution", maps, [](viewSetup& v) { v.live.shadowmap_res = kResolutionLow; });
     add("the left pane's technique", softStart,
         [](viewSetup& v) { v.live.shadow_mode = kTechniqueNone; });
     add("a larger light", softStart, [](viewSetup& v) { v.live.map_lab.lightSize = 5; });
@@ -178,6 +199,7 @@ TEST_F(KeptMeasure, AChangedViewMeasuresAsWithNothingKept) {
         applyView(c.to);
         const measured fresh = frame();
         EXPECT_TRUE(same(after.panes, fresh.panes));
+        EXPECT_TRUE(sameTexels(after.texels, fresh.texels));
         EXPECT_EQ(pixelsApart(after.pixels, fresh.pixels), 0);
     }
 }

@@ -318,8 +318,11 @@ struct blurPrograms {
     oglProgramObject* fromMoments = nullptr;
 };
 blurPrograms& blurProgramsOf(int filter, int shrink, int radius) {
-    static std::map<std::tuple<int, int, int>, blurPrograms> programs;
-    blurPrograms& p = programs[{filter, shrink, radius}];
+    // Held for the process's life, like every other program here: a map
+    // destroyed at exit would leave its programs pointed at by nothing while
+    // the GL context that owns them still lives.
+    static auto* const programs = new std::map<std::tuple<int, int, int>, blurPrograms>;
+    blurPrograms& p = (*programs)[{filter, shrink, radius}];
     if (!p.fromDepth) {
         p.fromDepth = oglProgramFromStrings(
             kBlurVertex, blurSource(filter, true, shrink, gathers(), radius).c_str());

@@ -173,9 +173,9 @@ const char* debugViewShown(const viewPane& p) {
 // Pane index's texel ratio: kept while the view, the viewport and the light
 // views of the slices stay as they were, as in a still view; else drawn and
 // read back again.
-texelRatio keptTexelRatio(const drawWorld& world, const std::vector<drawnSlice>& slices,
-                          int index) {
-    std::vector<float> key = sceneViewKey(world);
+texelRatio keptTexelRatio(const drawWorld& world, const std::vector<float>& viewKey,
+                          const std::vector<drawnSlice>& slices, int index) {
+    std::vector<float> key = viewKey;
     GLint v[4];
     glGetIntegerv(GL_VIEWPORT, v);
     key.insert(key.end(), {float(v[0]), float(v[1]), float(v[2]), float(v[3])});
@@ -212,9 +212,11 @@ void measure_pane(drawWorld& world, int index) {
     frame_timings.beginPass(0, pass_measure);
     paneAccuracy& pane = pane_accuracy[size_t(index)];
     const int drawn = frame_panes[size_t(index)].technique;
+    const std::vector<float> viewKey = sceneViewKey(world);
     if (kTechniques[drawn].buffer == shadowBuffer::map)
         pane.texels = keptTexelRatio(
-            world, static_cast<const shadowMaps*>(technique_objects()[drawn])->slices, index);
+            world, viewKey, static_cast<const shadowMaps*>(technique_objects()[drawn])->slices,
+            index);
     pane.notScored = debugViewShown(frame_panes[size_t(index)]);
     if (pane.notScored) {
         pane.measured = true;
@@ -235,7 +237,6 @@ void measure_pane(drawWorld& world, int index) {
     paneMeasure& kept = paneMeasureOf(index);
 
     const int technique = frame_panes[size_t(index)].technique;
-    const std::vector<float> viewKey = sceneViewKey(world);
     std::vector<float> key = viewKey;
     // The technique's full darkening counts too, and against a soft
     // reference whose reference it is scored against.
